@@ -6,7 +6,7 @@
 
 namespace vex {
 
-/// Reads a whole file; nullopt when it cannot be opened.
+/// Reads a whole file; nullopt when it cannot be opened or read (a directory, an I/O error).
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
 /// Replaces a file's content so that after a crash at any moment it holds either

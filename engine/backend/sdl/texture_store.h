@@ -1,0 +1,46 @@
+#pragma once
+// Pictures from the resource directory. Sizes come from the file header, so a
+// headless run that never draws never decodes pixels; pixels are decoded on the
+// first draw and kept.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/texture.h"
+
+struct SDL_Surface;
+
+namespace vex {
+
+class TextureStore : public TextureLoader {
+ public:
+  explicit TextureStore(std::filesystem::path resourceDir);
+  ~TextureStore() override;
+
+  std::shared_ptr<Texture> load(const std::string& file) override;
+  bool exists(const std::string& file) const override;
+
+  /// Decoded pixels of a loaded texture (RGBA32), decoding on first use; null on failure.
+  SDL_Surface* surface(uint32_t id);
+  /// Number of files loaded so far.
+  int loadedCount() const { return static_cast<int>(byFile_.size()); }
+  const std::filesystem::path& resourceDir() const { return dir_; }
+
+ private:
+  struct Entry {
+    std::shared_ptr<Texture> texture;
+    SDL_Surface* surface = nullptr;
+    bool decodeFailed = false;
+  };
+  std::filesystem::path dir_;
+  std::map<std::string, uint32_t> byFile_;
+  std::vector<Entry> entries_;  // index id - 1
+  std::map<std::string, bool> missingLogged_;
+};
+
+/// Width and height from a PNG or JPEG header; false when it is neither or is cut short.
+bool readPictureSize(const std::filesystem::path& path, int& w, int& h);
+
+}  // namespace vex

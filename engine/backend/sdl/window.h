@@ -1,0 +1,42 @@
+#pragma once
+// The desktop window: 480 x 320 content letterboxed into a resizable window,
+// the mouse as touch 0, F11 for fullscreen, 60 frames per second with vsync.
+#include <functional>
+#include <string>
+
+namespace vex {
+
+class Engine;
+class ScriptPlayer;
+
+struct WindowOptions {
+  std::string title = "Vexwings";
+  int width = 960;
+  int height = 640;
+  bool fullscreen = false;
+};
+
+/// Makes an SDL window of the given size. Returns false (logged) when no
+/// display is available. The caller then builds its engine with the window's
+/// pixel size and calls runWindowLoop.
+class Window {
+ public:
+  explicit Window(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool ok() const { return window_ != nullptr && renderer_ != nullptr; }
+  /// Drawable size in pixels (HiDPI aware).
+  void pixelSize(int& w, int& h) const;
+
+  /// Runs frames until the window is closed or `shouldStop` says so. Closing
+  /// the window sends the engine's exit event first.
+  void run(Engine& engine, ScriptPlayer* script, const std::function<bool()>& shouldStop);
+
+ private:
+  void* window_ = nullptr;
+  void* renderer_ = nullptr;
+};
+
+}  // namespace vex

@@ -1,0 +1,144 @@
+#pragma once
+// The engine: one object owning the clock, timers, per-frame listeners,
+// tweens, the display tree, touch, physics, audio, HTTP and the outside
+// services. The backend drives it one frame at a time through runFrame().
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/tweens.h"
+#include "engine/audio/audio.h"
+#include "engine/backend/sdl/texture_store.h"
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/core/timers.h"
+#include "engine/display/display.h"
+#include "engine/input/touch.h"
+#include "engine/io/http.h"
+#include "engine/physics/world.h"
+#include "engine/services/services.h"
+
+namespace vex {
+
+enum class AppEvent { Exit, Suspend, Resume };
+
+struct EngineConfig {
+  std::filesystem::path resourceDir;   ///< where the built pictures and sounds are
+  std::filesystem::path documentsDir;  ///< where the game keeps its files (created if missing)
+  DeviceProfile device;                ///< the device the game believes it runs on
+  int pixelWidth = 0;                  ///< screen size in pixels; 0 takes the device's
+  int pixelHeight = 0;
+  bool headless = true;                ///< recording audio and services, virtual clock
+  uint64_t randomSeed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// One frame, in this order:
+  ///  1. queued input (touches began/moved/ended/cancelled), then finished
+  ///     async work (HTTP replies, posted tasks such as alert clicks);
+  ///  2. due timers, in due-time order (a timer made during this frame fires
+  ///     on a later frame; a repeating timer is next due at its last due time
+  ///     plus its period);
+  ///  3. per-frame listeners in the order attached, given the frame time (one
+  ///     attached during the pass runs from the next frame; one detached
+  ///     during the pass does not run);
+  ///  4. tweens, then sprite animations;
+  ///  5. one physics step of 1/60 s, then the contacts it produced;
+  ///  6. audio bookkeeping. Rendering is the backend's, after this returns.
+  /// The caller moves the clock before each call.
+  void runFrame();
+  uint64_t frameCount() const { return frames_; }
+
+  // --- input and async work ----------------------------------------------
+  /// Queues a touch at content points for the next frame.
+  void queueTouch(TouchPhase phase, double x, double y, int id = 0);
+  /// Runs `fn` at the start of the next frame (step 1).
+  void post(std::function<void()> fn);
+  /// Delivers an app event now (exit, suspend, resume) to onAppEvent.
+  void sendAppEvent(AppEvent e);
+  /// The platform's memory warning.
+  void sendLowMemory();
+  std::function<void(AppEvent)> onAppEvent;
+  std::function<void()> onLowMemory;
+  /// Desktop keys the game may answer ("escape", ...), delivered in step 1.
+  std::function<void(const std::string& key)> onKey;
+  void queueKey(const std::string& key);
+
+  // --- modules -------------------------------------------------------------
+  Clock& clock() { return clock_; }
+  double now() const { return clock_.now(); }
+  Timers& timers() { return timers_; }
+  FrameListeners& frameListeners() { return frameListeners_; }
+  Tweens& tweens() { return tweens_; }
+  Display& display() { return *display_; }
+  const Display& display() const { return *display_; }
+  TextureStore& textures() { return textures_; }
+  TouchDispatcher& touch() { return touch_; }
+  PhysicsWorld& physics() { return physics_; }
+  Audio& audio() { return *audio_; }
+  Http& http() { return *http_; }
+  Random& random() { return random_; }
+  Alerts& alerts() { return *alerts_; }
+  UrlOpener& urls() { return *urls_; }
+  WebPopup& webPopup() { return *webPopup_; }
+  BannerAds& ads() { return *ads_; }
+  Analytics& analytics() { return *analytics_; }
+
+  const EngineConfig& config() const { return config_; }
+  const DeviceProfile& device() const { return config_.device; }
+  const ScreenMetrics& metrics() const { return display_->metrics(); }
+  const std::filesystem::path& documentsDir() const { return config_.documentsDir; }
+  const std::filesystem::path& resourceDir() const { return config_.resourceDir; }
+  /// Full path of a file in the documents directory.
+  std::filesystem::path documentPath(const std::string& name) const;
+
+  bool statusBarHidden = false;
+
+  /// The window changed size: later picture loads follow the new content scale.
+  void resize(int pixelWidth, int pixelHeight);
+
+  /// Replaces a service (tests install their own recorders).
+  void setAlerts(std::unique_ptr<Alerts> a) { alerts_ = std::move(a); }
+  void setWebPopup(std::unique_ptr<WebPopup> w) { webPopup_ = std::move(w); }
+  void setUrlOpener(std::unique_ptr<UrlOpener> u) { urls_ = std::move(u); }
+  void setBannerAds(std::unique_ptr<BannerAds> b) { ads_ = std::move(b); }
+
+ private:
+  struct QueuedTouch {
+    TouchPhase phase;
+    double x, y;
+    int id;
+  };
+  EngineConfig config_;
+  Clock clock_;
+  Timers timers_;
+  FrameListeners frameListeners_;
+  Tweens tweens_;
+  TextureStore textures_;
+  std::unique_ptr<Display> display_;
+  TouchDispatcher touch_;
+  PhysicsWorld physics_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Http> http_;
+  Random random_;
+  std::unique_ptr<Alerts> alerts_;
+  std::unique_ptr<UrlOpener> urls_;
+  std::unique_ptr<WebPopup> webPopup_;
+  std::unique_ptr<BannerAds> ads_;
+  std::unique_ptr<Analytics> analytics_;
+  std::vector<QueuedTouch> touches_;
+  std::vector<std::string> keys_;
+  std::vector<std::function<void()>> posted_;
+  double lastFrameTime_ = 0;
+  uint64_t frames_ = 0;
+};
+
+}  // namespace vex

@@ -1,0 +1,125 @@
+#include "engine/core/timers.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace vex {
+
+TimerId Timers::performWithDelay(double delayMs, std::function<void()> fn, int iterations) {
+  assert(fn && "timer without a function");
+  Timer t;
+  t.id = nextId_++;
+  t.period = std::max(0.0, delayMs);
+  t.due = clock_.now() + t.period;
+  t.left = std::max(0, iterations);
+  t.fn = std::move(fn);
+  timers_.push_back(std::move(t));
+  return timers_.back().id;
+}
+
+Timers::Timer* Timers::find(TimerId id) {
+  for (auto& t : timers_)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+const Timers::Timer* Timers::find(TimerId id) const {
+  for (const auto& t : timers_)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+bool Timers::cancel(TimerId id) {
+  auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
+  if (it == timers_.end()) return false;
+  timers_.erase(it);
+  return true;
+}
+
+bool Timers::pause(TimerId id) {
+  Timer* t = find(id);
+  if (!t || t->paused) return false;
+  t->paused = true;
+  t->heldRemaining = std::max(0.0, t->due - clock_.now());
+  return true;
+}
+
+bool Timers::resume(TimerId id) {
+  Timer* t = find(id);
+  if (!t || !t->paused) return false;
+  t->paused = false;
+  t->due = clock_.now() + t->heldRemaining;
+  return true;
+}
+
+bool Timers::isActive(TimerId id) const { return find(id) != nullptr; }
+
+double Timers::remaining(TimerId id) const {
+  const Timer* t = find(id);
+  if (!t) return -1;
+  return t->paused ? t->heldRemaining : std::max(0.0, t->due - clock_.now());
+}
+
+void Timers::fireDue() {
+  const double now = clock_.now();
+  const TimerId firstNew = nextId_;  // timers made from here on wait for a later pass
+  struct Due {
+    double due;
+    TimerId id;
+  };
+  std::vector<Due> due;
+  for (const auto& t : timers_)
+    if (!t.paused && t.due <= now) due.push_back({t.due, t.id});
+  std::sort(due.begin(), due.end(),
+            [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.id < b.id; });
+  for (const Due& d : due) {
+    if (d.id >= firstNew) continue;
+    Timer* t = find(d.id);
+    if (!t || t->paused || t->due != d.due) continue;  // cancelled or re-armed meanwhile
+    std::function<void()> fn = t->fn;                  // the call may cancel this timer
+    bool last = t->left == 1;
+    if (last) {
+      cancel(d.id);
+    } else {
+      if (t->left > 1) --t->left;
+      t->due += t->period;
+      if (t->period <= 0) t->due = now + Clock::kFrameMs;  // never spin in one pass
+    }
+    fn();
+  }
+}
+
+FrameListeners::Id FrameListeners::add(std::function<void(double)> fn) {
+  assert(fn && "frame listener without a function");
+  listeners_.push_back({nextId_, std::move(fn)});
+  return nextId_++;
+}
+
+bool FrameListeners::remove(Id id) {
+  auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                         [id](const Entry& e) { return e.id == id; });
+  if (it == listeners_.end()) return false;
+  listeners_.erase(it);
+  return true;
+}
+
+bool FrameListeners::contains(Id id) const {
+  return std::any_of(listeners_.begin(), listeners_.end(), [id](const Entry& e) { return e.id == id; });
+}
+
+void FrameListeners::dispatch(double timeMs) {
+  const Id firstNew = nextId_;
+  std::vector<Id> ids;
+  ids.reserve(listeners_.size());
+  for (const auto& e : listeners_) ids.push_back(e.id);
+  for (Id id : ids) {
+    if (id >= firstNew) continue;
+    auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                           [id](const Entry& e) { return e.id == id; });
+    if (it == listeners_.end()) continue;
+    std::function<void(double)> fn = it->fn;  // it may remove itself
+    fn(timeMs);
+  }
+}
+
+}  // namespace vex

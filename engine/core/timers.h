@@ -1,0 +1,78 @@
+#pragma once
+// One-shot and repeating timers on the shared clock.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/clock.h"
+
+namespace vex {
+
+using TimerId = uint64_t;  ///< 0 is never a valid timer
+
+class Timers {
+ public:
+  explicit Timers(const Clock& clock) : clock_(clock) {}
+
+  /// Calls `fn` after `delayMs`, `iterations` times (0 = until cancelled), each
+  /// `delayMs` after the previous due time. A timer made while timers fire never
+  /// fires in that same pass. The returned id stays valid until the last call.
+  TimerId performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1);
+  /// Stops a timer; false when it had already finished or was cancelled.
+  bool cancel(TimerId id);
+  /// Holds a timer, keeping its remaining time; resume() re-arms it from now.
+  bool pause(TimerId id);
+  bool resume(TimerId id);
+  bool isActive(TimerId id) const;
+  /// Remaining ms of a pending timer (as of now, or as held when paused); -1 when unknown.
+  double remaining(TimerId id) const;
+
+  /// Fires every timer due by now that existed before this call, in due-time
+  /// order (creation order for equal times). Called once per frame.
+  void fireDue();
+
+  /// Pending timers (paused ones included).
+  int count() const { return static_cast<int>(timers_.size()); }
+  void cancelAll() { timers_.clear(); }
+
+ private:
+  struct Timer {
+    TimerId id = 0;
+    double due = 0;
+    double period = 0;
+    int left = 1;  // 0 = forever
+    bool paused = false;
+    double heldRemaining = 0;
+    std::function<void()> fn;
+  };
+  Timer* find(TimerId id);
+  const Timer* find(TimerId id) const;
+
+  const Clock& clock_;
+  std::vector<Timer> timers_;
+  TimerId nextId_ = 1;
+};
+
+/// Per-frame listeners, called in the order they were attached with the frame time.
+class FrameListeners {
+ public:
+  using Id = uint64_t;
+  /// A listener attached during a pass runs from the next frame.
+  Id add(std::function<void(double timeMs)> fn);
+  /// A listener removed during a pass does not run in it. False when unknown.
+  bool remove(Id id);
+  bool contains(Id id) const;
+  void dispatch(double timeMs);
+  int count() const { return static_cast<int>(listeners_.size()); }
+  void clear() { listeners_.clear(); }
+
+ private:
+  struct Entry {
+    Id id = 0;
+    std::function<void(double)> fn;
+  };
+  std::vector<Entry> listeners_;
+  Id nextId_ = 1;
+};
+
+}  // namespace vex

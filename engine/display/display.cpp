@@ -1,0 +1,133 @@
+#include "engine/display/display.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace vex {
+
+ScreenMetrics ScreenMetrics::forPixels(int w, int h) {
+  ScreenMetrics m;
+  m.pixelWidth = std::max(1, w);
+  m.pixelHeight = std::max(1, h);
+  m.pixelsPerPoint = std::min(m.pixelWidth / kContentWidth, m.pixelHeight / kContentHeight);
+  m.contentScale = 1 / m.pixelsPerPoint;
+  m.viewableWidth = m.pixelWidth / m.pixelsPerPoint;
+  m.viewableHeight = m.pixelHeight / m.pixelsPerPoint;
+  m.screenOriginX = -(m.viewableWidth - kContentWidth) / 2;
+  m.screenOriginY = -(m.viewableHeight - kContentHeight) / 2;
+  return m;
+}
+
+Affine ScreenMetrics::contentToPixels() const {
+  return {pixelsPerPoint, 0, 0, pixelsPerPoint, -screenOriginX * pixelsPerPoint,
+          -screenOriginY * pixelsPerPoint};
+}
+
+Point ScreenMetrics::pixelsToContent(double px, double py) const {
+  return {px / pixelsPerPoint + screenOriginX, py / pixelsPerPoint + screenOriginY};
+}
+
+Display::Display(TextureLoader& loader, ScreenMetrics metrics)
+    : loader_(loader), metrics_(metrics), stage_(Group::create()) {
+  stage_->name = "stage";
+}
+
+void Display::place(const std::shared_ptr<Group>& parent, const DisplayObjectPtr& obj) {
+  (parent ? parent : stage_)->insert(obj);
+}
+
+std::shared_ptr<Group> Display::newGroup(const std::shared_ptr<Group>& parent) {
+  auto g = Group::create();
+  place(parent, g);
+  return g;
+}
+
+std::string Display::pictureVariant(const std::string& file) const {
+  if (metrics_.pixelsPerPoint >= 4) {
+    std::string f = withSuffix(file, "@4");
+    if (loader_.exists(f)) return f;
+  }
+  if (metrics_.pixelsPerPoint >= 1.5) {
+    std::string f = withSuffix(file, "@2");
+    if (loader_.exists(f)) return f;
+  }
+  return file;
+}
+
+std::shared_ptr<Image> Display::newImage(const std::shared_ptr<Group>& parent,
+                                         const std::string& file) {
+  auto base = loader_.load(file);
+  double w = base ? base->pixelWidth : 0, h = base ? base->pixelHeight : 0;
+  return newImageRect(parent, file, w, h);
+}
+
+std::shared_ptr<Image> Display::newImageRect(const std::shared_ptr<Group>& parent,
+                                             const std::string& file, double w, double h) {
+  auto tex = loader_.load(pictureVariant(file));
+  auto img = Image::create(tex, w, h);
+  img->name = file;
+  place(parent, img);
+  return img;
+}
+
+std::shared_ptr<RectShape> Display::newRect(const std::shared_ptr<Group>& parent, double left,
+                                            double top, double w, double h) {
+  return newRoundedRect(parent, left, top, w, h, 0);
+}
+
+std::shared_ptr<RectShape> Display::newRoundedRect(const std::shared_ptr<Group>& parent,
+                                                   double left, double top, double w, double h,
+                                                   double radius) {
+  auto r = RectShape::create(w, h, radius);
+  r->x = left + w / 2;
+  r->y = top + h / 2;
+  place(parent, r);
+  return r;
+}
+
+std::shared_ptr<ImageSheet> Display::newImageSheet(const std::string& file, int frameWidth,
+                                                   int frameHeight, int frameCount,
+                                                   double scaleCorrection) {
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->texture = loader_.load(file);
+  sheet->frameWidth = frameWidth;
+  sheet->frameHeight = frameHeight;
+  sheet->frameCount = frameCount;
+  sheet->scaleCorrection = scaleCorrection;
+  if (sheet->texture && frameWidth > 0 && frameHeight > 0) {
+    int cols = sheet->texture->pixelWidth / frameWidth;
+    int rows = sheet->texture->pixelHeight / frameHeight;
+    if (cols * rows < frameCount)
+      logWarning("sheet " + file + " holds " + std::to_string(cols * rows) + " frames of " +
+                 std::to_string(frameWidth) + "x" + std::to_string(frameHeight) + ", " +
+                 std::to_string(frameCount) + " asked");
+  }
+  return sheet;
+}
+
+std::shared_ptr<Sprite> Display::newSprite(const std::shared_ptr<Group>& parent,
+                                           std::shared_ptr<const SpriteSet> set) {
+  auto s = Sprite::create(std::move(set));
+  place(parent, s);
+  sprites_.push_back(s);
+  return s;
+}
+
+void Display::advanceSprites(double dtMs) {
+  std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) {
+    auto s = w.lock();
+    return !s || s->isRemoved();
+  });
+  for (const auto& w : std::vector<std::weak_ptr<Sprite>>(sprites_))
+    if (auto s = w.lock()) s->advance(dtMs);
+}
+
+int Display::liveSprites() const {
+  return static_cast<int>(std::count_if(sprites_.begin(), sprites_.end(), [](const auto& w) {
+    auto s = w.lock();
+    return s && !s->isRemoved();
+  }));
+}
+
+}  // namespace vex

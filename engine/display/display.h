@@ -1,0 +1,80 @@
+#pragma once
+// Making display objects: the stage, groups, pictures (with sharper variants
+// picked for the screen), rectangles, sheets and sprites. Objects made with no
+// parent go on top of the stage.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/display_object.h"
+#include "engine/display/shapes.h"
+#include "engine/display/sprite.h"
+
+namespace vex {
+
+/// How the 480 x 320 content maps onto the screen (letterbox, centred).
+struct ScreenMetrics {
+  static constexpr double kContentWidth = 480;
+  static constexpr double kContentHeight = 320;
+  int pixelWidth = 480;
+  int pixelHeight = 320;
+  double pixelsPerPoint = 1;  ///< uniform scale of the letterbox
+  double contentScale = 1;    ///< points per device pixel (1 / pixelsPerPoint)
+  double screenOriginX = 0;   ///< content x of the visible screen's left edge (<= 0)
+  double screenOriginY = 0;   ///< content y of the visible top edge (<= 0)
+  double viewableWidth = 480;  ///< visible width in points
+  double viewableHeight = 320;
+  static ScreenMetrics forPixels(int w, int h);
+  /// The transform from content points to device pixels.
+  Affine contentToPixels() const;
+  Point pixelsToContent(double px, double py) const;
+};
+
+class Display {
+ public:
+  Display(TextureLoader& loader, ScreenMetrics metrics);
+
+  const std::shared_ptr<Group>& stage() const { return stage_; }
+  const ScreenMetrics& metrics() const { return metrics_; }
+  /// The window was resized: later loads pick variants for the new size.
+  void setMetrics(const ScreenMetrics& m) { metrics_ = m; }
+  TextureLoader& textures() { return loader_; }
+
+  std::shared_ptr<Group> newGroup(const std::shared_ptr<Group>& parent = nullptr);
+  /// A picture at the size of its plain file, in points.
+  std::shared_ptr<Image> newImage(const std::shared_ptr<Group>& parent, const std::string& file);
+  /// A picture drawn `w` x `h` points, from its "@2" or "@4" file on sharp screens.
+  std::shared_ptr<Image> newImageRect(const std::shared_ptr<Group>& parent,
+                                      const std::string& file, double w, double h);
+  /// A rectangle whose top-left corner is at (left, top); its anchor is its centre.
+  std::shared_ptr<RectShape> newRect(const std::shared_ptr<Group>& parent, double left,
+                                     double top, double w, double h);
+  std::shared_ptr<RectShape> newRoundedRect(const std::shared_ptr<Group>& parent, double left,
+                                            double top, double w, double h, double radius);
+
+  /// A sheet of equal frames from exactly `file` (sizes in the file's pixels).
+  std::shared_ptr<ImageSheet> newImageSheet(const std::string& file, int frameWidth,
+                                            int frameHeight, int frameCount,
+                                            double scaleCorrection = 1);
+  std::shared_ptr<Sprite> newSprite(const std::shared_ptr<Group>& parent,
+                                    std::shared_ptr<const SpriteSet> set);
+
+  /// The variant of a plain picture for this screen: "@4" from 4 pixels per
+  /// point, "@2" from 1.5, when the file exists.
+  std::string pictureVariant(const std::string& file) const;
+
+  /// Advances every playing sprite; called once per frame.
+  void advanceSprites(double dtMs);
+  int liveSprites() const;
+  /// Objects in the stage tree.
+  int liveObjects() const { return countDescendants(*stage_); }
+
+ private:
+  void place(const std::shared_ptr<Group>& parent, const DisplayObjectPtr& obj);
+  TextureLoader& loader_;
+  ScreenMetrics metrics_;
+  std::shared_ptr<Group> stage_;
+  std::vector<std::weak_ptr<Sprite>> sprites_;
+};
+
+}  // namespace vex
