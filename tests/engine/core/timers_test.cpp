@@ -1,0 +1,112 @@
+// Timers and per-frame listeners on the shared clock.
+#include "engine/core/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vex {
+namespace {
+
+struct TimerFixture : ::testing::Test {
+  Clock clock;
+  Timers timers{clock};
+  std::vector<std::string> log;
+  void frame(double ms) {
+    clock.advanceBy(ms);
+    timers.fireDue();
+  }
+};
+
+TEST_F(TimerFixture, FiresInDueOrderNotCreationOrder) {
+  timers.performWithDelay(30, [&] { log.push_back("30"); });
+  timers.performWithDelay(10, [&] { log.push_back("10"); });
+  timers.performWithDelay(20, [&] { log.push_back("20a"); });
+  timers.performWithDelay(20, [&] { log.push_back("20b"); });
+  frame(9.9);
+  EXPECT_TRUE(log.empty());
+  frame(40);
+  EXPECT_EQ(log, (std::vector<std::string>{"10", "20a", "20b", "30"}));
+  EXPECT_EQ(timers.count(), 0);
+}
+
+TEST_F(TimerFixture, TimerMadeWhileFiringWaitsForALaterPass) {
+  timers.performWithDelay(10, [&] {
+    log.push_back("outer");
+    timers.performWithDelay(0, [&] { log.push_back("inner"); });
+  });
+  frame(10);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer"}));
+  frame(0.001);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner"}));
+}
+
+TEST_F(TimerFixture, RepeatingTimerKeepsItsCadenceFromDueTimes) {
+  // Frames of 1000/60 ms against a 70 ms period: due times stay 70, 140, 210,
+  // not drifting by the frame lateness.
+  std::vector<double> fired;
+  TimerId id = timers.performWithDelay(70, [&] { fired.push_back(clock.now()); }, 3);
+  for (int i = 0; i < 20; ++i) frame(Clock::kFrameMs);
+  ASSERT_EQ(fired.size(), 3u);
+  EXPECT_NEAR(fired[0], 5 * Clock::kFrameMs, 1e-9);   // first frame at or after 70
+  EXPECT_NEAR(fired[1], 9 * Clock::kFrameMs, 1e-9);   // >= 140
+  EXPECT_NEAR(fired[2], 13 * Clock::kFrameMs, 1e-9);  // >= 210
+  EXPECT_FALSE(timers.isActive(id));
+}
+
+TEST_F(TimerFixture, OverdueRepeatFiresOncePerPass) {
+  int n = 0;
+  timers.performWithDelay(10, [&] { ++n; }, 0);
+  frame(35);  // three periods overdue
+  EXPECT_EQ(n, 1);
+  frame(0);
+  EXPECT_EQ(n, 2);
+}
+
+TEST_F(TimerFixture, CancelFromInsideAnotherTimerStopsIt) {
+  TimerId second = 0;
+  timers.performWithDelay(10, [&] {
+    log.push_back("first");
+    timers.cancel(second);
+  });
+  second = timers.performWithDelay(10, [&] { log.push_back("second"); });
+  frame(10);
+  EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+  EXPECT_FALSE(timers.cancel(second));
+}
+
+TEST_F(TimerFixture, PauseHoldsRemainingTime) {
+  TimerId id = timers.performWithDelay(100, [&] { log.push_back("x"); });
+  frame(40);
+  ASSERT_TRUE(timers.pause(id));
+  frame(500);
+  EXPECT_TRUE(log.empty());
+  EXPECT_DOUBLE_EQ(timers.remaining(id), 60);
+  ASSERT_TRUE(timers.resume(id));
+  frame(59);
+  EXPECT_TRUE(log.empty());
+  frame(1);
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(FrameListeners, AttachAndDetachDuringAPass) {
+  FrameListeners fl;
+  std::vector<std::string> log;
+  FrameListeners::Id b = 0, late = 0;
+  fl.add([&](double) {
+    log.push_back("a");
+    fl.remove(b);  // detached before its turn: does not run
+    if (!late) late = fl.add([&](double) { log.push_back("late"); });
+  });
+  b = fl.add([&](double) { log.push_back("b"); });
+  fl.add([&](double t) { log.push_back("c" + std::to_string(static_cast<int>(t))); });
+  fl.dispatch(5);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "c5"}));
+  log.clear();
+  fl.dispatch(6);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "c6", "late"}));
+}
+
+}  // namespace
+}  // namespace vex

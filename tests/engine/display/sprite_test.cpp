@@ -1,0 +1,96 @@
+// Sprite sequences on the virtual frame time, and sheet variant choice.
+#include "engine/display/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/clock.h"
+
+namespace vex {
+namespace {
+
+std::shared_ptr<SpriteSet> killerLikeSet() {
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->texture = std::make_shared<Texture>(Texture{"s.png", 64 * 4, 80 * 3, 1});
+  sheet->frameWidth = 64;
+  sheet->frameHeight = 80;
+  sheet->frameCount = 12;
+  auto set = std::make_shared<SpriteSet>();
+  set->sheet = sheet;
+  set->frameCount = 12;
+  set->add("fly", 1, 4, 400, 0).add("angry", 11, 2, 150, 0).add("twice", 5, 3, 300, 2);
+  return set;
+}
+
+void run(Sprite& s, int frames) {
+  for (int i = 0; i < frames; ++i) s.advance(Clock::kFrameMs);
+}
+
+TEST(Sprite, LoopingSequenceStepsByDurationOverCount) {
+  auto s = Sprite::create(killerLikeSet());
+  EXPECT_EQ(s->width(), 64);
+  s->prepare("fly");
+  s->play();
+  run(*s, 5);  // 83 ms: still the first 100 ms frame
+  EXPECT_EQ(s->frame(), 1);
+  run(*s, 1);  // 100 ms
+  EXPECT_EQ(s->frame(), 2);
+  run(*s, 18);  // 400 ms: wrapped
+  EXPECT_EQ(s->frame(), 1);
+  EXPECT_TRUE(s->isPlaying());
+}
+
+TEST(Sprite, CountedLoopsStopOnTheLastFrame) {
+  auto s = Sprite::create(killerLikeSet());
+  s->prepare("twice");
+  s->play();
+  run(*s, 35);  // 583 ms of 600
+  EXPECT_TRUE(s->isPlaying());
+  run(*s, 1);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->frame(), 3);
+  EXPECT_EQ(s->sheetFrame(), 7);
+}
+
+TEST(Sprite, PauseHoldsTheFrameAndPrepareRestarts) {
+  auto s = Sprite::create(killerLikeSet());
+  s->prepare("angry");
+  s->play();
+  run(*s, 5);  // 83 ms of 75 ms frames
+  EXPECT_EQ(s->sheetFrame(), 12);
+  s->pause();
+  run(*s, 30);
+  EXPECT_EQ(s->sheetFrame(), 12);
+  s->play();
+  run(*s, 3);
+  EXPECT_EQ(s->sheetFrame(), 12);  // 133 ms of playing: the pause did not count
+  run(*s, 1);
+  EXPECT_EQ(s->sheetFrame(), 11);  // 150 ms: the second pass begins
+  s->prepare("angry");             // starting a sequence starts it at its first frame
+  EXPECT_EQ(s->sheetFrame(), 11);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->sequence(), "angry");
+}
+
+TEST(SheetVariant, PicksByContentScaleAndWhatTheSheetHas) {
+  struct Case {
+    double scale;
+    bool at2, at4;
+    const char* file;
+    double correction;
+  } cases[] = {
+      {1.0, true, true, "b.png", 1},     {0.5, true, true, "b@2.png", 0.5},
+      {0.3, true, true, "b@2.png", 0.5}, {0.29, true, true, "b@4.png", 0.25},
+      {0.25, true, false, "b@2.png", 0.5}, {0.25, false, false, "b.png", 1},
+      {0.99, true, false, "b@2.png", 0.5},
+  };
+  for (const auto& c : cases) {
+    SheetVariant v = chooseSheetVariant("b.png", c.scale, c.at2, c.at4);
+    EXPECT_EQ(v.file, c.file) << c.scale;
+    EXPECT_DOUBLE_EQ(v.scaleCorrection, c.correction) << c.scale;
+  }
+  EXPECT_EQ(withSuffix("birds_sfx/a.b/x.png", "@2"), "birds_sfx/a.b/x@2.png");
+  EXPECT_EQ(withSuffix("noext", "@4"), "noext@4");
+}
+
+}  // namespace
+}  // namespace vex
