@@ -1,0 +1,410 @@
+#include "game/levels/level_data.h"
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/files.h"
+
+namespace vex::game {
+namespace {
+using nlohmann::json;
+using Where = LevelDataError::Where;
+
+std::string describe(const Where& w) {
+  std::string out = w.file;
+  std::string place;
+  auto add = [&place](const std::string& part) {
+    if (!place.empty()) place += ", ";
+    place += part;
+  };
+  if (!w.edition.empty())
+    add(w.level > 0 ? w.edition + " level " + std::to_string(w.level) : w.edition + " catalogue");
+  if (!w.section.empty())
+    add(w.slot > 0 ? w.section + " slot " + std::to_string(w.slot) : w.section + " section");
+  if (!w.field.empty()) add("field " + w.field);
+  if (!place.empty()) out += ": " + place;
+  return out;
+}
+
+[[noreturn]] void fail(Where where, std::string field, const std::string& problem) {
+  if (!field.empty()) where.field = std::move(field);
+  throw LevelDataError(std::move(where), problem);
+}
+
+// Reads one JSON object's fields, refusing unknown ones so that a misspelt
+// field never silently falls back to its default.
+class ObjectReader {
+ public:
+  ObjectReader(const json& object, Where where, std::initializer_list<const char*> known)
+      : object_(object), where_(std::move(where)) {
+    if (!object_.is_object()) fail(where_, "", "must be an object");
+    for (const auto& [key, value] : object_.items()) {
+      bool isKnown = false;
+      for (const char* k : known) isKnown = isKnown || key == k;
+      if (!isKnown) fail(where_, key, "unknown field");
+    }
+  }
+
+  const Where& where() const { return where_; }
+  bool has(const char* key) const { return object_.contains(key); }
+
+  const json& required(const char* key) const {
+    auto it = object_.find(key);
+    if (it == object_.end()) fail(where_, key, "missing");
+    return *it;
+  }
+
+  double number(const char* key) const { return asNumber(required(key), key); }
+
+  std::optional<double> optionalNumber(const char* key) const {
+    if (!has(key)) return std::nullopt;
+    return asNumber(object_.at(key), key);
+  }
+
+  double positiveNumber(const char* key) const {
+    double v = number(key);
+    if (!(v > 0)) fail(where_, key, "must be a number above 0");
+    return v;
+  }
+
+  std::optional<double> optionalPositiveNumber(const char* key) const {
+    if (!has(key)) return std::nullopt;
+    return positiveNumber(key);
+  }
+
+  std::optional<double> optionalNonNegativeNumber(const char* key) const {
+    auto v = optionalNumber(key);
+    if (v && *v < 0) fail(where_, key, "must not be negative");
+    return v;
+  }
+
+  int wholeNumber(const char* key, int min) const { return asWhole(required(key), key, min); }
+
+  std::optional<int> optionalWholeNumber(const char* key, int min) const {
+    if (!has(key)) return std::nullopt;
+    return asWhole(object_.at(key), key, min);
+  }
+
+  std::string text(const char* key) const {
+    const json& v = required(key);
+    if (!v.is_string()) fail(where_, key, "must be text");
+    return v.get<std::string>();
+  }
+
+  std::optional<std::string> optionalText(const char* key) const {
+    if (!has(key)) return std::nullopt;
+    return text(key);
+  }
+
+  void expectText(const char* key, std::string_view expected) const {
+    if (text(key) != expected) fail(where_, key, "must be \"" + std::string(expected) + "\"");
+  }
+
+  const json& array(const char* key) const {
+    const json& v = required(key);
+    if (!v.is_array()) fail(where_, key, "must be a list");
+    return v;
+  }
+
+ private:
+  double asNumber(const json& v, const char* key) const {
+    if (!v.is_number()) fail(where_, key, "must be a number");
+    return v.get<double>();
+  }
+
+  int asWhole(const json& v, const char* key, int min) const {
+    double d = 0;
+    if (v.is_number_unsigned()) {
+      std::uint64_t u = v.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        fail(where_, key, "is too large");
+      }
+      d = static_cast<double>(u);
+    } else if (v.is_number_integer()) {
+      d = static_cast<double>(v.get<std::int64_t>());
+    } else if (v.is_number_float()) {
+      d = v.get<double>();
+      if (d != std::floor(d)) fail(where_, key, "must be a whole number");
+    } else {
+      fail(where_, key, "must be a whole number");
+    }
+    if (d < min) fail(where_, key, "must be at least " + std::to_string(min));
+    if (d > std::numeric_limits<int>::max()) fail(where_, key, "is too large");
+    return static_cast<int>(d);
+  }
+
+  const json& object_;
+  Where where_;
+};
+
+BirdEntry readBird(const json& j, const Where& where) {
+  ObjectReader r(j, where,
+                 {"birdType",
+                  "name",
+                  "startX",
+                  "startY",
+                  "endX",
+                  "endY",
+                  "travelTime",
+                  "delay",
+                  "numberOfTravels",
+                  "xScale",
+                  "yScale",
+                  "imageOrgRotation",
+                  "yIncr",
+                  "reverseEndX",
+                  "reverseTravelTime",
+                  "babyHopXincr",
+                  "babyHopYincr",
+                  "babyHopTimeIncr",
+                  "babyTotalHops",
+                  "babyDirectionReverse",
+                  "goAwayWhenKillerDead",
+                  "dropEggFallingSpeed",
+                  "dropBombFallingSpeed",
+                  "score"});
+  BirdEntry b;
+  b.birdType = r.optionalText("birdType").value_or("");
+  r.expectText("name", "bird");
+  b.name = "bird";
+  b.startX = r.number("startX");
+  b.startY = r.number("startY");
+  b.travelTime = r.positiveNumber("travelTime");
+  b.delay = r.optionalNonNegativeNumber("delay");
+  // Zero or fewer passes would leave a military bird turning for ever.
+  b.numberOfTravels = r.wholeNumber("numberOfTravels", 1);
+  // Killers aim at the fish and draw themselves their own way; every other
+  // entry needs its line and its orientation.
+  if (b.kind() == BirdKind::Killer) {
+    b.endX = r.optionalNumber("endX");
+    b.endY = r.optionalNumber("endY");
+    b.xScale = r.optionalNumber("xScale");
+    b.yScale = r.optionalNumber("yScale");
+    b.imageOrgRotation = r.optionalNumber("imageOrgRotation");
+  } else {
+    b.endX = r.number("endX");
+    b.endY = r.number("endY");
+    b.xScale = r.number("xScale");
+    b.yScale = r.number("yScale");
+    b.imageOrgRotation = r.number("imageOrgRotation");
+  }
+  b.yIncr = r.optionalNumber("yIncr");
+  b.reverseEndX = r.optionalNumber("reverseEndX");
+  b.reverseTravelTime = r.optionalPositiveNumber("reverseTravelTime");
+  b.babyHopXincr = r.optionalNumber("babyHopXincr");
+  b.babyHopYincr = r.optionalNumber("babyHopYincr");
+  b.babyHopTimeIncr = r.optionalNumber("babyHopTimeIncr");
+  b.babyTotalHops = r.optionalWholeNumber("babyTotalHops", 0);
+  b.babyDirectionReverse = r.has("babyDirectionReverse");
+  b.goAwayWhenKillerDead = r.has("goAwayWhenKillerDead");
+  b.dropEggFallingSpeed = r.optionalPositiveNumber("dropEggFallingSpeed");
+  b.dropBombFallingSpeed = r.optionalPositiveNumber("dropBombFallingSpeed");
+  b.score = r.optionalNumber("score");
+  return b;
+}
+
+FishEntry readFish(const json& j, const Where& where) {
+  ObjectReader r(j, where,
+                 {"name", "startX", "startY", "endX", "endY", "travelTime", "numberOfTravels",
+                  "xScale", "yScale", "imageOrgRotation"});
+  FishEntry f;
+  r.expectText("name", "fish");
+  f.name = "fish";
+  f.startX = r.number("startX");
+  f.startY = r.number("startY");
+  f.endX = r.number("endX");
+  f.endY = r.number("endY");
+  f.travelTime = r.positiveNumber("travelTime");
+  f.numberOfTravels = r.wholeNumber("numberOfTravels", std::numeric_limits<int>::min());
+  f.xScale = r.number("xScale");
+  f.yScale = r.number("yScale");
+  f.imageOrgRotation = r.number("imageOrgRotation");
+  return f;
+}
+
+template <typename Entry, typename ReadEntry>
+std::vector<std::optional<Entry>> readSlots(const ObjectReader& section, Where where,
+                                            ReadEntry readEntry) {
+  const json& list = section.array("slots");
+  std::vector<std::optional<Entry>> slots;
+  slots.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    where.slot = static_cast<int>(i) + 1;
+    if (list[i].is_null()) {
+      slots.emplace_back();  // an empty slot
+    } else {
+      slots.emplace_back(readEntry(list[i], where));
+    }
+  }
+  return slots;
+}
+
+// Sections stand by position; each is named in messages by what it holds.
+constexpr const char* kSectionNames[] = {"birds", "arrows", "fish", "stars", "achievement"};
+
+std::shared_ptr<const LevelConfig> readLevel(const json& j, Where where) {
+  ObjectReader r(j, where, {"level", "help", "sections"});
+  int number = r.wholeNumber("level", std::numeric_limits<int>::min());
+  if (number != where.level) {
+    fail(where, "level",
+         "says " + std::to_string(number) + "; records must stand in level order, this is level " +
+             std::to_string(where.level));
+  }
+  auto level = std::make_shared<LevelConfig>();
+  level->help = r.optionalText("help");
+  if (level->help && level->help->empty()) fail(where, "help", "must not be empty");
+
+  const json& sections = r.array("sections");
+  if (sections.size() != 5) {
+    fail(where, "sections",
+         "must hold exactly 5 sections (birds, arrows, fish, stars, achievement), found " +
+             std::to_string(sections.size()));
+  }
+  auto sectionWhere = [&where](int position) {
+    Where w = where;
+    w.section = std::string("section ") + std::to_string(position) + " (" +
+                kSectionNames[position - 1] + ")";
+    return w;
+  };
+
+  ObjectReader birds(sections[0], sectionWhere(1), {"birdCount", "slots"});
+  level->birds.birdCount = birds.wholeNumber("birdCount", 0);
+  Where birdWhere = where;
+  birdWhere.section = "bird";
+  level->birds.slots = readSlots<BirdEntry>(birds, birdWhere, readBird);
+
+  ObjectReader arrows(sections[1], sectionWhere(2), {"arrowCount"});
+  level->arrows.arrowCount = arrows.wholeNumber("arrowCount", 0);
+
+  ObjectReader fish(sections[2], sectionWhere(3), {"fishCount", "slots"});
+  level->fish.fishCount = fish.wholeNumber("fishCount", 0);
+  Where fishWhere = where;
+  fishWhere.section = "fish";
+  level->fish.slots = readSlots<FishEntry>(fish, fishWhere, readFish);
+  if (!level->fish.entryInSlot(1)) {
+    // A level without its fish could never be lost and its killers would have
+    // nothing to aim at.
+    fishWhere.slot = 1;
+    fail(fishWhere, "", "every level needs its fish in slot 1");
+  }
+
+  ObjectReader stars(sections[3], sectionWhere(4), {"star1Score", "star2Score", "star3Score"});
+  level->stars.star1Score = stars.wholeNumber("star1Score", 0);
+  level->stars.star2Score = stars.wholeNumber("star2Score", 0);
+  level->stars.star3Score = stars.wholeNumber("star3Score", 0);
+
+  ObjectReader achievement(sections[4], sectionWhere(5), {"acheivement"});
+  level->achievement.acheivement = achievement.wholeNumber("acheivement", 0);
+  return level;
+}
+
+Catalogue readCatalogue(const json& j, Where where) {
+  ObjectReader r(j, where, {"allGroups"});
+  const json& groups = r.array("allGroups");
+  Catalogue catalogue;
+  int levelNumber = 0;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    if (!groups[g].is_array()) {
+      fail(where, "allGroups", "group " + std::to_string(g + 1) + " must be a list of levels");
+    }
+    LevelGroup group;
+    for (const json& record : groups[g]) {
+      Where levelWhere = where;
+      levelWhere.level = ++levelNumber;
+      group.push_back(readLevel(record, levelWhere));
+    }
+    catalogue.allGroups.push_back(std::move(group));
+  }
+  return catalogue;
+}
+
+std::string lineAndColumn(std::string_view text, size_t byte) {
+  size_t line = 1;
+  size_t column = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+LevelDataError::LevelDataError(Where where, const std::string& problem)
+    : std::runtime_error(describe(where) + ": " + problem), where_(std::move(where)) {}
+
+std::string_view editionName(Edition edition) {
+  switch (edition) {
+    case Edition::Paid:
+      return "Paid";
+    case Edition::Lite:
+      return "Lite";
+    case Edition::Free:
+      return "Free";
+  }
+  return "Paid";
+}
+
+std::optional<Edition> editionFromName(std::string_view name) {
+  for (Edition e : {Edition::Paid, Edition::Lite, Edition::Free}) {
+    if (editionName(e) == name) return e;
+  }
+  return std::nullopt;
+}
+
+bool editionHasCatalogue(Edition edition) { return edition != Edition::Free; }
+
+const Catalogue* LevelData::catalogueFor(Edition edition) const {
+  switch (edition) {
+    case Edition::Paid:
+      return &paid;
+    case Edition::Lite:
+      return &lite;
+    case Edition::Free:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+std::filesystem::path levelDataPathIn(const std::filesystem::path& resourceDir) {
+  return resourceDir / "levels" / "levels.json";
+}
+
+LevelData loadLevelData(const std::filesystem::path& file) {
+  Where where;
+  where.file = file.string();
+  std::optional<std::string> text = readFile(file);
+  if (!text) fail(where, "", "cannot be read");
+
+  json root;
+  try {
+    root = json::parse(*text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+  } catch (const json::parse_error& e) {
+    fail(where, "", "not valid JSON at " + lineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0));
+  }
+
+  ObjectReader r(root, where, {"catalogues"});
+  const json& catalogues = r.required("catalogues");
+  // Paid and Lite each have their catalogue here; Free has none.
+  ObjectReader editions(catalogues, where, {"Paid", "Lite"});
+  LevelData data;
+  data.file = file;
+  for (Edition e : {Edition::Paid, Edition::Lite}) {
+    Where editionWhere = where;
+    editionWhere.edition = std::string(editionName(e));
+    const std::string key(editionName(e));
+    if (!editions.has(key.c_str())) fail(editionWhere, "", "missing from \"catalogues\"");
+    Catalogue c = readCatalogue(catalogues.at(key), editionWhere);
+    (e == Edition::Paid ? data.paid : data.lite) = std::move(c);
+  }
+  return data;
+}
+
+}  // namespace vex::game

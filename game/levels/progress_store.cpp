@@ -1,0 +1,374 @@
+#include "game/levels/progress_store.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/io/files.h"
+
+namespace vex::game {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A prepared statement that finalizes itself. Every value reaches SQLite
+// through bind(), never through the text of the statement.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (db_) rc_ = sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr);
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool ok() const { return stmt_ != nullptr; }
+  int prepareResult() const { return rc_; }
+
+  void bind(int index, std::int64_t value) {
+    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+  }
+  void bind(int index, double value) {
+    if (stmt_) sqlite3_bind_double(stmt_, index, value);
+  }
+
+  /// SQLITE_ROW, SQLITE_DONE or an error code.
+  int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+
+  std::int64_t columnInt(int i) const { return sqlite3_column_int64(stmt_, i); }
+  double columnDouble(int i) const { return sqlite3_column_double(stmt_, i); }
+  std::string columnText(int i) const {
+    const unsigned char* t = sqlite3_column_text(stmt_, i);
+    return t ? reinterpret_cast<const char*>(t) : "";
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_MISUSE;
+};
+
+std::string sqliteError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "database is closed"; }
+
+void warnSql(sqlite3* db, std::string_view what) {
+  if (!db) return;  // closed at exit: nothing left to report
+  logWarning(std::string("levels.db: cannot ") + std::string(what) + ": " + sqliteError(db));
+}
+
+// Damage is what we may set aside; any other failure (busy, I/O, full disk)
+// leaves the file where it is.
+bool isDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// "currentLevel" holds the decimal digits of the level and nothing else; we
+// also accept surrounding white space, as a hand-edited file would have.
+std::optional<int> parseLevelNumber(std::string_view text) {
+  size_t i = 0;
+  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (i < text.size() && isSpace(text[i])) ++i;
+  size_t first = i;
+  long value = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i - first < 9) {
+    value = value * 10 + (text[i] - '0');
+    ++i;
+  }
+  if (i == first) return std::nullopt;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  if (i != text.size()) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+constexpr std::string_view kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+}  // namespace
+
+void ProgressStore::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+ProgressStore::ProgressStore(fs::path documentsDir) : dir_(std::move(documentsDir)) {
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  openDatabaseFile();
+}
+
+ProgressStore::~ProgressStore() = default;
+
+void ProgressStore::openDatabaseFile() {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(databasePath().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  Handle handle(raw);  // closed even when the open failed
+  if (rc != SQLITE_OK) {
+    logWarning("levels.db: cannot open " + databasePath().string() + ": " + sqliteError(raw));
+    db_.reset();
+    return;
+  }
+  db_ = std::move(handle);
+}
+
+ProgressStore::Health ProgressStore::checkHealth(std::string& why) const {
+  Statement check(db_.get(), "PRAGMA quick_check");
+  if (!check.ok()) {
+    why = sqliteError(db_.get());
+    return isDamage(check.prepareResult()) ? Health::Damaged : Health::Unusable;
+  }
+  int rc = check.step();
+  if (rc == SQLITE_ROW) {
+    why = check.columnText(0);
+    return why == "ok" ? Health::Good : Health::Damaged;
+  }
+  why = sqliteError(db_.get());
+  return isDamage(rc) ? Health::Damaged : Health::Unusable;
+}
+
+void ProgressStore::startAfresh(std::string_view why) {
+  db_.reset();
+  const fs::path path = databasePath();
+  std::optional<fs::path> aside = setFileAside(path);
+  if (!aside) {
+    useMemoryOnly(std::string(why) + ", and it cannot be set aside");
+    return;
+  }
+  // A journal left beside the damaged file belongs to it; kept next to a new
+  // file it would be played back into that one.
+  for (std::string_view suffix : kCompanionSuffixes) {
+    fs::path companion = path;
+    companion += std::string(suffix);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(companion, ec))) setFileAside(companion);
+  }
+  logWarning("levels.db " + std::string(why) + "; kept as " + aside->filename().string() +
+             ", starting with fresh progress");
+  openDatabaseFile();
+  if (!db_) {
+    useMemoryOnly("cannot be created again");
+    return;
+  }
+  if (!createDatabaseTable()) useMemoryOnly("cannot be set up again: " + sqliteError(db_.get()));
+}
+
+void ProgressStore::useMemoryOnly(std::string_view why) {
+  logError("levels.db " + std::string(why) + "; this run's progress will not be kept");
+  keptOnDisk_ = false;
+  sqlite3* raw = nullptr;
+  sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db_.reset(raw);
+  createDatabaseTable();
+}
+
+bool ProgressStore::createDatabaseTable() {
+  if (!db_) return false;
+  {
+    Statement create(db_.get(),
+                     "CREATE TABLE IF NOT EXISTS levelsTable (levelNumber INTEGER PRIMARY KEY, "
+                     "highScore INTEGER, bestTime INTEGER)");
+    if (!create.ok() || create.step() != SQLITE_DONE) return false;
+  }
+  // A table of that name but of another shape would fail every later statement.
+  Statement probe(db_.get(), "SELECT levelNumber, highScore, bestTime FROM levelsTable LIMIT 1");
+  return probe.ok();
+}
+
+void ProgressStore::initDb(int totalLevels) {
+  if (initialised_) {
+    logWarning("levels.db: progress store opened twice; keeping the first");
+    return;
+  }
+  initialised_ = true;
+  totalLevels_ = totalLevels;
+
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(databasePath(), ec);
+  std::string why;
+  if (!db_) {
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      startAfresh("is not a file");
+    } else {
+      useMemoryOnly("cannot be opened");
+    }
+  } else if (Health health = checkHealth(why); health != Health::Good) {
+    if (health == Health::Damaged) {
+      startAfresh("is damaged (" + why + ")");
+    } else {
+      useMemoryOnly("cannot be read (" + why + ")");
+    }
+  } else if (!createDatabaseTable()) {
+    why = sqliteError(db_.get());
+    Statement probe(db_.get(), "SELECT 1 FROM levelsTable LIMIT 1");
+    if (probe.ok()) {
+      startAfresh("holds a levelsTable of another shape (" + why + ")");
+    } else {
+      useMemoryOnly("cannot be set up (" + why + ")");
+    }
+  }
+
+  readCurrentLevelFile();
+  unlockLevel(currentLevel_);
+}
+
+void ProgressStore::readCurrentLevelFile() {
+  const fs::path path = currentLevelPath();
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) {
+    currentLevel_ = 1;
+    writeCurrentLevelFile();
+    return;
+  }
+  std::optional<std::string> text;
+  if (fs::is_regular_file(fs::status(path, ec))) text = readFile(path);
+  std::optional<int> level = text ? parseLevelNumber(*text) : std::nullopt;
+  // Level 1 is always acceptable, even in a catalogue without levels.
+  if (level && *level >= 1 && (*level == 1 || *level <= totalLevels_)) {
+    currentLevel_ = *level;
+    return;
+  }
+
+  std::string why =
+      !text           ? "cannot be read"
+      : text->empty() ? "is empty"
+      : level ? "names level " + std::to_string(*level) + ", which is not a level of the catalogue"
+              : "does not hold a level number";
+  std::optional<fs::path> aside = setFileAside(path);
+  logWarning("currentLevel " + why + (aside ? "; kept as " + aside->filename().string() : "") +
+             ", starting at level 1");
+  currentLevel_ = 1;
+  writeCurrentLevelFile();
+}
+
+void ProgressStore::writeCurrentLevelFile() const {
+  // Written whole through a temporary file, so that a crash leaves either the
+  // old number or the new one. writeFileAtomically logs a failure.
+  writeFileAtomically(currentLevelPath(), std::to_string(currentLevel_));
+}
+
+void ProgressStore::closeDatabase() {
+  if (closed_) return;
+  closed_ = true;
+  // Before initDb the file has not been read: writing would overwrite the
+  // player's level with 1.
+  if (initialised_) writeCurrentLevelFile();
+  db_.reset();
+}
+
+bool ProgressStore::setCurrentLevel(int level) {
+  if (!isValidLevel(level)) {
+    logWarning("setCurrentLevel: " + std::to_string(level) + " is not a level of the catalogue");
+    return false;
+  }
+  currentLevel_ = level;
+  writeCurrentLevelFile();
+  return true;
+}
+
+std::optional<LevelRow> ProgressStore::findRow(int level) const {
+  Statement find(db_.get(),
+                 "SELECT levelNumber, highScore, bestTime FROM levelsTable WHERE levelNumber = ?1");
+  if (!find.ok()) {
+    warnSql(db_.get(), "read level " + std::to_string(level));
+    return std::nullopt;
+  }
+  find.bind(1, std::int64_t{level});
+  int rc = find.step();
+  if (rc == SQLITE_ROW) {
+    return LevelRow{static_cast<int>(find.columnInt(0)), find.columnInt(1), find.columnDouble(2)};
+  }
+  if (rc != SQLITE_DONE) warnSql(db_.get(), "read level " + std::to_string(level));
+  return std::nullopt;
+}
+
+bool ProgressStore::isLevelLocked(int level) const { return !findRow(level).has_value(); }
+
+bool ProgressStore::isLevelCleared(int level) const {
+  std::optional<LevelRow> row = findRow(level);
+  return row && row->highScore != 0;
+}
+
+std::int64_t ProgressStore::getOldHighScore(int level) const {
+  std::optional<LevelRow> row = findRow(level);
+  return row ? row->highScore : 0;
+}
+
+void ProgressStore::unlockLevel(int level) {
+  Statement insert(db_.get(),
+                   "INSERT OR IGNORE INTO levelsTable (levelNumber, highScore, bestTime) "
+                   "VALUES (?1, ?2, ?3)");
+  insert.bind(1, std::int64_t{level});
+  insert.bind(2, std::int64_t{0});
+  insert.bind(3, std::int64_t{0});
+  if (!insert.ok() || insert.step() != SQLITE_DONE) {
+    warnSql(db_.get(), "unlock level " + std::to_string(level));
+  }
+}
+
+void ProgressStore::setScoreInDatabase(std::int64_t score) {
+  // One statement: compare and write together. A level without a row is left alone.
+  Statement update(db_.get(),
+                   "UPDATE levelsTable SET highScore = ?1 "
+                   "WHERE levelNumber = ?2 AND IFNULL(highScore, 0) < ?1");
+  update.bind(1, score);
+  update.bind(2, std::int64_t{currentLevel_});
+  if (!update.ok() || update.step() != SQLITE_DONE) {
+    warnSql(db_.get(), "record the score of level " + std::to_string(currentLevel_));
+  }
+}
+
+void ProgressStore::setTimeTakenInDatabase(double seconds) {
+  if (!std::isfinite(seconds)) {
+    // SQLite would store NaN as NULL, and no later time could ever replace it.
+    logWarning("setTimeTakenInDatabase: ignoring a time that is not a number");
+    return;
+  }
+  if (seconds < 0) seconds = 0;
+  Statement update(db_.get(),
+                   "UPDATE levelsTable SET bestTime = ?1 "
+                   "WHERE levelNumber = ?2 AND (IFNULL(bestTime, 0) = 0 OR bestTime > ?1)");
+  update.bind(1, seconds);
+  update.bind(2, std::int64_t{currentLevel_});
+  if (!update.ok() || update.step() != SQLITE_DONE) {
+    warnSql(db_.get(), "record the time of level " + std::to_string(currentLevel_));
+  }
+}
+
+std::optional<int> ProgressStore::unlockNextLevel() {
+  const int c = currentLevel_;
+  if (!isLevelCleared(c)) return c;
+  if (c < totalLevels_) {
+    unlockLevel(c + 1);
+    return c + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ProgressStore::getNextLevel() {
+  const int c = currentLevel_;
+  if (!isLevelCleared(c)) return c;
+  if (c < totalLevels_) {
+    setCurrentLevel(c + 1);
+    unlockLevel(c + 1);
+    return c + 1;
+  }
+  return std::nullopt;
+}
+
+std::vector<LevelRow> ProgressStore::readAllRows() const {
+  std::vector<LevelRow> rows;
+  Statement all(db_.get(),
+                "SELECT levelNumber, highScore, bestTime FROM levelsTable ORDER BY levelNumber");
+  if (!all.ok()) {
+    warnSql(db_.get(), "read the levels");
+    return rows;
+  }
+  int rc = SQLITE_ROW;
+  while ((rc = all.step()) == SQLITE_ROW) {
+    rows.push_back({static_cast<int>(all.columnInt(0)), all.columnInt(1), all.columnDouble(2)});
+  }
+  if (rc != SQLITE_DONE) warnSql(db_.get(), "read the levels");
+  return rows;
+}
+
+}  // namespace vex::game
