@@ -1,0 +1,18 @@
+// vexwings: the game binary.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "game/shell/launcher.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = vex::game::parseOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "vexwings: %s\n%s", error.c_str(), vex::game::usageText());
+    return 2;
+  }
+  int code = vex::game::runApp(*options);
+  SDL_Quit();
+  return code;
+}

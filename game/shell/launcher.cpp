@@ -1,0 +1,113 @@
+#include "game/shell/launcher.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "engine/backend/headless/headless.h"
+#include "engine/backend/sdl/render.h"
+#include "engine/backend/sdl/window.h"
+#include "engine/core/log.h"
+#include "engine/demo/demo_scene.h"
+#include "engine/input/script.h"
+#include "engine/io/files.h"
+#include "game/shell/game.h"
+
+namespace vex::game {
+namespace {
+
+bool writeOut(const std::string& file, const std::string& text) {
+  if (file == "-") {
+    std::cout << text << std::endl;
+    return true;
+  }
+  return writeFileAtomically(file, text + "\n");
+}
+
+}  // namespace
+
+int runApp(const Options& o) {
+  if (o.help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  const DeviceProfile* device = findDeviceProfile(o.device);
+  if (!device) {
+    logError("unknown device profile '" + o.device + "'");
+    return 2;
+  }
+  std::optional<ScriptPlayer> script;
+  if (!o.inputFile.empty()) {
+    auto text = readFile(o.inputFile);
+    if (!text) {
+      logError("cannot read input file " + o.inputFile);
+      return 2;
+    }
+    std::string err;
+    auto parsed = InputScript::parse(*text, err);
+    if (!parsed) {
+      logError(o.inputFile + ": " + err);
+      return 2;
+    }
+    script.emplace(std::move(*parsed));
+  }
+
+  EngineConfig cfg;
+  cfg.resourceDir = o.resDir.empty() ? VEX_DEFAULT_RES_DIR : o.resDir;
+  cfg.documentsDir = o.docsDir.empty() ? defaultDocumentsDir() : o.docsDir;
+  cfg.device = *device;
+  cfg.headless = o.headless;
+
+  std::unique_ptr<Window> window;
+  if (!o.headless) {
+    window = std::make_unique<Window>(WindowOptions{.width = o.windowWidth,
+                                                    .height = o.windowHeight,
+                                                    .fullscreen = o.fullscreen});
+    if (!window->ok()) {
+      logError("no window could be opened; run with --headless where there is no display");
+      return 1;
+    }
+    window->pixelSize(cfg.pixelWidth, cfg.pixelHeight);
+  } else if (o.windowSizeGiven) {
+    cfg.pixelWidth = o.windowWidth;
+    cfg.pixelHeight = o.windowHeight;
+  }
+
+  Game game(cfg);
+  DemoScene demo;
+  if (o.demo) {
+    demo.build(game.engine(), "grumpet_sprite2.png", 64, 80);
+  } else {
+    game.boot();
+    if (o.level > 0) game.startLevel(o.level);
+  }
+
+  ScriptPlayer* sp = script ? &*script : nullptr;
+  long frames = o.frames;
+  if (o.headless) {
+    runHeadlessFrames(game.engine(), frames < 0 ? 60 : frames, sp);
+  } else {
+    long ran = 0;
+    window->run(game.engine(), sp, [&] { return frames >= 0 && ++ran >= frames; });
+  }
+
+  int code = 0;
+  if (!o.screenshotFile.empty()) {
+    int w = o.windowSizeGiven ? o.windowWidth : game.engine().metrics().pixelWidth;
+    int h = o.windowSizeGiven ? o.windowHeight : game.engine().metrics().pixelHeight;
+    if (!saveScreenshot(game.engine().display(), game.engine().textures(), w, h, o.screenshotFile))
+      code = 1;
+  }
+  if (!o.dumpStateFile.empty()) {
+    nlohmann::json state = game.dumpState();
+    if (o.demo) {
+      state["demo"] = {{"contacts", demo.contacts}, {"ticks", demo.ticks}, {"drags", demo.drags}};
+    }
+    if (!writeOut(o.dumpStateFile, state.dump(2))) code = 1;
+  }
+  return code;
+}
+
+}  // namespace vex::game

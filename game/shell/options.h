@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of the vexwings binary, shared by people and automation.
+#include <optional>
+#include <string>
+
+namespace vex::game {
+
+struct Options {
+  bool headless = false;      ///< no window; virtual clock of 1000/60 ms per frame
+  long frames = -1;           ///< stop after this many frames (-1: until closed)
+  std::string inputFile;      ///< timed touches, one per line
+  std::string dumpStateFile;  ///< JSON state written when the run stops
+  std::string screenshotFile; ///< the last frame, rendered offscreen to PNG
+  int windowWidth = 960;      ///< window (or screenshot) size in pixels
+  int windowHeight = 640;
+  bool windowSizeGiven = false;
+  std::string docsDir;        ///< documents directory (default: XDG data dir)
+  std::string resDir;         ///< resource directory (default: the build's res/)
+  std::string device = "desktop";
+  int level = 0;              ///< start straight into this level (0: title screen)
+  bool demo = false;          ///< run the engine demo scene instead of the game
+  bool fullscreen = false;
+  bool help = false;
+};
+
+/// Parses argv; on a bad option returns nullopt with `error` naming it.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+const char* usageText();
+
+/// The documents directory when none is given: $XDG_DATA_HOME/vexwings, or
+/// ~/.local/share/vexwings.
+std::string defaultDocumentsDir();
+
+}  // namespace vex::game
