@@ -23,7 +23,7 @@ std::string describe(const Where& w) {
   if (!w.edition.empty())
     add(w.level > 0 ? w.edition + " level " + std::to_string(w.level) : w.edition + " catalogue");
   if (!w.section.empty())
-    add(w.slot > 0 ? w.section + " slot " + std::to_string(w.slot) : w.section + " section");
+    add(w.slot > 0 ? w.section + " slot " + std::to_string(w.slot) : w.section);
   if (!w.field.empty()) add("field " + w.field);
   if (!place.empty()) out += ": " + place;
   return out;

@@ -50,7 +50,7 @@ class LevelDataError : public std::runtime_error {
     std::string file;
     std::string edition;
     int level = 0;        ///< global level number within the edition's catalogue
-    std::string section;  ///< e.g. "bird", "fish", "stars" (the section the slot or field is in)
+    std::string section;  ///< "bird" or "fish" for a slot, else e.g. "section 2 (arrows)"
     int slot = 0;         ///< slot number within the section, from 1
     std::string field;
   };
