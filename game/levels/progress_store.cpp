@@ -127,20 +127,20 @@ ProgressStore::Health ProgressStore::checkHealth(std::string& why) const {
 }
 
 void ProgressStore::startAfresh(std::string_view why) {
-  db_.reset();
   const fs::path path = databasePath();
-  std::optional<fs::path> aside = setFileAside(path);
-  if (!aside) {
-    useMemoryOnly(std::string(why) + ", and it cannot be set aside");
-    return;
-  }
-  // A journal left beside the damaged file belongs to it; kept next to a new
-  // file it would be played back into that one.
+  // A journal or log beside the damaged file belongs to it: it goes aside too,
+  // before the connection closes, since closing would delete it.
   for (std::string_view suffix : kCompanionSuffixes) {
     fs::path companion = path;
     companion += std::string(suffix);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(companion, ec))) setFileAside(companion);
+  }
+  db_.reset();
+  std::optional<fs::path> aside = setFileAside(path);
+  if (!aside) {
+    useMemoryOnly(std::string(why) + ", and it cannot be set aside");
+    return;
   }
   logWarning("levels.db " + std::string(why) + "; kept as " + aside->filename().string() +
              ", starting with fresh progress");
