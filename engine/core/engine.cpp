@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include "engine/core/log.h"
+#include "engine/services/desktop.h"
 #include "engine/services/recording.h"
 
 namespace vex {
@@ -26,9 +27,14 @@ Engine::Engine(EngineConfig config)
   const std::string res = config_.resourceDir.string();
   audio_ = config_.headless ? makeRecordingAudio(res) : makeMixerAudio(res);
   http_ = makeCurlHttp();
-  alerts_ = std::make_unique<RecordingAlerts>();
-  webPopup_ = std::make_unique<RecordingWebPopup>();
   urls_ = config_.headless ? makeRecordingUrlOpener() : makeDesktopUrlOpener();
+  if (config_.headless) {
+    alerts_ = std::make_unique<RecordingAlerts>();
+    webPopup_ = std::make_unique<RecordingWebPopup>();
+  } else {
+    alerts_ = makeDesktopAlerts();
+    webPopup_ = makeDesktopWebPopup(*display_, *urls_, res);
+  }
   ads_ = config_.headless ? makeRecordingBannerAds() : makeDesktopBannerAds();
   analytics_ = makeFileAnalytics(config_.documentsDir);
 }
@@ -81,6 +87,7 @@ void Engine::runFrame() {
   for (const auto& k : keys)
     if (onKey) onKey(k);
   http_->poll();
+  pollDesktopAlerts(*alerts_);
   std::vector<std::function<void()>> posted;
   posted.swap(posted_);
   for (auto& fn : posted) fn();
