@@ -169,10 +169,12 @@ class Files(unittest.TestCase):
         listed = set()
         for e in MANIFEST["files"]:
             listed.update(v["file"] for v in e.get("variants", [])) if "variants" in e else listed.add(e["path"])
+        # pictures, sounds and pages are ours; other parts of the game keep their own data here too
         found = set()
         for d, _, names in os.walk(RES):
             for n in names:
-                found.add(os.path.relpath(os.path.join(d, n), RES))
+                if n.rsplit(".", 1)[-1] in ("png", "jpg", "wav", "ogg", "m4a", "mp3", "caf", "html"):
+                    found.add(os.path.relpath(os.path.join(d, n), RES))
         self.assertEqual(sorted(found - listed), [])
         # variants the game must not find, such as a plain blast sheet
         self.assertNotIn("bomb-blast5.png", found)
