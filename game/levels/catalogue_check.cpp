@@ -103,16 +103,15 @@ class Checker {
     if (groups.size() != 1) {
       fault("Paid catalogue", "", "must be one group, found " + std::to_string(groups.size()));
     }
-    int n = 0;
+    // Level numbers run through the groups in order.
+    for (const LevelGroup& group : groups)
+      levels_.insert(levels_.end(), group.begin(), group.end());
+    const int n = static_cast<int>(levels_.size());
     bool someCountAboveEntries = false;
-    for (const LevelGroup& group : groups) {
-      for (const auto& level : group) {
-        ++n;
-        if (n > static_cast<int>(kPaidLevels.size())) continue;
-        checkLevel(n, *level, kPaidLevels[static_cast<size_t>(n - 1)]);
-        someCountAboveEntries =
-            someCountAboveEntries || level->birds.birdCount > entryCount(*level);
-      }
+    for (int i = 1; i <= n && i <= static_cast<int>(kPaidLevels.size()); ++i) {
+      const LevelConfig& level = *levels_[static_cast<size_t>(i - 1)];
+      checkLevel(i, level, kPaidLevels[static_cast<size_t>(i - 1)]);
+      someCountAboveEntries = someCountAboveEntries || level.birds.birdCount > entryCount(level);
     }
     if (n != static_cast<int>(kPaidLevels.size())) {
       fault("Paid catalogue", "",
@@ -295,11 +294,10 @@ class Checker {
     }
   }
 
-  // The records that are fixed to the last value.
+  // The records that are fixed to the last value, and level 14's ignored slots.
   void checkFixedRecords() {
-    const LevelGroup& group = data_.paid.allGroups.front();
-    auto level = [&group](int n) -> const LevelConfig& {
-      return *group[static_cast<size_t>(n - 1)];
+    auto level = [this](int n) -> const LevelConfig& {
+      return *levels_[static_cast<size_t>(n - 1)];
     };
 
     LevelConfig first;
@@ -379,6 +377,7 @@ class Checker {
 
   std::string file_;
   const LevelData& data_;
+  std::vector<std::shared_ptr<const LevelConfig>> levels_;
   std::vector<std::string> faults_;
 };
 

@@ -136,11 +136,14 @@ TEST(CatalogueCheck, EachMistakeIsFoundAndNamed) {
 }
 
 TEST(CatalogueCheck, CatalogueShapes) {
+  // Split after level 10: the levels keep their numbers across the groups.
   LevelData split = gameData();
-  split.paid.allGroups.push_back({split.paid.allGroups[0].back()});
-  split.paid.allGroups[0].pop_back();
+  const LevelGroup& all = gameData().paid.allGroups[0];
+  split.paid.allGroups = {LevelGroup(all.begin(), all.begin() + 10),
+                          LevelGroup(all.begin() + 10, all.end())};
   std::string faults = joined(checkCatalogues(split));
-  EXPECT_NE(faults.find("Paid catalogue: must be one group, found 2"), std::string::npos) << faults;
+  EXPECT_EQ(faults, std::string(gameData().file.string()) +
+                        ": Paid catalogue: must be one group, found 2\n");
 
   LevelData three = gameData();
   three.paid.allGroups.push_back({});
