@@ -67,9 +67,12 @@ struct CollisionEvent {
 
 class PhysicsWorld;
 
-/// A body attached to a display object (held by DisplayObject::body). Dropping
-/// the last reference destroys the Box2D body. A body whose Box2D body is gone
-/// (removed, replaced, or its world destroyed) is dead: setters do nothing and
+/// A body attached to a display object (held by DisplayObject::body). It lives
+/// while its object holds it: once the object lets go (removeSelf, a reset of
+/// DisplayObject::body, the object's end, removeBody, a replacing addBody) the
+/// Box2D body is destroyed, at once when that was the last reference to the
+/// Body, otherwise before the next step or bodyCount(). A Body whose Box2D body
+/// is gone, or whose world is destroyed, is dead: setters do nothing and
 /// getters return zero or false.
 class Body {
  public:
@@ -168,7 +171,7 @@ class PhysicsWorld {
   /// not be called from a collision handler.
   void step(double dtSeconds);
 
-  /// Live bodies (for leak checks).
+  /// Live bodies (for leak checks); bodies let go by their objects are destroyed first.
   int bodyCount() const;
 
  private:

@@ -1,0 +1,455 @@
+#include "engine/physics/world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace vex {
+
+namespace {
+
+constexpr double kDegPerRad = 180.0 / std::numbers::pi;
+
+b2BodyType toBox2D(BodyType t) {
+  switch (t) {
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      break;
+  }
+  return b2_dynamicBody;
+}
+
+BodyType fromBox2D(b2BodyType t) {
+  switch (t) {
+    case b2_staticBody:
+      return BodyType::Static;
+    case b2_kinematicBody:
+      return BodyType::Kinematic;
+    case b2_dynamicBody:
+      break;
+  }
+  return BodyType::Dynamic;
+}
+
+// One contact change seen during the step, kept until the step is over.
+struct QueuedContact {
+  ContactPhase phase = ContactPhase::Began;
+  std::weak_ptr<DisplayObject> objectA;
+  std::weak_ptr<DisplayObject> objectB;
+  // Which body each side had: a body made later at the same address must not pass.
+  uint64_t serialA = 0;
+  uint64_t serialB = 0;
+  int elementA = 1;
+  int elementB = 1;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl : b2ContactListener {
+  Impl() : world(std::make_unique<b2World>(b2Vec2(0.0f, 9.8f))) { world->SetContactListener(this); }
+
+  void BeginContact(b2Contact* contact) override { queue(ContactPhase::Began, contact); }
+  void EndContact(b2Contact* contact) override { queue(ContactPhase::Ended, contact); }
+  void queue(ContactPhase phase, b2Contact* contact);
+
+  void syncFromObjects();
+  void writeBackToObjects();
+  void dispatch(std::vector<QueuedContact> batch);
+  // The object of a queued side, if it still stands and still carries that body.
+  static std::shared_ptr<DisplayObject> liveSide(const std::weak_ptr<DisplayObject>& object,
+                                                 uint64_t serial);
+  void destroyBody(Body::Impl& body);
+  // Destroys bodies whose object let go of them while someone else still held the Body.
+  void destroyOrphans();
+  void shutdown();
+
+  std::unique_ptr<b2World> world;   // null once the PhysicsWorld is destroyed
+  std::vector<Body::Impl*> bodies;  // in creation order, so every run walks them alike
+  std::vector<QueuedContact> pending;
+  uint64_t nextSerial = 1;
+  double scale = 30;
+  int velocityIterations = 8;
+  int positionIterations = 3;
+  bool paused = false;
+  bool stepping = false;
+  bool destroying = false;  // Box2D ends contacts while it destroys a body; those stay silent
+};
+
+struct Body::Impl {
+  std::weak_ptr<PhysicsWorld::Impl> world;
+  b2Body* b2 = nullptr;  // null when dead
+  std::weak_ptr<DisplayObject> object;
+  uint64_t serial = 0;
+  double scale = 30;
+  int fixtureCount = 0;
+  // What the body and its object last agreed on, to tell who moved.
+  double syncedX = 0, syncedY = 0, syncedRotation = 0;
+  b2Vec2 syncedPosition{0.0f, 0.0f};
+  float syncedAngle = 0.0f;
+
+  void recordSync(const DisplayObject& o) {
+    syncedX = o.x;
+    syncedY = o.y;
+    syncedRotation = o.rotation;
+    syncedPosition = b2->GetPosition();
+    syncedAngle = b2->GetAngle();
+  }
+};
+
+// --- PhysicsWorld::Impl -------------------------------------------------------
+
+void PhysicsWorld::Impl::queue(ContactPhase phase, b2Contact* contact) {
+  if (destroying) return;
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  auto* a = reinterpret_cast<Body::Impl*>(fa->GetBody()->GetUserData().pointer);
+  auto* b = reinterpret_cast<Body::Impl*>(fb->GetBody()->GetUserData().pointer);
+  if (!a || !b) return;
+  pending.push_back({phase, a->object, b->object, a->serial, b->serial,
+                     static_cast<int>(fa->GetUserData().pointer),
+                     static_cast<int>(fb->GetUserData().pointer)});
+}
+
+void PhysicsWorld::Impl::syncFromObjects() {
+  for (Body::Impl* b : bodies) {
+    auto o = b->object.lock();
+    if (!o) continue;
+    if (o->x == b->syncedX && o->y == b->syncedY && o->rotation == b->syncedRotation) continue;
+    b->b2->SetTransform(b2Vec2(static_cast<float>(o->x / scale), static_cast<float>(o->y / scale)),
+                        static_cast<float>(o->rotation / kDegPerRad));
+    // A moved body must take part in contacts even if it had gone to sleep.
+    b->b2->SetAwake(true);
+    b->recordSync(*o);
+  }
+}
+
+void PhysicsWorld::Impl::writeBackToObjects() {
+  for (Body::Impl* b : bodies) {
+    if (b->b2->GetType() == b2_staticBody) continue;
+    auto o = b->object.lock();
+    if (!o || o->isRemoved()) continue;
+    // Only what the step changed is written, so an object at rest keeps its
+    // exact coordinates instead of picking up float rounding.
+    const b2Vec2 p = b->b2->GetPosition();
+    const float angle = b->b2->GetAngle();
+    if (p.x != b->syncedPosition.x) o->x = p.x * scale;
+    if (p.y != b->syncedPosition.y) o->y = p.y * scale;
+    if (angle != b->syncedAngle) o->rotation = angle * kDegPerRad;
+    b->recordSync(*o);
+  }
+}
+
+std::shared_ptr<DisplayObject> PhysicsWorld::Impl::liveSide(
+    const std::weak_ptr<DisplayObject>& object, uint64_t serial) {
+  auto o = object.lock();
+  if (!o || o->isRemoved() || !o->body || o->body->impl_->serial != serial || !o->body->impl_->b2)
+    return nullptr;
+  return o;
+}
+
+void PhysicsWorld::Impl::dispatch(std::vector<QueuedContact> batch) {
+  auto deliver = [](const std::shared_ptr<DisplayObject>& self,
+                    const std::shared_ptr<DisplayObject>& other, ContactPhase phase,
+                    int selfElement, int otherElement) {
+    // A copy: the handler may remove its own object, which clears onCollision.
+    auto handler = self->onCollision;
+    if (handler) handler(CollisionEvent{phase, self, other, selfElement, otherElement});
+  };
+  for (const QueuedContact& c : batch) {
+    if (!world) return;  // a handler destroyed the world
+    auto a = liveSide(c.objectA, c.serialA);
+    auto b = liveSide(c.objectB, c.serialB);
+    if (!a || !b) continue;
+    deliver(a, b, c.phase, c.elementA, c.elementB);
+    // The first handler may have removed either side.
+    if (!world || !liveSide(c.objectA, c.serialA) || !liveSide(c.objectB, c.serialB)) continue;
+    deliver(b, a, c.phase, c.elementB, c.elementA);
+  }
+}
+
+void PhysicsWorld::Impl::destroyBody(Body::Impl& body) {
+  if (!body.b2) return;
+  assert(world && !world->IsLocked() && "a body destroyed during the physics step");
+  destroying = true;
+  world->DestroyBody(body.b2);
+  destroying = false;
+  body.b2 = nullptr;
+  bodies.erase(std::remove(bodies.begin(), bodies.end(), &body), bodies.end());
+}
+
+void PhysicsWorld::Impl::destroyOrphans() {
+  std::vector<Body::Impl*> orphans;
+  for (Body::Impl* b : bodies) {
+    auto o = b->object.lock();
+    if (!o || o->isRemoved() || !o->body || o->body->impl_.get() != b) orphans.push_back(b);
+  }
+  for (Body::Impl* b : orphans) destroyBody(*b);
+}
+
+void PhysicsWorld::Impl::shutdown() {
+  for (Body::Impl* b : bodies) b->b2 = nullptr;
+  bodies.clear();
+  pending.clear();
+  world.reset();
+}
+
+// --- Body ---------------------------------------------------------------------
+
+Body::Body(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Body::~Body() {
+  if (!impl_->b2) return;
+  if (auto w = impl_->world.lock()) w->destroyBody(*impl_);
+}
+
+bool Body::isAlive() const { return impl_->b2 != nullptr; }
+
+BodyType Body::type() const {
+  return impl_->b2 ? fromBox2D(impl_->b2->GetType()) : BodyType::Static;
+}
+
+void Body::setType(BodyType type) {
+  if (impl_->b2) impl_->b2->SetType(toBox2D(type));
+}
+
+void Body::setLinearVelocity(double vx, double vy) {
+  if (!impl_->b2) return;
+  impl_->b2->SetLinearVelocity(
+      b2Vec2(static_cast<float>(vx / impl_->scale), static_cast<float>(vy / impl_->scale)));
+}
+
+Point Body::linearVelocity() const {
+  if (!impl_->b2) return {};
+  const b2Vec2 v = impl_->b2->GetLinearVelocity();
+  return {v.x * impl_->scale, v.y * impl_->scale};
+}
+
+void Body::setAngularVelocity(double degPerSec) {
+  if (impl_->b2) impl_->b2->SetAngularVelocity(static_cast<float>(degPerSec / kDegPerRad));
+}
+
+double Body::angularVelocity() const {
+  return impl_->b2 ? impl_->b2->GetAngularVelocity() * kDegPerRad : 0.0;
+}
+
+void Body::setLinearDamping(double d) {
+  if (impl_->b2) impl_->b2->SetLinearDamping(static_cast<float>(d));
+}
+
+double Body::linearDamping() const { return impl_->b2 ? impl_->b2->GetLinearDamping() : 0.0; }
+
+void Body::setAngularDamping(double d) {
+  if (impl_->b2) impl_->b2->SetAngularDamping(static_cast<float>(d));
+}
+
+double Body::angularDamping() const { return impl_->b2 ? impl_->b2->GetAngularDamping() : 0.0; }
+
+void Body::applyLinearImpulse(double ix, double iy, double px, double py) {
+  if (!impl_->b2) return;
+  impl_->b2->ApplyLinearImpulse(
+      b2Vec2(static_cast<float>(ix), static_cast<float>(iy)),
+      b2Vec2(static_cast<float>(px / impl_->scale), static_cast<float>(py / impl_->scale)), true);
+}
+
+void Body::applyAngularImpulse(double impulse) {
+  if (impl_->b2) impl_->b2->ApplyAngularImpulse(static_cast<float>(impulse), true);
+}
+
+void Body::setBullet(bool b) {
+  if (impl_->b2) impl_->b2->SetBullet(b);
+}
+
+bool Body::isBullet() const { return impl_->b2 && impl_->b2->IsBullet(); }
+
+void Body::setSleepingAllowed(bool b) {
+  if (impl_->b2) impl_->b2->SetSleepingAllowed(b);
+}
+
+bool Body::isSleepingAllowed() const { return impl_->b2 && impl_->b2->IsSleepingAllowed(); }
+
+void Body::setAwake(bool b) {
+  if (impl_->b2) impl_->b2->SetAwake(b);
+}
+
+bool Body::isAwake() const { return impl_->b2 && impl_->b2->IsAwake(); }
+
+void Body::setSensor(bool b) {
+  if (!impl_->b2) return;
+  for (b2Fixture* f = impl_->b2->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(b);
+}
+
+double Body::mass() const { return impl_->b2 ? impl_->b2->GetMass() : 0.0; }
+
+int Body::fixtureCount() const { return impl_->b2 ? impl_->fixtureCount : 0; }
+
+// --- PhysicsWorld -------------------------------------------------------------
+
+namespace {
+
+// Box2D turns a degenerate outline into a default box (or asserts); refuse it
+// here with a message that names the fixture instead.
+bool polygonIsUsable(const std::vector<Point>& pts, double scale) {
+  if (pts.size() < 3 || pts.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
+  // Box2D welds corners closer than half a linear slop and needs some area.
+  const double weld = 0.5 * b2_linearSlop * scale;
+  std::vector<Point> distinct;
+  for (const Point& p : pts) {
+    bool dup = std::any_of(distinct.begin(), distinct.end(),
+                           [&](const Point& q) { return std::hypot(p.x - q.x, p.y - q.y) < weld; });
+    if (!dup) distinct.push_back(p);
+  }
+  for (size_t i = 0; i < distinct.size(); ++i)
+    for (size_t j = i + 1; j < distinct.size(); ++j)
+      for (size_t k = j + 1; k < distinct.size(); ++k) {
+        const Point& a = distinct[i];
+        const Point& b = distinct[j];
+        const Point& c = distinct[k];
+        double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (std::abs(cross) > weld * weld) return true;
+      }
+  return false;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_shared<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() { impl_->shutdown(); }
+
+void PhysicsWorld::setGravity(double gx, double gy) {
+  impl_->world->SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
+}
+
+Point PhysicsWorld::gravity() const {
+  const b2Vec2 g = impl_->world->GetGravity();
+  return {g.x, g.y};
+}
+
+void PhysicsWorld::setScale(double pointsPerMetre) {
+  assert(pointsPerMetre > 0 && "physics scale must be positive");
+  assert(impl_->bodies.empty() && "physics scale set after bodies were added");
+  if (!(pointsPerMetre > 0) || !impl_->bodies.empty()) {
+    logError("physics: setScale(" + std::to_string(pointsPerMetre) + ") ignored");
+    return;
+  }
+  impl_->scale = pointsPerMetre;
+}
+
+double PhysicsWorld::scale() const { return impl_->scale; }
+
+void PhysicsWorld::setPositionIterations(int n) { impl_->positionIterations = std::max(1, n); }
+
+void PhysicsWorld::setVelocityIterations(int n) { impl_->velocityIterations = std::max(1, n); }
+
+void PhysicsWorld::pause() { impl_->paused = true; }
+
+void PhysicsWorld::start() { impl_->paused = false; }
+
+bool PhysicsWorld::isPaused() const { return impl_->paused; }
+
+std::shared_ptr<Body> PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>& object,
+                                            const BodyDef& def) {
+  assert(object && "addBody on a null display object");
+  Impl& w = *impl_;
+  auto impl = std::make_unique<Body::Impl>();
+  impl->world = impl_;
+  impl->serial = w.nextSerial++;
+  impl->scale = w.scale;
+  if (!object || object->isRemoved()) {
+    logWarning("physics: body not added to a removed display object");
+    return std::shared_ptr<Body>(new Body(std::move(impl)));
+  }
+  assert(!w.world->IsLocked() && "a body added during the physics step");
+  if (object->body) removeBody(*object);
+
+  b2BodyDef bd;
+  bd.type = toBox2D(def.type);
+  bd.position.Set(static_cast<float>(object->x / w.scale), static_cast<float>(object->y / w.scale));
+  bd.angle = static_cast<float>(object->rotation / kDegPerRad);
+  bd.bullet = def.isBullet;
+  bd.allowSleep = def.isSleepingAllowed;
+  bd.fixedRotation = def.isFixedRotation;
+  bd.userData.pointer = reinterpret_cast<uintptr_t>(impl.get());
+  impl->b2 = w.world->CreateBody(&bd);
+
+  for (size_t i = 0; i < def.fixtures.size(); ++i) {
+    const FixtureDef& fd = def.fixtures[i];
+    const bool isPolygon = !fd.polygon.empty();
+    const bool usable =
+        isPolygon ? fd.radius == 0 && polygonIsUsable(fd.polygon, w.scale) : fd.radius > 0;
+    assert(usable && "fixture needs 3 to 8 distinct, non-collinear corners or a radius above 0");
+    if (!usable) {
+      logError("physics: fixture " + std::to_string(i + 1) + " of '" + object->name +
+               "' skipped: bad shape");
+      continue;
+    }
+    b2PolygonShape polygon;
+    b2CircleShape circle;
+    if (isPolygon) {
+      std::vector<b2Vec2> corners;
+      for (const Point& p : fd.polygon)
+        corners.emplace_back(static_cast<float>(p.x / w.scale), static_cast<float>(p.y / w.scale));
+      polygon.Set(corners.data(), static_cast<int32>(corners.size()));
+    } else {
+      circle.m_radius = static_cast<float>(fd.radius / w.scale);
+    }
+    b2FixtureDef f;
+    f.shape = isPolygon ? static_cast<const b2Shape*>(&polygon) : &circle;
+    f.density = static_cast<float>(fd.density.value_or(1.0));
+    f.friction = static_cast<float>(fd.friction);
+    f.restitution = static_cast<float>(fd.bounce);
+    f.filter.categoryBits = fd.categoryBits;
+    f.filter.maskBits = fd.maskBits;
+    f.isSensor = fd.isSensor;
+    f.userData.pointer = i + 1;  // the element number in contact events
+    impl->b2->CreateFixture(&f);
+    ++impl->fixtureCount;
+  }
+
+  impl->object = object;
+  impl->recordSync(*object);
+  w.bodies.push_back(impl.get());
+  auto body = std::shared_ptr<Body>(new Body(std::move(impl)));
+  object->body = body;
+  return body;
+}
+
+void PhysicsWorld::removeBody(DisplayObject& object) {
+  if (!object.body) return;
+  // Destroyed here even when someone else still holds the Body.
+  std::shared_ptr<Body> body = std::move(object.body);
+  object.body.reset();
+  if (body->impl_->world.lock() == impl_) impl_->destroyBody(*body->impl_);
+}
+
+void PhysicsWorld::step(double dtSeconds) {
+  // Held for the whole step: a handler may destroy this PhysicsWorld.
+  std::shared_ptr<Impl> w = impl_;
+  assert(!w->stepping && "PhysicsWorld::step called from a collision handler");
+  if (w->paused || w->stepping || !w->world) return;
+  w->stepping = true;
+  w->destroyOrphans();
+  w->syncFromObjects();
+  w->world->Step(static_cast<float>(dtSeconds), w->velocityIterations, w->positionIterations);
+  w->writeBackToObjects();
+  std::vector<QueuedContact> batch;
+  batch.swap(w->pending);
+  w->dispatch(std::move(batch));
+  w->stepping = false;
+}
+
+int PhysicsWorld::bodyCount() const {
+  impl_->destroyOrphans();
+  return static_cast<int>(impl_->bodies.size());
+}
+
+}  // namespace vex

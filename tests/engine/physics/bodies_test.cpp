@@ -1,0 +1,364 @@
+// Bodies in points and degrees: motion written back to display objects,
+// display moves carried into bodies, and the Box2D quantities passed through.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/display/shapes.h"
+#include "engine/physics/world.h"
+#include "physics_scene.h"
+
+namespace vex {
+namespace {
+
+using physics_test::bodyOf;
+using physics_test::boxFixture;
+using physics_test::circleFixture;
+using physics_test::PhysicsScene;
+using physics_test::Seen;
+
+constexpr double kPi = std::numbers::pi;
+
+TEST(PhysicsBodies, VelocityInPointsPerSecondMovesTheObject) {
+  struct Case {
+    BodyType type;
+    double vx, vy, degPerSec;
+    double x, y, rotation;  // after one second from (100, 100, 0)
+  };
+  const Case cases[] = {
+      {BodyType::Dynamic, 30, 60, 90, 130, 160, 90},
+      {BodyType::Kinematic, -45, 0, -180, 55, 100, -180},
+      {BodyType::Dynamic, 0, -120, 0, 100, -20, 0},
+      {BodyType::Static, 30, 60, 90, 100, 100, 0},  // static bodies ignore velocity
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << int(c.type) << " v " << c.vx << "," << c.vy);
+    PhysicsScene s;
+    auto o = s.add("o", 100, 100, bodyOf(c.type, {boxFixture(10, 4)}));
+    o->body->setLinearVelocity(c.vx, c.vy);
+    o->body->setAngularVelocity(c.degPerSec);
+    if (c.type != BodyType::Static) {
+      EXPECT_NEAR(o->body->linearVelocity().x, c.vx, 1e-3);
+      EXPECT_NEAR(o->body->linearVelocity().y, c.vy, 1e-3);
+      EXPECT_NEAR(o->body->angularVelocity(), c.degPerSec, 1e-3);
+    }
+    s.steps(60);
+    EXPECT_NEAR(o->x, c.x, 1e-2);
+    EXPECT_NEAR(o->y, c.y, 1e-2);
+    EXPECT_NEAR(o->rotation, c.rotation, 1e-2);
+  }
+}
+
+TEST(PhysicsBodies, GravityInMetresPullsDynamicBodiesDownTheScreen) {
+  struct Case {
+    BodyType type;
+    double vy, y;  // after one second
+  };
+  // Box2D integrates velocity first: y = g h^2 (1 + 2 + ... + 60) metres.
+  const double fallen = 9.8 / 3600 * 1830 * 30;
+  const Case cases[] = {{BodyType::Dynamic, 9.8 * 30, fallen}, {BodyType::Kinematic, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    PhysicsScene s;
+    s.world.setGravity(0, 9.8);
+    EXPECT_EQ(s.world.gravity().y, static_cast<float>(9.8));
+    auto o = s.add("o", 0, 0, bodyOf(c.type, {circleFixture(5)}));
+    s.steps(60);
+    EXPECT_NEAR(o->body->linearVelocity().y, c.vy, 0.05);
+    EXPECT_NEAR(o->y, c.y, 0.05);
+    EXPECT_EQ(o->x, 0);
+  }
+}
+
+TEST(PhysicsBodies, WriteBackLeavesWhatTheStepDidNotChangeExactlyAsSet) {
+  PhysicsScene s;
+  auto resting = s.add("resting", 100.3, 50.7, bodyOf(BodyType::Kinematic, {circleFixture(5)}));
+  resting->rotation = 33.3;
+  auto sliding = s.add("sliding", 10.1, 20.7, bodyOf(BodyType::Dynamic, {circleFixture(5)}));
+  sliding->rotation = 12.3;
+  sliding->body->setLinearVelocity(60, 0);
+  s.steps(30);
+  EXPECT_EQ(resting->x, 100.3);
+  EXPECT_EQ(resting->y, 50.7);
+  EXPECT_EQ(resting->rotation, 33.3);
+  EXPECT_NEAR(sliding->x, 40.1, 1e-3);
+  EXPECT_EQ(sliding->y, 20.7);
+  EXPECT_EQ(sliding->rotation, 12.3);
+}
+
+TEST(PhysicsBodies, MovingTheDisplayObjectMovesItsBody) {
+  PhysicsScene s;
+  auto mover = s.add("mover", 0, 0, bodyOf(BodyType::Kinematic, {circleFixture(5)}));
+  s.add("target", 100, 40, bodyOf(BodyType::Dynamic, {circleFixture(5)}));
+  s.steps(2);
+  EXPECT_TRUE(s.seen.empty());
+  mover->x = 98;
+  mover->y = 41;
+  s.steps(1);
+  EXPECT_EQ(s.seenBy("mover"), (std::vector<Seen>{{ContactPhase::Began, "mover", "target", 1, 1}}));
+  // Motion continues from where the object was put.
+  mover->body->setLinearVelocity(0, 60);
+  s.steps(60);
+  EXPECT_NEAR(mover->x, 98, 1e-3);
+  EXPECT_NEAR(mover->y, 101, 1e-2);
+}
+
+TEST(PhysicsBodies, MovingASleepingBodyStillMakesContacts) {
+  PhysicsScene s;
+  auto egg = s.add("egg", 0, 0, bodyOf(BodyType::Kinematic, {circleFixture(5)}));
+  auto blast = s.add("blast", 200, 0, bodyOf(BodyType::Dynamic, {circleFixture(20)}));
+  s.steps(60);
+  ASSERT_FALSE(egg->body->isAwake());
+  ASSERT_FALSE(blast->body->isAwake());
+  egg->x = 190;
+  s.steps(1);
+  EXPECT_EQ(s.seenBy("blast"), (std::vector<Seen>{{ContactPhase::Began, "blast", "egg", 1, 1}}));
+}
+
+TEST(PhysicsBodies, DisplayRotationTurnsFixturesClockwise) {
+  // An arm pointing along +x, turned 90 degrees clockwise (y down), points down.
+  struct Case {
+    double rotation;
+    const char* touched;
+  };
+  const Case cases[] = {{0, "right"}, {90, "below"}, {-90, "above"}, {180, "left"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    PhysicsScene s;
+    auto arm = s.add("arm", 100, 100, bodyOf(BodyType::Kinematic, {boxFixture(20, 4, 20, 0)}));
+    const struct {
+      const char* name;
+      double x, y;
+    } targets[] = {{"right", 125, 100}, {"below", 100, 125}, {"above", 100, 75}, {"left", 75, 100}};
+    for (const auto& t : targets)
+      s.add(t.name, t.x, t.y, bodyOf(BodyType::Dynamic, {circleFixture(3)}));
+    arm->rotation = c.rotation;
+    s.steps(1);
+    EXPECT_EQ(s.seenBy("arm"), (std::vector<Seen>{{ContactPhase::Began, "arm", c.touched, 1, 1}}));
+  }
+}
+
+TEST(PhysicsBodies, MassIsDensityInKilogramsPerSquareMetreTimesArea) {
+  struct Case {
+    const char* what;
+    double scale;
+    BodyDef def;
+    double kg;
+  };
+  auto dense = [](FixtureDef f, double d) {
+    f.density = d;
+    return f;
+  };
+  const Case cases[] = {
+      {"1 x 2 m box at density 2", 30, bodyOf(BodyType::Dynamic, {dense(boxFixture(30, 60), 2)}),
+       4},
+      {"circle of 1 m, density unset", 30, bodyOf(BodyType::Dynamic, {circleFixture(30)}), kPi},
+      {"two fixtures add up", 30,
+       bodyOf(BodyType::Dynamic,
+              {dense(boxFixture(30, 30), 10), dense(boxFixture(30, 30, 30, 0), 0.1)}),
+       10.1},
+      {"60 points per metre", 60, bodyOf(BodyType::Dynamic, {boxFixture(60, 120)}), 2},
+      {"kinematic bodies have none", 30, bodyOf(BodyType::Kinematic, {boxFixture(30, 30)}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsScene s;
+    s.world.setScale(c.scale);
+    EXPECT_EQ(s.world.scale(), c.scale);
+    auto o = s.add("o", 0, 0, c.def);
+    EXPECT_NEAR(o->body->mass(), c.kg, 1e-4);
+  }
+}
+
+TEST(PhysicsBodies, ImpulsesPassThroughInBox2DUnits) {
+  // A 1 m circle of density 1: mass pi kg, rotational inertia pi/2 kg m^2.
+  struct Case {
+    const char* what;
+    std::function<void(Body&)> apply;
+    double vx, vy, degPerSec;  // afterwards, in points and degrees per second
+  };
+  const double degPerRad = 180 / kPi;
+  const Case cases[] = {
+      {"linear at the centre", [](Body& b) { b.applyLinearImpulse(kPi, 0, 100, 100); }, 30, 0, 0},
+      {"downwards at the right edge spins clockwise",
+       [](Body& b) { b.applyLinearImpulse(0, kPi, 130, 100); }, 0, 30, 2 * degPerRad},
+      {"upwards at the right edge spins anticlockwise",
+       [](Body& b) { b.applyLinearImpulse(0, -kPi, 130, 100); }, 0, -30, -2 * degPerRad},
+      {"angular", [](Body& b) { b.applyAngularImpulse(kPi / 2); }, 0, 0, degPerRad},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsScene s;
+    auto o = s.add("o", 100, 100, bodyOf(BodyType::Dynamic, {circleFixture(30)}));
+    o->body->setAwake(false);  // impulses wake the body
+    c.apply(*o->body);
+    EXPECT_TRUE(o->body->isAwake());
+    EXPECT_NEAR(o->body->linearVelocity().x, c.vx, 1e-3);
+    EXPECT_NEAR(o->body->linearVelocity().y, c.vy, 1e-3);
+    EXPECT_NEAR(o->body->angularVelocity(), c.degPerSec, 1e-3);
+  }
+}
+
+TEST(PhysicsBodies, DampingSlowsByBox2DsRatePerSecond) {
+  struct Case {
+    double linear, angular;
+  };
+  const Case cases[] = {{1, 0}, {0, 2}, {0.5, 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.linear << " " << c.angular);
+    PhysicsScene s;
+    auto o = s.add("o", 0, 0, bodyOf(BodyType::Dynamic, {circleFixture(5)}));
+    o->body->setLinearDamping(c.linear);
+    o->body->setAngularDamping(c.angular);
+    EXPECT_EQ(o->body->linearDamping(), c.linear);
+    EXPECT_EQ(o->body->angularDamping(), c.angular);
+    o->body->setLinearVelocity(60, 0);
+    o->body->setAngularVelocity(90);
+    s.steps(60);
+    // Box2D scales velocity by 1 / (1 + h * damping) each step.
+    EXPECT_NEAR(o->body->linearVelocity().x, 60 * std::pow(1 + c.linear / 60, -60), 1e-2);
+    EXPECT_NEAR(o->body->angularVelocity(), 90 * std::pow(1 + c.angular / 60, -60), 1e-2);
+  }
+}
+
+TEST(PhysicsBodies, OnlyABulletCatchesAThinMovingBodyBetweenSteps) {
+  // 50 points a step against a 3-point slab: the plain steps never overlap it.
+  for (bool bullet : {false, true}) {
+    SCOPED_TRACE(bullet ? "bullet" : "plain");
+    PhysicsScene s;
+    BodyDef ball = bodyOf(BodyType::Dynamic, {circleFixture(3, 1, 0xFFFF, false)});
+    ball.isBullet = bullet;
+    auto o = s.add("ball", 0, 0, ball);
+    s.add("slab", 75, 0, bodyOf(BodyType::Dynamic, {boxFixture(3, 60, 0, 0, false)}));
+    EXPECT_EQ(o->body->isBullet(), bullet);
+    o->body->setLinearVelocity(3000, 0);
+    s.steps(4);
+    EXPECT_EQ(s.seenBy("ball").size(), bullet ? 1u : 0u);
+  }
+}
+
+TEST(PhysicsBodies, SleepingWhenAllowed) {
+  for (bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed);
+    PhysicsScene s;
+    BodyDef def = bodyOf(BodyType::Dynamic, {circleFixture(5)});
+    def.isSleepingAllowed = allowed;
+    auto o = s.add("o", 0, 0, def);
+    s.steps(60);  // Box2D's bodies nod off after half a second at rest
+    EXPECT_EQ(o->body->isAwake(), !allowed);
+    o->body->setSleepingAllowed(false);
+    EXPECT_TRUE(o->body->isAwake());
+    EXPECT_FALSE(o->body->isSleepingAllowed());
+  }
+}
+
+TEST(PhysicsBodies, TypeChangeChangesHowTheBodyMoves) {
+  struct Case {
+    BodyType to;
+    double vy, y;  // after one more second from (0, 0) at 60 points per second
+  };
+  const double fallen = 60 + 9.8 / 3600 * 1830 * 30;
+  const Case cases[] = {{BodyType::Dynamic, 60 + 9.8 * 30, fallen},
+                        {BodyType::Kinematic, 60, 60},
+                        {BodyType::Static, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.to));
+    PhysicsScene s;
+    s.world.setGravity(0, 9.8);
+    auto o = s.add("o", 0, 0, bodyOf(BodyType::Dynamic, {circleFixture(5)}));
+    o->body->setLinearVelocity(0, 60);
+    o->body->setType(c.to);
+    EXPECT_EQ(o->body->type(), c.to);
+    s.steps(60);
+    EXPECT_NEAR(o->body->linearVelocity().y, c.vy, 0.05);
+    EXPECT_NEAR(o->y, c.y, 0.05);
+  }
+}
+
+TEST(PhysicsBodies, TypeChangeEndsAndRestartsContacts) {
+  PhysicsScene s;
+  auto a = s.add("a", 0, 0, bodyOf(BodyType::Dynamic, {circleFixture(5)}));
+  s.add("b", 3, 0, bodyOf(BodyType::Kinematic, {circleFixture(5)}));
+  s.steps(1);
+  ASSERT_EQ(s.seenBy("a"), (std::vector<Seen>{{ContactPhase::Began, "a", "b", 1, 1}}));
+  a->body->setType(BodyType::Kinematic);  // two kinematic bodies never meet
+  s.steps(2);
+  EXPECT_EQ(s.seenBy("a"), (std::vector<Seen>{{ContactPhase::Began, "a", "b", 1, 1},
+                                              {ContactPhase::Ended, "a", "b", 1, 1}}));
+  a->body->setType(BodyType::Dynamic);
+  s.steps(2);
+  EXPECT_EQ(s.seenBy("a").size(), 3u);
+  EXPECT_EQ(s.seenBy("a").back(), (Seen{ContactPhase::Began, "a", "b", 1, 1}));
+}
+
+TEST(PhysicsBodies, SensorSwitchDecidesWhetherBodiesPush) {
+  for (bool sensor : {true, false}) {
+    SCOPED_TRACE(sensor);
+    PhysicsScene s;
+    auto ball = s.add("ball", 0, 0, bodyOf(BodyType::Dynamic, {circleFixture(5)}));
+    s.add("wall", 30, 0, bodyOf(BodyType::Static, {boxFixture(10, 100, 0, 0, false)}));
+    ball->body->setSensor(sensor);
+    ball->body->setLinearVelocity(300, 0);
+    s.steps(30);
+    EXPECT_EQ(s.seenBy("ball").front().phase, ContactPhase::Began);
+    if (sensor)
+      EXPECT_GT(ball->x, 100);  // straight through
+    else
+      EXPECT_LT(ball->x, 21);  // stopped at the wall's face
+  }
+}
+
+TEST(PhysicsBodies, BadFixturesAreRefusedAndKeepTheOthersNumbered) {
+  struct Case {
+    const char* what;
+    FixtureDef bad;
+  };
+  auto polygon = [](std::vector<Point> pts) {
+    FixtureDef f;
+    f.polygon = std::move(pts);
+    return f;
+  };
+  FixtureDef both = circleFixture(3);
+  both.polygon = {{0, 0}, {5, 0}, {0, 5}};
+  const Case cases[] = {
+      {"two corners", polygon({{0, 0}, {5, 5}})},
+      {"nine corners",
+       polygon({{0, 0}, {1, 0}, {2, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 3}, {-1, 1}})},
+      {"collinear corners", polygon({{0, 0}, {5, 5}, {10, 10}})},
+      {"corners on one spot", polygon({{1, 1}, {1, 1}, {1.01, 1}})},
+      {"no shape", FixtureDef{}},
+      {"polygon and radius", both},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsScene s;
+    auto o = RectShape::create(10, 10);
+    FixtureDef good = circleFixture(5);
+    std::vector<std::string> errors;
+    LogSink previous = setLogSink([&](LogLevel level, std::string_view m) {
+      if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    EXPECT_DEBUG_DEATH(s.world.addBody(o, bodyOf(BodyType::Dynamic, {c.bad, good})), "fixture");
+    setLogSink(previous);
+#ifdef NDEBUG
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("fixture 1"));
+    ASSERT_TRUE(o->body);
+    EXPECT_EQ(o->body->fixtureCount(), 1);
+    s.logEventsOf(*o);
+    o->name = "o";
+    s.add("other", 2, 0, bodyOf(BodyType::Dynamic, {circleFixture(5)}));
+    s.steps(1);
+    EXPECT_EQ(s.seenBy("o"), (std::vector<Seen>{{ContactPhase::Began, "o", "other", 2, 1}}));
+#endif
+  }
+}
+
+}  // namespace
+}  // namespace vex
