@@ -12,13 +12,13 @@ namespace {
 
 // One row per level of the Paid catalogue: birds of each kind that fly, the
 // star thresholds and the tip key (empty for none).
-struct LevelRowSpec {
+struct PaidLevelRow {
   int killers, military, pregnant, bombers;
   int star1, star2, star3;
   const char* help;
 };
 
-constexpr std::array<LevelRowSpec, 35> kPaidLevels = {{
+constexpr std::array<PaidLevelRow, 35> kPaidLevels = {{
     {3, 0, 0, 0, 30000, 50000, 70000, "level1help"},
     {3, 0, 0, 0, 30000, 50000, 70000, ""},
     {3, 0, 0, 0, 30000, 50000, 70000, ""},
@@ -243,7 +243,7 @@ class Checker {
     if (fish->imageOrgRotation != 90) fault(place, "imageOrgRotation", "must be 90");
   }
 
-  void checkLevel(int n, const LevelConfig& level, const LevelRowSpec& spec) {
+  void checkLevel(int n, const LevelConfig& level, const PaidLevelRow& want) {
     const std::string place = levelPlace(n);
     for (size_t i = 0; i < level.birds.slots.size(); ++i) {
       if (level.birds.slots[i]) checkBird(n, static_cast<int>(i) + 1, *level.birds.slots[i]);
@@ -255,7 +255,7 @@ class Checker {
       ++counts[static_cast<size_t>(bird.entry->kind())];
       ++created;
     }
-    const std::array<int, 4> expected{spec.killers, spec.military, spec.pregnant, spec.bombers};
+    const std::array<int, 4> expected{want.killers, want.military, want.pregnant, want.bombers};
     constexpr std::array<BirdKind, 4> kinds{BirdKind::Killer, BirdKind::Military,
                                             BirdKind::Pregnant, BirdKind::Bomber};
     for (size_t k = 0; k < 4; ++k) {
@@ -276,9 +276,9 @@ class Checker {
     }
     checkFish(n, level);
     const std::array<std::pair<const char*, std::pair<int, int>>, 3> stars{{
-        {"star1Score", {level.stars.star1Score, spec.star1}},
-        {"star2Score", {level.stars.star2Score, spec.star2}},
-        {"star3Score", {level.stars.star3Score, spec.star3}},
+        {"star1Score", {level.stars.star1Score, want.star1}},
+        {"star2Score", {level.stars.star2Score, want.star2}},
+        {"star3Score", {level.stars.star3Score, want.star3}},
     }};
     for (const auto& [field, values] : stars) {
       if (values.first != values.second) {
@@ -287,10 +287,10 @@ class Checker {
       }
     }
     const std::string help = level.help.value_or("");
-    if (help != spec.help) {
+    if (help != want.help) {
       fault(place, "help",
             (level.help ? "\"" + help + "\"" : std::string("absent")) + ", must be " +
-                (*spec.help ? "\"" + std::string(spec.help) + "\"" : std::string("absent")));
+                (*want.help ? "\"" + std::string(want.help) + "\"" : std::string("absent")));
     }
   }
 
