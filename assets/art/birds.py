@@ -80,18 +80,18 @@ def draw_bomber(ctx, w, h, i):
 
 def draw_military(ctx, w, h, i):
     """63 x 26: a sleek olive bird in a helmet, streaking along."""
-    pose = [-8, 20, 50, 80, 50, 20][i]
+    pose = [-25, 5, 40, 75, 40, 5][i]
     ctx.save()
     ctx.translate(w * 0.5, h * 0.58)
     ctx.scale(0.9, 0.9)
     lw = 1.6
     # swept wings: seen from the side they stay close to the body
     ctx.save()
-    ctx.scale(1.0, 0.62)
-    wing(ctx, 3, -4, pose + 62, 22, 10, P["olive_dark"], lw=lw, feathers=3)
+    ctx.scale(1.0, 0.8)
+    wing(ctx, 3, -4, pose + 55, 20, 10, P["olive_dark"], lw=lw, feathers=3)
     ctx.restore()
     tail(ctx, 19, -1, 26, 15, 5, P["olive_dark"], lw=lw, n=3, tilt_deg=-4)
-    smooth(ctx, [(-22, -1), (-12, -7), (6, -7), (22, -3), (22, 3), (6, 7), (-12, 6)], tension=0.5)
+    smooth(ctx, [(-22, -1), (-12, -6), (6, -6), (22, -2.5), (22, 2.5), (6, 6), (-12, 5.5)], tension=0.5)
     ink(ctx, kit.rgrad(-6, -4, 2, 24, [(0, P["olive_hi"]), (1, P["olive"])]), lw)
     ctx.move_to(-10, 3)
     ctx.curve_to(0, 6, 10, 5, 18, 2)
@@ -115,8 +115,8 @@ def draw_military(ctx, w, h, i):
     kit.eye(ctx, hx - 2, hy + 0.5, 2.6, look=(-0.8, 0), lw=0.9, pupil_scale=0.6)
     kit.lid(ctx, hx - 2, hy + 0.5, 2.6, 0.4, P["olive"], angle=math.radians(-15), lw=0.9)
     ctx.save()
-    ctx.scale(1.0, 0.62)
-    wing(ctx, 4, -5, pose + 50, 23, 10, P["olive"], hi=P["olive_hi"], lw=lw, feathers=3)
+    ctx.scale(1.0, 0.8)
+    wing(ctx, 4, -5, pose + 40, 21, 11, P["olive_hi"], hi=kit.rgb("c5e88a"), lw=lw, feathers=3)
     ctx.restore()
     # speed lines
     for k, y in enumerate((-5, 1, 6)):

@@ -43,7 +43,7 @@ def _baby_head(ctx, x, y, s, beak_open=False):
 
 
 def draw_egg(ctx, w, h, i):
-    cx, cy, rx, ry = w / 2, h / 2 + 1, 12.5, 16
+    cx, cy, rx, ry = w / 2, h / 2 + 4.5, 11, 14
     lw = 1.8
     wob = [0, 0, -8, 6, -4, 0, 0, 0, 0][i]
     ctx.save()
@@ -76,11 +76,11 @@ def draw_egg(ctx, w, h, i):
             ctx.curve_to(cx + rx * 1.05, cy + ry * 0.6, cx + rx * 0.5, cy + ry, cx, cy + ry)
             ctx.curve_to(cx - rx * 0.5, cy + ry, cx - rx * 1.05, cy + ry * 0.6, cx - rx * 0.98, cy - 2)
             ctx.close_path()
-        lift = {5: 4, 6: 12, 7: 16, 8: 0}[i]
+        lift = {5: 3, 6: 8, 7: 10, 8: 0}[i]
         if i in (5, 6, 7, 8):
-            by = {5: -2, 6: -8, 7: -11, 8: -4}[i]
+            by = {5: -1, 6: -6, 7: -8, 8: -4}[i]
             if i != 8:
-                _baby_head(ctx, cx, cy + by, 1.0, beak_open=(i == 7))
+                _baby_head(ctx, cx, cy + by, 0.9, beak_open=(i == 7))
             if i == 7:
                 # tiny wings flapping out of the shell
                 for sgn in (-1, 1):

@@ -79,11 +79,11 @@ def _droplets(ctx, x, y, spread, k):
 def draw_jump(ctx, w, h, i):
     # The water line of the play field crosses this frame at about y 74.
     t = i / 8.0
-    x = 82 - 54 * t                          # right to left
-    y = 76 - 62 * math.sin(math.pi * t)     # up and back down
-    spin = -30 - 330 * t                    # a full somersault
+    x = 88 - 66 * t                          # leaves the water at the right, lands at the left
+    y = 82 - 52 * math.sin(math.pi * t)     # up and back down
+    spin = -80 - 200 * t                    # nose up, over on its back, nose down: a back flip
     if i in (0, 8):
-        _droplets(ctx, x + (6 if i == 0 else -6), 78, 14, i)
+        _droplets(ctx, x + (4 if i == 0 else -4), 80, 14, i)
     ctx.save()
     ctx.translate(x, y)
     ctx.rotate(math.radians(spin))
@@ -91,7 +91,7 @@ def draw_jump(ctx, w, h, i):
     fish_body(ctx, [-14, 8, 14][i % 3], "smile")
     ctx.restore()
     if i in (1, 7):
-        _droplets(ctx, 82 if i == 1 else 28, 80, 10, i)
+        _droplets(ctx, 90 if i == 1 else 22, 82, 10, i)
     if 3 <= i <= 5:
         # little sparkles of joy around the top of the leap
         for k, (sx, sy) in enumerate([(x - 22, y - 12), (x + 22, y - 6), (x, y - 28)]):

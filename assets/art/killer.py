@@ -44,8 +44,8 @@ def draw_killer(ctx, w, h, i):
         pose, beak_open, mood = FLAP4[i], 0.0, "scowl"
     else:
         pose = FLAP2[i % 2]
-        beak_open, mood = {2: (18.0, "scowl"), 3: (42.0, "hungry"), 4: (14.0, "fish"),
-                           5: (46.0, "angry")}[group]
+        beak_open, mood = {2: (24.0, "scowl"), 3: (55.0, "hungry"), 4: (16.0, "fish"),
+                           5: (55.0, "angry")}[group]
     ctx.save()
     ctx.translate(w * 0.5, h * 0.52)
     ctx.rotate(math.radians(-60))
@@ -93,7 +93,7 @@ def draw_killer(ctx, w, h, i):
 
     # eye on a lighter patch, with a heavy scowling brow
     ex, ey = hx - 3, hy - 3.5
-    ellipse(ctx, ex, ey, 6.4, 6.0)
+    ellipse(ctx, ex, ey, 7.2, 6.8)
     set_rgb(ctx, BODY_HI)
     ctx.fill()
     if mood == "angry":
@@ -115,9 +115,9 @@ def draw_killer(ctx, w, h, i):
         ctx.fill()
     else:
         look = (-0.55, 0.35) if mood != "fish" else (-0.2, 0.5)
-        kit.eye(ctx, ex, ey, 4.4, look=look, lw=1.1, pupil_scale=0.52)
-        kit.lid(ctx, ex, ey, 4.4, 0.38 if mood == "scowl" else 0.25, BODY, angle=math.radians(-22), lw=1.1)
-        kit.brow(ctx, ex - 5.5, ey - 6.8, ex + 4.5, ey - 3.4, 2.4)
+        kit.eye(ctx, ex, ey, 5.2, look=look, lw=1.2, pupil_scale=0.5)
+        kit.lid(ctx, ex, ey, 5.2, 0.38 if mood == "scowl" else 0.25, BODY, angle=math.radians(-22), lw=1.2)
+        kit.brow(ctx, ex - 6.5, ey - 7.6, ex + 5.0, ey - 3.6, 2.8)
 
     # near wing over the body
     wing(ctx, 3, -4, pose, 31, 16, BODY, hi=BODY_HI, lw=lw)

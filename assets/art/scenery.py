@@ -77,8 +77,8 @@ def trees(ctx, w, base, seed, colour, count=14, size=10):
 def draw_game_bg(ctx, w, h):
     """512 x 453. The play field shows rows 101 to 404; the water line falls at row 358."""
     sky(ctx, w, 0, 380)
-    sun(ctx, 420, 150, 26)
-    for (x, y, s) in [(80, 140, 1.1), (250, 115, 0.8), (360, 200, 0.7), (470, 90, 0.9), (170, 215, 0.6), (30, 60, 0.9),
+    sun(ctx, 150, 150, 26)   # clear of the score board at the top right
+    for (x, y, s) in [(60, 205, 1.0), (250, 115, 0.8), (360, 200, 0.7), (470, 150, 0.9), (170, 215, 0.6), (30, 60, 0.9),
                       (300, 40, 1.0)]:
         cloud(ctx, x, y, s)
     hills(ctx, w, 330, [55, 35, 62, 28], kit.rgb("9ad3c3"), 1, bumps=4)

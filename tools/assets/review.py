@@ -104,7 +104,7 @@ def contact_sheet(r, out):
         per_row = max(1, int((width - 40) // (dw + 10)))
         nrows = math.ceil(e["frames"] / per_row)
         rows.append((e, s, v, k, dw, dh, per_row, y))
-        y += 30 + nrows * (dh + 44)
+        y += 30 + nrows * (dh + 52)
     pic_y = y + 20
     x, y2, line_h = 20, pic_y + 30, 0
     pic_pos = []
@@ -127,12 +127,13 @@ def contact_sheet(r, out):
     ctx.paint()
     label(ctx, "Vexwings sheets: frames in order, with the sequences that show them", 20, 26, 18, bold=True)
     for (e, s, v, k, dw, dh, per_row, y) in rows:
-        label(ctx, "%s   (%d frames of %dx%d; files: %s)" % (
-            e["path"], e["frames"], v["frame"][0] // v["scale"] if v["scale"] else 0, v["frame"][1] // v["scale"],
+        v0 = e["variants"][0]
+        label(ctx, "%s   (%d frames of %dx%d in %s; files: %s)" % (
+            e["path"], e["frames"], v0["frame"][0], v0["frame"][1], v0["file"],
             ", ".join(x["file"] for x in e["variants"])), 20, y + 16, 13, bold=True)
         for i in range(e["frames"]):
             col, row = i % per_row, i // per_row
-            fx, fy = 20 + col * (dw + 10), y + 24 + row * (dh + 44)
+            fx, fy = 20 + col * (dw + 10), y + 24 + row * (dh + 52)
             checker(ctx, fx, fy, dw, dh)
             sx, sy, fw, fh = frame_of(s, v, e, i)
             ctx.save()
@@ -150,9 +151,8 @@ def contact_sheet(r, out):
             ctx.stroke()
             seqs = [q["name"] for q in e["sequences"] if q["first"] <= i + 1 < q["first"] + q["count"]]
             label(ctx, "%d" % (i + 1), fx + 2, fy + dh + 13, 11, bold=True)
-            for j, name in enumerate(seqs[:2]):
-                label(ctx, name + ("" if j or len(seqs) < 3 else " +%d" % (len(seqs) - 2)), fx + 2,
-                      fy + dh + 25 + 11 * j, 9, (0.3, 0.3, 0.5))
+            for j, name in enumerate(seqs[:3]):
+                label(ctx, name, fx + 2, fy + dh + 24 + 9 * j, 7.5, (0.3, 0.3, 0.5))
     label(ctx, "Pictures (twice their size in points)", 20, pic_y + 14, 18, bold=True)
     for (e, s, v, k, x, y, dw, dh) in pic_pos:
         checker(ctx, x, y, dw, dh)
