@@ -262,9 +262,9 @@ class Sounds(unittest.TestCase):
                         digests.add(hashlib.sha1(f.read()).hexdigest())
                     _, x = read_wav(os.path.join(RES, p))
                     lengths.append(len(x))
-                    spec = np.abs(np.fft.rfft(x))
+                    mag = np.abs(np.fft.rfft(x))
                     freqs = np.fft.rfftfreq(len(x), 1 / 22050)
-                    centroids.append(float((spec * freqs).sum() / spec.sum()))
+                    centroids.append(float((mag * freqs).sum() / mag.sum()))
                 if event != "bombDrop":     # the short and the long fall differ on purpose
                     self.assertEqual(len(digests), len(paths), "identical variants")
                     self.assertLess(max(lengths) / min(lengths), 1.6)
@@ -274,8 +274,8 @@ class Sounds(unittest.TestCase):
         # the killer's wild scream is rougher and lower than the other birds' squawk and the baby's cry
         def centroid(p):
             _, x = read_wav(os.path.join(RES, p))
-            spec = np.abs(np.fft.rfft(x))
-            return float((spec * np.fft.rfftfreq(len(x), 1 / 22050)).sum() / spec.sum())
+            mag = np.abs(np.fft.rfft(x))
+            return float((mag * np.fft.rfftfreq(len(x), 1 / 22050)).sum() / mag.sum())
         wild = centroid("birds_sfx/wildbird/scream_wildbird_v1.wav")
         baby = centroid("birds_sfx/scream_cutebird.wav")
         self.assertLess(wild, baby)
