@@ -19,7 +19,7 @@ def light_splash(seed):
     r = s.rng(seed)
     dur = 0.32 + 0.1 * r.uniform()
     nz = s.noise(dur, seed)
-    body = s.bandpass(nz, 500 + 300 * r.uniform(), 3500 + 1500 * r.uniform())
+    body = s.lowpass_fixed(s.bandpass(nz, 500 + 300 * r.uniform(), 3000 + 1000 * r.uniform()), 2600)
     body *= s.env_adsr(len(nz), 0.005, 0.06, 0.35, dur * 0.6)
     plop_d = 0.08
     plop = s.osc(s.sine_sweep(260 + 80 * r.uniform(), 700 + 200 * r.uniform(), plop_d, "exp")[1], plop_d)
