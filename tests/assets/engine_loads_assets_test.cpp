@@ -19,7 +19,8 @@ TEST(Assets, EveryPictureAndSheetLoadsAndDecodes) {
   test::LogCapture log;
   test::EngineHarness h;
   int pictures = 0;
-  for (const auto& f : manifest()["files"]) {
+  const nlohmann::json m = manifest();
+  for (const auto& f : m["files"]) {
     const std::string kind = f["kind"];
     if (kind != "image" && kind != "sheet") continue;
     for (const auto& v : f["variants"]) {
@@ -44,7 +45,8 @@ TEST(Assets, EverySoundLoadsWithAPlausibleLength) {
   test::LogCapture log;
   test::EngineHarness h;
   int sounds = 0;
-  for (const auto& f : manifest()["files"]) {
+  const nlohmann::json m = manifest();
+  for (const auto& f : m["files"]) {
     const std::string kind = f["kind"];
     if (kind != "sound" && kind != "music") continue;
     const std::string file = f["path"];
