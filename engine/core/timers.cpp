@@ -91,7 +91,7 @@ void Timers::fireDue() {
 
 FrameListeners::Id FrameListeners::add(std::function<void(double)> fn) {
   assert(fn && "frame listener without a function");
-  listeners_.push_back({nextId_, std::move(fn)});
+  listeners_.push_back({nextId_, std::make_shared<std::function<void(double)>>(std::move(fn))});
   return nextId_++;
 }
 
@@ -117,8 +117,8 @@ void FrameListeners::dispatch(double timeMs) {
     auto it = std::find_if(listeners_.begin(), listeners_.end(),
                            [id](const Entry& e) { return e.id == id; });
     if (it == listeners_.end()) continue;
-    std::function<void(double)> fn = it->fn;  // it may remove itself
-    fn(timeMs);
+    auto fn = it->fn;  // it may remove itself
+    (*fn)(timeMs);
   }
 }
 

@@ -2,6 +2,7 @@
 // One-shot and repeating timers on the shared clock.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -69,7 +70,8 @@ class FrameListeners {
  private:
   struct Entry {
     Id id = 0;
-    std::function<void(double)> fn;
+    // Shared so a pass can hold a listener that removes itself without copying it.
+    std::shared_ptr<std::function<void(double)>> fn;
   };
   std::vector<Entry> listeners_;
   Id nextId_ = 1;

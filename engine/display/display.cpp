@@ -109,9 +109,15 @@ std::shared_ptr<ImageSheet> Display::newImageSheet(const std::string& file, int 
 std::shared_ptr<Sprite> Display::newSprite(const std::shared_ptr<Group>& parent,
                                            std::shared_ptr<const SpriteSet> set) {
   auto s = Sprite::create(std::move(set));
-  place(parent, s);
-  sprites_.push_back(s);
+  addSprite(parent, s);
   return s;
+}
+
+void Display::addSprite(const std::shared_ptr<Group>& parent, const std::shared_ptr<Sprite>& sprite) {
+  place(parent, sprite);
+  for (const auto& w : sprites_)
+    if (w.lock() == sprite) return;  // already animated
+  sprites_.push_back(sprite);
 }
 
 void Display::advanceSprites(double dtMs) {

@@ -58,6 +58,9 @@ class Display {
                                             double scaleCorrection = 1);
   std::shared_ptr<Sprite> newSprite(const std::shared_ptr<Group>& parent,
                                     std::shared_ptr<const SpriteSet> set);
+  /// Puts a sprite made elsewhere (a game type deriving from Sprite) into
+  /// `parent` (or on top of the stage) and animates it from now on.
+  void addSprite(const std::shared_ptr<Group>& parent, const std::shared_ptr<Sprite>& sprite);
 
   /// The variant of a plain picture for this screen: "@4" from 4 pixels per
   /// point, "@2" from 1.5, when the file exists.

@@ -95,3 +95,26 @@ TEST(EngineLifetime, ObjectsHeldPastTheEngineAreInert) {
 
 }  // namespace
 }  // namespace vex
+
+namespace vex {
+namespace {
+
+TEST(FrameOrder, SpritesMadeElsewhereAnimateOnceAdded) {
+  test::EngineHarness h;
+  auto sheet = h.engine->display().newImageSheet("grumpet_sprite2.png", 128, 160, 12);
+  auto set = std::make_shared<SpriteSet>();
+  set->sheet = sheet;
+  set->frameCount = 12;
+  set->add("fly", 1, 4, 400, 0);
+  auto s = Sprite::create(set);
+  s->prepare("fly");
+  s->play();
+  h.engine->display().addSprite(nullptr, s);
+  h.engine->display().addSprite(nullptr, s);  // adding twice animates once
+  h.drive.frames(6);                          // 100 ms
+  EXPECT_EQ(s->frame(), 2);
+  EXPECT_EQ(h.engine->display().liveSprites(), 1);
+}
+
+}  // namespace
+}  // namespace vex
