@@ -10,32 +10,38 @@
 namespace vex {
 
 struct HttpReply {
-  bool isError = false;   ///< no reply: refused, timed out, too large, bad address
-  long status = 0;        ///< HTTP status when a reply came (200, 404, ...)
-  std::string body;       ///< the reply's body (empty on error)
-  std::string error;      ///< why, when isError
+  bool isError = false;  ///< no reply: refused, timed out, too large, bad address
+  long status = 0;       ///< HTTP status when a reply came (200, 404, ...); 0 on error
+  std::string body;      ///< the reply's body (empty on error)
+  std::string error;     ///< why, when isError
 };
 
 struct HttpOptions {
-  double timeoutMs = 10000;               ///< whole request, connection included
-  std::size_t maxBodyBytes = 64 * 1024;   ///< larger replies fail
+  double timeoutMs = 10000;              ///< whole request in ms, connection included
+  std::size_t maxBodyBytes = 64 * 1024;  ///< larger replies are cut off and fail
 };
 
 using HttpCallback = std::function<void(const HttpReply&)>;
 
 class Http {
  public:
+  /// Destroying it drops every request in flight; their callbacks never run.
   virtual ~Http() = default;
-  /// Starts a GET; the callback runs once, from a later poll(). Returns a request id.
+  /// Starts a GET of an http:// or https:// address (anything else fails, as does
+  /// a redirect to another scheme). The callback is kept until it runs, once,
+  /// from a later poll(), with a reply or an error. Returns a request id (> 0).
   virtual int get(const std::string& url, HttpCallback callback, HttpOptions options = {}) = 0;
-  /// Drops a request; its callback never runs.
+  /// Drops a request; its callback never runs. Unknown or finished ids are ignored.
   virtual void cancel(int requestId) = 0;
-  /// Advances transfers without blocking and delivers finished replies.
+  /// Advances transfers without blocking and delivers finished replies. Callbacks
+  /// may call get() and cancel(); a poll() from inside a callback does nothing.
   virtual void poll() = 0;
+  /// Requests whose callback has not run yet.
   virtual int pending() const = 0;
 };
 
-/// The libcurl implementation (http and https only).
+/// The libcurl implementation (http and https only). Redirects are followed
+/// (at most 5), within http and https.
 std::unique_ptr<Http> makeCurlHttp();
 
 }  // namespace vex

@@ -1,0 +1,226 @@
+// The recording backend: nothing is heard; every play is written down with the
+// virtual time it starts and ends, so headless runs and tests see the same
+// channel traffic (including "no free channel") as the game does with sound.
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/mixer_device.h"
+#include "engine/core/log.h"
+
+namespace vex {
+namespace {
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+struct Channel {
+  int record = -1;  ///< index into plays_, -1 when idle
+  bool paused = false;
+  double pausedAtMs = 0;
+  double volume = 1;
+};
+
+class RecordingAudio final : public Audio {
+ public:
+  explicit RecordingAudio(std::string resourceDir) : resourceDir_(std::move(resourceDir)) {}
+
+  SoundPtr loadSound(const std::string& file) override { return load(file, false); }
+  SoundPtr loadStream(const std::string& file) override { return load(file, true); }
+
+  int play(const SoundPtr& sound, PlayOptions options) override {
+    if (!sound) return 0;  // its load failed and was logged then
+    if (!owns(*sound)) {
+      logError("audio: play() with a sound this backend did not load");
+      return 0;
+    }
+    int channel = options.channel;
+    if (channel == 0) {
+      channel = findFreeChannel();
+      if (channel == 0) {
+        log(LogLevel::Debug, "audio: no free channel for " + sound->file);
+        return 0;
+      }
+    }
+    if (!valid(channel)) {
+      logError("audio: play() on channel " + std::to_string(channel) + " out of range");
+      return 0;
+    }
+    stop(channel);
+    if (sound->stream) stopStreams();
+
+    PlayRecord record;
+    record.file = sound->file;
+    record.channel = channel;
+    record.startMs = nowMs_;
+    record.loops = options.loops;
+    record.volume = channels_[channel].volume;
+    record.endMs =
+        options.loops < 0 ? kForever : nowMs_ + sound->durationMs * (options.loops + 1.0);
+    plays_.push_back(record);
+    streams_[channel] = sound->stream;
+    channels_[channel].record = static_cast<int>(plays_.size()) - 1;
+    channels_[channel].paused = false;
+    return channel;
+  }
+
+  void reserveChannels(int n) override { reserved_ = std::clamp(n, 0, kChannelCount); }
+  int reservedChannels() const override { return reserved_; }
+
+  void setVolume(int channel, double volume) override {
+    const double v = std::clamp(volume, 0.0, 1.0);
+    forEach(channel, [&](int c) { channels_[c].volume = v; });
+  }
+  double volume(int channel) const override {
+    return valid(channel) ? channels_[channel].volume : 0;
+  }
+
+  void pause(int channel) override {
+    forEach(channel, [&](int c) {
+      Channel& ch = channels_[c];
+      if (!busy(c) || ch.paused) return;
+      ch.paused = true;
+      ch.pausedAtMs = nowMs_;
+    });
+  }
+  void resume(int channel) override {
+    forEach(channel, [&](int c) {
+      Channel& ch = channels_[c];
+      if (!busy(c) || !ch.paused) return;
+      ch.paused = false;
+      // The channel's clock stood still while paused: the end moves on by as much.
+      plays_[ch.record].endMs += nowMs_ - ch.pausedAtMs;
+    });
+  }
+  void stop(int channel) override {
+    forEach(channel, [&](int c) {
+      Channel& ch = channels_[c];
+      if (busy(c)) plays_[ch.record].endMs = nowMs_;
+      ch.record = -1;
+      ch.paused = false;
+    });
+  }
+
+  bool isPlaying(int channel) const override { return valid(channel) && busy(channel); }
+  bool isPaused(int channel) const override {
+    return valid(channel) && busy(channel) && channels_[channel].paused;
+  }
+  int findFreeChannel() const override {
+    for (int c = reserved_ + 1; c <= kChannelCount; ++c) {
+      if (!busy(c)) return c;
+    }
+    return 0;
+  }
+
+  void update(double nowMs) override {
+    nowMs_ = nowMs;
+    for (int c = 1; c <= kChannelCount; ++c) {
+      if (channels_[c].record >= 0 && !busy(c)) channels_[c].record = -1;
+    }
+  }
+  const std::vector<PlayRecord>& plays() const override { return plays_; }
+
+ private:
+  static bool valid(int channel) { return channel >= 1 && channel <= kChannelCount; }
+
+  // Busy is worked out from the clock, so a play that ended at this very moment
+  // frees its channel even if update() has not run since.
+  bool busy(int c) const {
+    const Channel& ch = channels_[c];
+    if (ch.record < 0) return false;
+    return ch.paused || plays_[ch.record].endMs > nowMs_;
+  }
+
+  template <typename F>
+  void forEach(int channel, F&& f) {
+    if (channel == 0) {
+      for (int c = 1; c <= kChannelCount; ++c) f(c);
+    } else if (valid(channel)) {
+      f(channel);
+    }
+  }
+
+  void stopStreams() {
+    for (int c = 1; c <= kChannelCount; ++c) {
+      if (streams_[c] && busy(c)) stop(c);
+    }
+  }
+
+  bool owns(const Sound& sound) const {
+    for (const auto& [key, loaded] : loaded_) {
+      if (loaded.get() == &sound) return true;
+    }
+    return false;
+  }
+
+  SoundPtr load(const std::string& file, bool stream) {
+    const std::string key = (stream ? "stream:" : "sound:") + file;
+    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+
+    const std::optional<double> duration = measure(file, stream);
+    if (!duration) return nullptr;
+    auto sound = std::make_shared<Sound>();
+    sound->file = file;
+    sound->durationMs = *duration;
+    sound->id = static_cast<int>(loaded_.size()) + 1;
+    sound->stream = stream;
+    loaded_[key] = sound;
+    return sound;
+  }
+
+  // Decodes the file with SDL_mixer (on the silent driver) and throws the
+  // samples away: only the length is kept.
+  std::optional<double> measure(const std::string& file, bool stream) {
+    const std::string path = (std::filesystem::path(resourceDir_) / file).string();
+    if (!audio_detail::fileExists(path)) {
+      logWarning("audio: missing sound file " + file);
+      return std::nullopt;
+    }
+    if (!decoder_) decoder_.emplace(true);
+    if (!decoder_->ok()) {
+      logWarning("audio: cannot open a decoder for " + file + ": " + decoder_->error());
+      return std::nullopt;
+    }
+    if (stream) {
+      Mix_Music* music = Mix_LoadMUS(path.c_str());
+      if (!music) {
+        logWarning("audio: cannot load music " + file + ": " + Mix_GetError());
+        return std::nullopt;
+      }
+      const double ms = audio_detail::musicDurationMs(music);
+      Mix_FreeMusic(music);
+      return ms;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+      logWarning("audio: cannot load sound " + file + ": " + Mix_GetError());
+      return std::nullopt;
+    }
+    const double ms = decoder_->chunkDurationMs(*chunk);
+    Mix_FreeChunk(chunk);
+    return ms;
+  }
+
+  std::string resourceDir_;
+  std::optional<audio_detail::MixerDevice> decoder_;
+  std::map<std::string, std::shared_ptr<Sound>> loaded_;
+  std::array<Channel, kChannelCount + 1> channels_{};  // index 0 unused
+  std::array<bool, kChannelCount + 1> streams_{};
+  std::vector<PlayRecord> plays_;
+  int reserved_ = 0;
+  double nowMs_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Audio> makeRecordingAudio(const std::string& resourceDir) {
+  return std::make_unique<RecordingAudio>(resourceDir);
+}
+
+}  // namespace vex

@@ -1,0 +1,211 @@
+// libcurl against a real server on loopback. Every poll() is timed: the frame
+// loop must never be held up, whatever the server does.
+#include "engine/io/http.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/io/loopback_server.h"
+
+namespace vex {
+namespace {
+
+using testing::closedLoopbackPort;
+using testing::LoopbackServer;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kMaxPollMs = 50;  // generous: a poll should take well under a millisecond
+
+std::optional<std::string> respond(const std::string& path) {
+  if (path == "/hello") return LoopbackServer::reply(200, "OK", "hello from the pond");
+  if (path == "/missing") return LoopbackServer::reply(404, "Not Found", "no such page");
+  if (path == "/stall") return std::nullopt;
+  if (path == "/exact") return LoopbackServer::reply(200, "OK", std::string(1000, 'a'));
+  if (path == "/big") return LoopbackServer::reply(200, "OK", std::string(1001, 'b'));
+  if (path == "/big-unsized") return LoopbackServer::replyWithoutLength(std::string(200000, 'c'));
+  if (path == "/to-hello") return LoopbackServer::reply(302, "Found", "", "Location: /hello\r\n");
+  if (path == "/to-file") {
+    return LoopbackServer::reply(302, "Found", "", "Location: file:///etc/hostname\r\n");
+  }
+  return LoopbackServer::reply(500, "Server Error", "unexpected path " + path);
+}
+
+class HttpTest : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_LT(maxPollMs_, kMaxPollMs); }
+
+  void timedPoll() {
+    const auto start = Clock::now();
+    http_->poll();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    maxPollMs_ = std::max(maxPollMs_, ms);
+  }
+
+  /// Polls like a frame loop (about 1 ms apart) until `done` or `limitMs` of real time.
+  template <typename Done>
+  void pollUntil(Done done, double limitMs = 5000) {
+    const auto deadline = Clock::now() + std::chrono::duration<double, std::milli>(limitMs);
+    while (!done() && Clock::now() < deadline) {
+      timedPoll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  /// One request, polled to its end.
+  std::optional<HttpReply> fetch(const std::string& url, HttpOptions options = {}) {
+    std::optional<HttpReply> reply;
+    int calls = 0;
+    http_->get(
+        url,
+        [&](const HttpReply& r) {
+          reply = r;
+          ++calls;
+        },
+        options);
+    pollUntil([&] { return reply.has_value(); });
+    // And once more: the callback must not run twice.
+    timedPoll();
+    EXPECT_EQ(calls, reply ? 1 : 0);
+    EXPECT_EQ(http_->pending(), 0);
+    return reply;
+  }
+
+  LoopbackServer server_{respond};
+  std::unique_ptr<Http> http_ = makeCurlHttp();
+  double maxPollMs_ = 0;
+};
+
+TEST_F(HttpTest, RepliesAndFailures) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::size_t maxBody;
+    bool isError;
+    long status;
+    std::string body;
+    std::string errorHas;
+  };
+  const Case cases[] = {
+      {"ok", "/hello", 64 * 1024, false, 200, "hello from the pond", ""},
+      {"not found is a reply", "/missing", 64 * 1024, false, 404, "no such page", ""},
+      {"body at the limit", "/exact", 1000, false, 200, std::string(1000, 'a'), ""},
+      {"body one byte over", "/big", 1000, true, 0, "", "larger than 1000 bytes"},
+      {"over, no length given", "/big-unsized", 64 * 1024, true, 0, "", "larger than 65536"},
+      {"redirect within http", "/to-hello", 64 * 1024, false, 200, "hello from the pond", ""},
+      {"redirect to a file", "/to-file", 64 * 1024, true, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpOptions options;
+    options.maxBodyBytes = c.maxBody;
+    const std::optional<HttpReply> reply = fetch(server_.url(c.path), options);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->isError, c.isError) << reply->error;
+    EXPECT_EQ(reply->status, c.status);
+    EXPECT_EQ(reply->body, c.body);
+    if (c.isError) {
+      EXPECT_FALSE(reply->error.empty());
+      EXPECT_NE(reply->error.find(c.errorHas), std::string::npos) << reply->error;
+    }
+  }
+}
+
+TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
+  const std::string port = std::to_string(server_.port());
+  const std::string urls[] = {
+      "ftp://127.0.0.1:" + port + "/hello", "file:///etc/hostname",
+      "127.0.0.1:" + port + "/hello",  // no scheme: curl would guess http
+      "gopher://127.0.0.1:" + port + "/",   "",
+  };
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    const std::optional<HttpReply> reply = fetch(url);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->isError);
+    EXPECT_TRUE(reply->body.empty());
+  }
+  EXPECT_EQ(server_.connections(), 0);
+}
+
+TEST_F(HttpTest, RefusedConnectionIsAnError) {
+  const std::optional<HttpReply> reply =
+      fetch("http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/hello");
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_TRUE(reply->isError);
+  EXPECT_EQ(reply->status, 0);
+  EXPECT_FALSE(reply->error.empty());
+}
+
+TEST_F(HttpTest, StalledServerTimesOutWithoutHoldingUpPolls) {
+  HttpOptions options;
+  options.timeoutMs = 300;
+  const auto start = Clock::now();
+  const std::optional<HttpReply> reply = fetch(server_.url("/stall"), options);
+  const double tookMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_TRUE(reply->isError);
+  EXPECT_NE(reply->error.find("timed out"), std::string::npos) << reply->error;
+  EXPECT_GE(tookMs, 250);  // it did wait for the server, in many short polls
+  EXPECT_EQ(server_.paths(), std::vector<std::string>{"/stall"});
+}
+
+TEST_F(HttpTest, CancelledRequestsNeverAnswer) {
+  int calls = 0;
+  const int stalled = http_->get(server_.url("/stall"), [&](const HttpReply&) { ++calls; });
+  const int quick = http_->get(server_.url("/hello"), [&](const HttpReply&) { ++calls; });
+  EXPECT_NE(stalled, quick);
+  EXPECT_EQ(http_->pending(), 2);
+  pollUntil([&] { return server_.connections() == 2; });
+  http_->cancel(stalled);
+  http_->cancel(quick);
+  http_->cancel(12345);  // unknown ids are ignored
+  EXPECT_EQ(http_->pending(), 0);
+  const auto until = Clock::now() + std::chrono::milliseconds(200);
+  pollUntil([&] { return Clock::now() >= until; });
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpTest, CallbacksMayStartAndCancelRequests) {
+  std::vector<std::string> bodies;
+  int stalledCalls = 0;
+  const int stalled = http_->get(server_.url("/stall"), [&](const HttpReply&) { ++stalledCalls; });
+  http_->get(server_.url("/hello"), [&](const HttpReply& first) {
+    bodies.push_back(first.body);
+    http_->cancel(stalled);
+    http_->poll();  // does nothing from inside a callback
+    http_->get(server_.url("/missing"),
+               [&](const HttpReply& second) { bodies.push_back(second.body); });
+  });
+  pollUntil([&] { return bodies.size() == 2; });
+  EXPECT_EQ(bodies, (std::vector<std::string>{"hello from the pond", "no such page"}));
+  EXPECT_EQ(stalledCalls, 0);
+  EXPECT_EQ(http_->pending(), 0);
+}
+
+TEST_F(HttpTest, ABadAddressAnswersOnALaterPoll) {
+  bool called = false;
+  http_->get("ftp://example.invalid/", [&](const HttpReply&) { called = true; });
+  EXPECT_FALSE(called);  // never from inside get()
+  EXPECT_EQ(http_->pending(), 1);
+  timedPoll();
+  EXPECT_TRUE(called);
+}
+
+TEST_F(HttpTest, DestroyingWithRequestsInFlightDropsThem) {
+  int calls = 0;
+  http_->get(server_.url("/stall"), [&](const HttpReply&) { ++calls; });
+  http_->get(server_.url("/hello"), [&](const HttpReply&) { ++calls; });
+  pollUntil([&] { return server_.connections() == 2; });
+  http_.reset();
+  EXPECT_EQ(calls, 0);
+  http_ = makeCurlHttp();  // for TearDown's sake
+}
+
+}  // namespace
+}  // namespace vex
