@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/formats.h"
 #include "engine/audio/mixer_device.h"
 #include "engine/core/log.h"
 
@@ -175,7 +176,10 @@ class MixerAudio final : public Audio {
     return nullptr;
   }
 
-  SoundPtr load(const std::string& file, bool stream) {
+  SoundPtr load(const std::string& requested, bool stream) {
+    const std::string file = playableSoundFile(requested, [this](const std::string& f) {
+      return audio_detail::fileExists((std::filesystem::path(resourceDir_) / f).string());
+    });
     const std::string key = (stream ? "stream:" : "sound:") + file;
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second.sound;
 

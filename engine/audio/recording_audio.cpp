@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/formats.h"
 #include "engine/audio/mixer_device.h"
 #include "engine/core/log.h"
 
@@ -159,7 +160,10 @@ class RecordingAudio final : public Audio {
     return false;
   }
 
-  SoundPtr load(const std::string& file, bool stream) {
+  SoundPtr load(const std::string& requested, bool stream) {
+    const std::string file = playableSoundFile(requested, [this](const std::string& f) {
+      return audio_detail::fileExists((std::filesystem::path(resourceDir_) / f).string());
+    });
     const std::string key = (stream ? "stream:" : "sound:") + file;
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
 

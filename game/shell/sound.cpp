@@ -66,7 +66,9 @@ SoundModule::SoundModule(Engine& engine) : engine_(engine) {
   const std::string& platform = engine.device().platformName;
   if (platform == "iPhone OS") {
     musicFile_ = "birds_sfx/bg_music.m4a";
-  } else if (platform == "Android") {
+  } else if (platform == "Android" || platform == "Linux") {
+    // The Linux desktop is where this game really ships: it plays the Ogg loop
+    // like Android does. (A desktop simulator of the phones, "Mac OS X", stays silent.)
     musicFile_ = "birds_sfx/bg_music.ogg";
   }
   static_assert(kControlNames.size() == kControlCount);

@@ -60,7 +60,8 @@ class SoundModule {
   int playBabyCry(int repeats = 0);
 
   // --- music ------------------------------------------------------------------
-  // On a platform without music (anything but "iPhone OS" and "Android"), or
+  // On a platform without music (anything but "iPhone OS", "Android" and the
+  // Linux desktop), or
   // when the music file did not load, every music call does nothing.
 
   /// Starts the music on channel 1, looping without end, whatever the speaker
@@ -79,6 +80,9 @@ class SoundModule {
   void onAppResume();
 
   bool hasMusic() const { return music_ != nullptr; }
+  /// The music file this platform asks for ("" when it has none). The engine
+  /// may play an Ogg twin of a format the desktop cannot decode.
+  const std::string& musicFile() const { return musicFile_; }
   /// True while the music holds its channel and is not paused.
   bool isMusicPlaying() const;
 

@@ -61,9 +61,11 @@ const std::vector<std::string> kEffectFiles = {
 // An engine with the sound module set up, on the real built sounds or on a
 // resource directory of the test's own. Time moves in exact steps.
 struct Rig {
-  explicit Rig(const std::string& device = "desktop", const fs::path& res = {}) {
+  explicit Rig(const std::string& device = "desktop", const fs::path& res = {},
+               const std::string& platformName = {}) {
     EngineConfig config = test::testConfig(docs.path(), device);
     if (!res.empty()) config.resourceDir = res;
+    if (!platformName.empty()) config.device.platformName = platformName;
     engine = std::make_unique<Engine>(config);
     sound = std::make_unique<SoundModule>(*engine);
     sound->setUp();
@@ -443,7 +445,7 @@ TEST_F(SoundFixtureTest, AFileThatDidNotLoadDropsOutOfItsRotation) {
 }
 
 // Music on each platform: the file, its channel, its volume; no music at all
-// on the desktop, even with the files there.
+// on the phones' desktop simulator, even with the files there.
 TEST_F(SoundFixtureTest, MusicFollowsThePlatform) {
   write();
   // The built Ogg file, and a WAV under the iPhone's name: the decoder here
@@ -453,17 +455,20 @@ TEST_F(SoundFixtureTest, MusicFollowsThePlatform) {
   vex::testing::writeSineWav(res_.path() / "birds_sfx/bg_music.m4a", 4000);
   struct Case {
     const char* device;
-    const char* file;  // nullptr: no music
+    const char* platform;  // "" keeps the profile's own
+    const char* file;      // what the platform asks for; nullptr: no music
+    const char* played;    // what the desktop engine decodes
   };
   const Case cases[] = {
-      {"android", "birds_sfx/bg_music.ogg"},
-      {"iphone", "birds_sfx/bg_music.m4a"},
-      {"ipad", "birds_sfx/bg_music.m4a"},
-      {"desktop", nullptr},
+      {"android", "", "birds_sfx/bg_music.ogg", "birds_sfx/bg_music.ogg"},
+      {"iphone", "", "birds_sfx/bg_music.m4a", "birds_sfx/bg_music.ogg"},
+      {"ipad", "", "birds_sfx/bg_music.m4a", "birds_sfx/bg_music.ogg"},
+      {"desktop", "", "birds_sfx/bg_music.ogg", "birds_sfx/bg_music.ogg"},
+      {"desktop", "Mac OS X", nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.device);
-    Rig rig(c.device, res_.path());
+    SCOPED_TRACE(std::string(c.device) + " " + c.platform);
+    Rig rig(c.device, res_.path(), c.platform);
     EXPECT_EQ(rig.sound->hasMusic(), c.file != nullptr);
     rig.sound->playBgMusic();
     rig.wait(100);
@@ -481,7 +486,8 @@ TEST_F(SoundFixtureTest, MusicFollowsThePlatform) {
     }
     ASSERT_EQ(rig.audio().plays().size(), 1u);
     const PlayRecord& p = rig.audio().plays()[0];
-    EXPECT_EQ(p.file, c.file);
+    EXPECT_EQ(rig.sound->musicFile(), c.file);
+    EXPECT_EQ(p.file, c.played);
     EXPECT_EQ(p.channel, 1);
     EXPECT_EQ(p.loops, -1);
     EXPECT_DOUBLE_EQ(p.volume, 0.4);

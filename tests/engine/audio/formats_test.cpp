@@ -1,0 +1,38 @@
+// The desktop plays the Ogg twin of music it cannot decode.
+#include "engine/audio/formats.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/harness.h"
+
+namespace vex {
+namespace {
+
+TEST(PlayableSoundFile, SwapsUndecodableFormatsForTheirOggTwin) {
+  const std::set<std::string> present = {"m/a.ogg", "m/c.ogg"};
+  auto exists = [&](const std::string& f) { return present.count(f) > 0; };
+  struct Case {
+    const char* asked;
+    const char* played;
+  } cases[] = {
+      {"m/a.m4a", "m/a.ogg"}, {"m/a.M4A", "m/a.ogg"}, {"m/c.caf", "m/c.ogg"},
+      {"m/b.m4a", "m/b.m4a"},  // no twin: the load fails and is logged as usual
+      {"m/a.wav", "m/a.wav"},  {"m/a.ogg", "m/a.ogg"}, {"noext", "noext"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(playableSoundFile(c.asked, exists), c.played) << c.asked;
+}
+
+TEST(PlayableSoundFile, PhoneMusicLoadsOnTheDesktop) {
+  test::LogCapture log;
+  test::EngineHarness h("iphone");
+  SoundPtr music = h.engine->audio().loadStream("birds_sfx/bg_music.m4a");
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->file, "birds_sfx/bg_music.ogg");
+  EXPECT_GT(music->durationMs, 30000);
+  EXPECT_EQ(log.count(LogLevel::Warning), 0);
+}
+
+}  // namespace
+}  // namespace vex
