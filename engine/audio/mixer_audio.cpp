@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/formats.h"
+#include "engine/audio/playback_choice.h"
 #include "engine/audio/mixer_device.h"
 #include "engine/core/log.h"
 
@@ -59,18 +59,8 @@ class MixerAudio final : public Audio {
       logError("audio: play() with a sound this backend did not load");
       return 0;
     }
-    int channel = options.channel;
-    if (channel == 0) {
-      channel = findFreeChannel();
-      if (channel == 0) {
-        log(LogLevel::Debug, "audio: no free channel for " + sound->file);
-        return 0;
-      }
-    }
-    if (!valid(channel)) {
-      logError("audio: play() on channel " + std::to_string(channel) + " out of range");
-      return 0;
-    }
+    const int channel = choosePlayChannel(*this, *sound, options.channel);
+    if (channel == 0) return 0;
     if (loaded->music) {
       Mix_HaltChannel(channel - 1);
       // SDL_mixer counts music passes in total, where 0 and 1 both mean once.

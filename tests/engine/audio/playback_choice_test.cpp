@@ -1,5 +1,5 @@
 // The desktop plays the Ogg twin of music it cannot decode.
-#include "engine/audio/formats.h"
+#include "engine/audio/playback_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,25 @@
-#include "engine/audio/formats.h"
+#include "engine/audio/playback_choice.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+
 namespace vex {
+
+int choosePlayChannel(const Audio& audio, const Sound& sound, int requested) {
+  if (requested == 0) {
+    int free = audio.findFreeChannel();
+    if (free == 0) log(LogLevel::Debug, "audio: no free channel for " + sound.file);
+    return free;
+  }
+  if (requested < 1 || requested > Audio::kChannelCount) {
+    logError("audio: play() on channel " + std::to_string(requested) + " out of range");
+    return 0;
+  }
+  return requested;
+}
 
 std::string playableSoundFile(const std::string& file,
                               const std::function<bool(const std::string&)>& exists) {

@@ -1,11 +1,20 @@
 #pragma once
-// Which sound file the desktop actually decodes. The phone builds ship their
+// Choices both audio backends make alike: which channel a play takes, and
+// which sound file the desktop actually decodes. The phone builds ship their
 // music as AAC (".m4a"), which SDL_mixer cannot read; the assets carry an Ogg
 // twin of every such file, and the desktop plays that instead.
 #include <functional>
 #include <string>
 
 namespace vex {
+
+class Audio;
+struct Sound;
+
+/// The channel a play of `sound` goes to: the requested one, or for 0 the first
+/// free unreserved channel. Returns 0 when there is none (a debug line) or the
+/// request is out of range (an error line). Shared by both backends.
+int choosePlayChannel(const Audio& audio, const Sound& sound, int requested);
 
 /// `file` itself when SDL_mixer decodes its format; otherwise the same name
 /// with ".ogg" when `exists` says that file is there; otherwise `file`.
