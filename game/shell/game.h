@@ -3,35 +3,72 @@
 // lives in globals, so a test can boot a fresh game in a fresh documents
 // directory, and several games can run one after another in one process.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/engine.h"
+#include "game/hud/my_font.h"
+#include "game/hud/score.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
+#include "game/shell/app_services.h"
+#include "game/shell/config.h"
+#include "game/shell/sound.h"
 
 namespace vex::game {
 
 class Game {
  public:
-  explicit Game(EngineConfig config);
+  /// The launch counter's value file.
+  static constexpr const char* kLaunchCountFile = "game_loaded_count.data";
+
+  explicit Game(EngineConfig config, GameSettings settings = defaultGameSettings());
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  /// Start-up: runs once, to its end, before the first frame.
+  /// Start-up: runs once, to its end, before the first frame. Throws
+  /// LevelDataError (naming file, level, slot and field) when the built-in
+  /// level data is broken: the game cannot start without it.
   void boot();
-  /// Starts straight into a level, as the --level option does.
-  void startLevel(int level);
+  /// Starts straight into a level, as the --level option does: tears down what
+  /// is on screen, makes it the current level and plays it. False (and the
+  /// screen left as it was) for a number that is not a level.
+  bool startLevel(int level);
 
   Engine& engine() { return *engine_; }
+  const GameSettings& settings() const { return settings_; }
+  AppServices& app() { return app_; }
+  /// The modules; valid after boot().
+  Database& database() { return *database_; }
+  MyFont& myFontCode() { return *myFontCode_; }
+  Score& score() { return *score_; }
+  Platform& platform() { return *platform_; }
+  SoundModule& sound() { return *sound_; }
+  LevelRun& run() { return *run_; }
+
   /// The screen on show: "title", "level", "settings", "gameover", "groups", "levels".
   const std::string& screen() const { return screen_; }
 
-  /// What automation reads: time, screen and what each module adds.
+  /// What automation reads: time, screen, the run and the engine's counts.
   nlohmann::json dumpState() const;
 
  private:
+  void onAppEvent(AppEvent event);
+  void handleLowMemory();
+  void reclaimMemory();
+  void showStaticSplashScreen();
+
+  GameSettings settings_;
   std::unique_ptr<Engine> engine_;
+  AppServices app_;
+  std::unique_ptr<Database> database_;
+  std::unique_ptr<MyFont> myFontCode_;
+  std::unique_ptr<Score> score_;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<SoundModule> sound_;
+  std::unique_ptr<LevelRun> run_;
   std::string screen_ = "none";
 };
 

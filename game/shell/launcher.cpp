@@ -13,6 +13,7 @@
 #include "engine/demo/demo_scene.h"
 #include "engine/input/script.h"
 #include "engine/io/files.h"
+#include "game/levels/level_data.h"
 #include "game/shell/game.h"
 
 namespace vex::game {
@@ -62,9 +63,8 @@ int runApp(const Options& o) {
 
   std::unique_ptr<Window> window;
   if (!o.headless) {
-    window = std::make_unique<Window>(WindowOptions{.width = o.windowWidth,
-                                                    .height = o.windowHeight,
-                                                    .fullscreen = o.fullscreen});
+    window = std::make_unique<Window>(WindowOptions{
+        .width = o.windowWidth, .height = o.windowHeight, .fullscreen = o.fullscreen});
     if (!window->ok()) {
       logError("no window could be opened; run with --headless where there is no display");
       return 1;
@@ -80,8 +80,17 @@ int runApp(const Options& o) {
   if (o.demo) {
     demo.build(game.engine(), "grumpet_sprite2.png", 64, 80);
   } else {
-    game.boot();
-    if (o.level > 0) game.startLevel(o.level);
+    // Broken built-in level data is the one thing that stops start-up.
+    try {
+      game.boot();
+    } catch (const LevelDataError& e) {
+      logError(e.what());
+      return 1;
+    }
+    if (o.level > 0 && !game.startLevel(o.level)) {
+      logError("there is no level " + std::to_string(o.level));
+      return 2;
+    }
   }
 
   ScriptPlayer* sp = script ? &*script : nullptr;

@@ -1,0 +1,318 @@
+#include "game/playfield/level_run.h"
+
+#include "engine/core/log.h"
+#include "game/playfield/movement.h"
+
+namespace vex::game {
+namespace {
+
+constexpr double kLevelLabelX = 420;
+constexpr double kLevelLabelY = 308;
+constexpr double kLevelLabelScale = 0.8;
+constexpr double kLevelLabelFadeDelay = 1000;
+constexpr double kLevelLabelFadeTime = 1000;
+constexpr double kLevelLabelFadedAlpha = 0.1;
+
+constexpr double kHighScoreX = 370;
+constexpr double kHighScoreY = 17;
+constexpr double kHighScoreScale = 0.8;
+constexpr double kHighScoreAlpha = 0.5;
+constexpr double kHighScoreStarsX = 413;
+constexpr double kHighScoreStarsGap = 7;
+
+constexpr double kGlobalButtonDelay = 500;
+constexpr int kRateUsFromLevel = 8;
+
+constexpr double kBonusTime = 500;
+constexpr double kBonusStagger = 200;
+constexpr double kDrawnArrowBonusTime = 200;
+constexpr double kDrawnArrowBonusDelay = 1;
+
+void cancelTimer(Engine& engine, TimerId& id) {
+  if (id != 0) engine.timers().cancel(id);
+  id = 0;
+}
+
+}  // namespace
+
+const std::array<const char*, LevelLayers::kCount> LevelLayers::kNames = {
+    "backgroundGroup",     "hudGroup",       "pauseButtonGroup",   "dyingBirdsGroup",
+    "eggsGroup",           "pondGroup",      "fishGroup",          "attackingBirdsGroup",
+    "arrowsGroup",         "babyBirdsGroup", "pregnantBirdsGroup", "bombsGroup",
+    "bombersGroup",        "milBirdsGroup",  "killerBirdsGroup",   "groundGroup",
+    "dummyArrowsGroup",    "poleGroup",      "arrowBowGroup",      "feathersGroup",
+    "gameOverScreenGroup", "bordersGroup"};
+
+std::array<std::shared_ptr<Group>*, LevelLayers::kCount> LevelLayers::slots() {
+  return {&backgroundGroup,     &hudGroup,       &pauseButtonGroup,   &dyingBirdsGroup,
+          &eggsGroup,           &pondGroup,      &fishGroup,          &attackingBirdsGroup,
+          &arrowsGroup,         &babyBirdsGroup, &pregnantBirdsGroup, &bombsGroup,
+          &bombersGroup,        &milBirdsGroup,  &killerBirdsGroup,   &groundGroup,
+          &dummyArrowsGroup,    &poleGroup,      &arrowBowGroup,      &feathersGroup,
+          &gameOverScreenGroup, &bordersGroup};
+}
+
+LevelRun::LevelRun(Engine& engine, Database& database, Score& score, Platform& platform)
+    : engine_(engine), database_(database), score_(score), platform_(platform) {}
+
+LevelRun::~LevelRun() { cancelTimer(engine_, gameOverTimer_); }
+
+bool LevelRun::playLevel(int levelNumber) {
+  // The record first: a number that is not a level builds nothing at all,
+  // rather than a field with no birds and no arrows.
+  auto config = database_.getLevelConfig(levelNumber);
+  if (!config) {
+    logWarning("no level " + std::to_string(levelNumber) + " in the catalogue");
+    return false;
+  }
+
+  // 1-4: clocks, flags, score and the physics world.
+  levelStartTime_ = engine_.now();
+  if (hooks.resetHelpPauseTime) hooks.resetHelpPauseTime();
+  pauseStartTime.reset();
+  gameOverScheduled = false;
+  fishCaught = false;
+  score_.zeroScore();
+  if (isPhysicsPaused) {
+    engine_.physics().start();
+    isPhysicsPaused = false;
+  }
+
+  // 5-7: the record, the layers bottom to top, the arrows.
+  level_ = levelNumber;
+  levelConfig = config;
+  Display& display = engine_.display();
+  auto slots = layers.slots();
+  for (int i = 0; i < LevelLayers::kCount; ++i) {
+    *slots[i] = display.newGroup();
+    (*slots[i])->name = LevelLayers::kNames[i];
+  }
+  availableArrows_ = config->arrows.arrowCount;
+
+  // 8: scenery.
+  platform_.drawGameBackground(layers.backgroundGroup);
+  pond = platform_.drawPond(layers.pondGroup);
+  platform_.drawPoll(layers.poleGroup);
+  platform_.drawDummyArrows(layers.dummyArrowsGroup, availableArrows_);
+  platform_.drawGround(layers.groundGroup);
+
+  // 9: the level label, in no layer; it fades and goes by itself. Teardown
+  // removes it too, so nothing of the run outlives the run.
+  if (hooks.levelNumberText) {
+    if (auto label = hooks.levelNumberText()) {
+      label->x = kLevelLabelX + score_.getBleedingSpaceX();
+      label->y = kLevelLabelY;
+      label->xScale = label->yScale = kLevelLabelScale;
+      label->alpha = 1;
+      std::weak_ptr<DisplayObject> weak = label;
+      TweenParams fade;
+      fade.values.alpha = kLevelLabelFadedAlpha;
+      fade.time = kLevelLabelFadeTime;
+      fade.delay = kLevelLabelFadeDelay;
+      fade.onComplete = [weak] {
+        if (auto l = weak.lock(); l && !l->isRemoved()) l->removeSelf();
+      };
+      engine_.tweens().to(label, fade);
+      levelLabel_ = label;
+    }
+  }
+
+  // 10-11: fish, birds, bow.
+  if (hooks.drawFish) hooks.drawFish(*config);
+  if (hooks.drawBirds) hooks.drawBirds(*config);
+  if (hooks.drawBowAndArrow) hooks.drawBowAndArrow();
+
+  // 12-13: score board and the level's high score.
+  score_.displayScore(layers.hudGroup);
+  const std::int64_t highScore = database_.getOldHighScore(database_.getCurrentLevel());
+  if (highScore > 0) {
+    auto text = score_.highScoreText(highScore, kHighScoreX + score_.getBleedingSpaceX(),
+                                     kHighScoreY - score_.getBleedingSpaceY(), Anchor::TopLeft,
+                                     kHighScoreScale, kHighScoreScale);
+    text->alpha = kHighScoreAlpha;
+    layers.hudGroup->insert(text);
+    if (hooks.drawHighScoreStars) {
+      hooks.drawHighScoreStars(highScore, kHighScoreStarsX + score_.getBleedingSpaceX(),
+                               text->y + text->contentHeight() + kHighScoreStarsGap);
+    }
+  }
+
+  // 14: the pause button (its layer's open and close hooks are pauseObjects
+  // and unpauseObjects, which the pause button calls through hooks).
+  if (hooks.makePauseButton) pauseButton = hooks.makePauseButton(layers.pauseButtonGroup);
+
+  // 15-17: borders and margins, the level's tip, the global buttons.
+  platform_.drawBorders(layers.bordersGroup);
+  if (config->help && hooks.showHelp) hooks.showHelp(*config->help);
+  if (hooks.hideGlobalButtons) hooks.hideGlobalButtons();
+  return true;
+}
+
+bool LevelRun::areAllKillersDead() const {
+  for (const auto& o : killerBirdsTable) {
+    auto* r = dynamic_cast<const RunObject*>(o.get());
+    if (!r || !r->dying) return false;
+  }
+  return true;
+}
+
+void LevelRun::cancelStartTimers(Registry& table) {
+  for (auto& o : table) {
+    if (auto* r = dynamic_cast<RunObject*>(o.get())) cancelTimer(engine_, r->delayTimer);
+  }
+}
+
+void LevelRun::openGameOverScreenWithDelayWrapper(double delayMs) {
+  if (hooks.showGlobalMoreGames) hooks.showGlobalMoreGames("Global_GameOver", kGlobalButtonDelay);
+  if (!fishCaught && database_.getCurrentLevel() >= kRateUsFromLevel && hooks.showGlobalRateUs)
+    hooks.showGlobalRateUs("Global_GameOver", kGlobalButtonDelay);
+  levelEndTime_ = engine_.now();
+  if (hooks.removeTipsButton) hooks.removeTipsButton();
+  // Birds that have not started by now never start.
+  cancelStartTimers(killerBirdsTable);
+  cancelStartTimers(nonKillerBirdsTable);
+  if (gameOverScheduled) return;
+  gameOverScheduled = true;
+  startGameOverTimer(delayMs);
+}
+
+void LevelRun::startGameOverTimer(double delayMs) {
+  gameOverTimerStartTime_ = engine_.now();
+  gameOverDelay_ = delayMs;
+  gameOverTimer_ = engine_.timers().performWithDelay(delayMs, [this] { gameOverTimerFired(); });
+}
+
+void LevelRun::gameOverTimerFired() {
+  ++gameOverScreenFired_;
+  gameOverScreenFiredAt_ = engine_.now();
+  if (hooks.gameOverScreen) {
+    hooks.gameOverScreen();
+    return;
+  }
+  // Until the game-over screen exists: what it does first.
+  if (hooks.disablePauseButton) hooks.disablePauseButton();
+  clearGameOverTimer();
+  if (hooks.stopLaunchingNewArrows) hooks.stopLaunchingNewArrows();
+}
+
+void LevelRun::pauseGameOverScreen() {
+  if (gameOverTimer_ == 0) return;
+  engine_.timers().cancel(gameOverTimer_);
+  // The id stays: it marks that a game-over is still due.
+  gameOverRemainingDelay_ = gameOverDelay_ - (engine_.now() - gameOverTimerStartTime_);
+}
+
+void LevelRun::unpauseGameOverScreen() {
+  if (gameOverTimer_ == 0) return;
+  startGameOverTimer(gameOverRemainingDelay_);
+}
+
+void LevelRun::awardRemainingArrowsBonus() {
+  if (layers.dummyArrowsGroup && !layers.dummyArrowsGroup->isRemoved()) {
+    // Copied: the score's floating numbers must not disturb the walk.
+    const auto arrows = layers.dummyArrowsGroup->children();
+    int i = 0;
+    for (const auto& arrow : arrows) {
+      ++i;
+      score_.displayScoreAnim(arrowScore, arrow->x + (-40 + 20 * i), arrow->y + (-20 - 5 * i),
+                              Anchor::Centre, kBonusTime, kBonusStagger * (i - 1), true);
+      score_.updateScore(arrowScore);
+    }
+  }
+  if (hooks.drawnArrowPosition) {
+    if (auto p = hooks.drawnArrowPosition()) {
+      score_.displayScoreAnim(arrowScore, p->x - 26, p->y - 20, Anchor::Centre,
+                              kDrawnArrowBonusTime, kDrawnArrowBonusDelay);
+      score_.updateScore(arrowScore);
+    }
+  }
+}
+
+void LevelRun::emptyRegistry(Registry& table) {
+  while (!table.empty()) {
+    DisplayObjectPtr o = std::move(table.back());
+    table.pop_back();
+    if (!o) continue;
+    if (auto* m = dynamic_cast<Movable*>(o.get())) stopFrameListener(engine_, *m);
+    if (auto* r = dynamic_cast<RunObject*>(o.get())) {
+      cancelTimer(engine_, r->delayTimer);
+      cancelTimer(engine_, r->eggHatchingTimer);
+      cancelTimer(engine_, r->gravityTimer);
+    }
+    if (!o->isRemoved()) o->removeSelf();
+  }
+}
+
+void LevelRun::removeLayer(std::shared_ptr<Group>& layer) {
+  if (layer && !layer->isRemoved()) layer->removeSelf();
+  layer.reset();
+}
+
+void LevelRun::removeAllObjects() {
+  if (pond && !pond->isRemoved()) pond->removeSelf();
+  pond.reset();
+  cancelTimer(engine_, gameOverTimer_);
+  score_.removeScoreBoard();
+
+  emptyRegistry(fishTable);
+  emptyRegistry(killerBirdsTable);
+  emptyRegistry(nonKillerBirdsTable);
+  emptyRegistry(eggsTable);
+  emptyRegistry(bombsTable);
+  emptyRegistry(arrowBirdGroupTable);
+  emptyRegistry(arrowsTable);
+
+  removeLayer(splashScreenGroup);
+  if (layers.gameOverScreenGroup) {
+    for (const auto& member : layers.gameOverScreenGroup->children())
+      engine_.tweens().cancelAll(member.get());
+  }
+  removeLayer(layers.gameOverScreenGroup);
+  removeLayer(layers.pauseButtonGroup);
+  pauseButton.reset();
+  removeLayer(settingsScreenGroup);
+  removeLayer(levelsScreenGroup);
+  removeLayer(layers.backgroundGroup);
+  removeLayer(layers.attackingBirdsGroup);
+  removeLayer(layers.dyingBirdsGroup);
+  removeLayer(layers.pondGroup);
+  removeLayer(layers.fishGroup);
+  removeLayer(layers.dummyArrowsGroup);
+  removeLayer(layers.groundGroup);
+  removeLayer(layers.poleGroup);
+  if (layers.arrowBowGroup) engine_.tweens().cancelAll(layers.arrowBowGroup.get());
+  removeLayer(layers.arrowBowGroup);
+  if (brokenBow && !brokenBow->isRemoved()) brokenBow->removeSelf();
+  brokenBow.reset();
+  removeLayer(layers.arrowsGroup);
+  removeLayer(layers.babyBirdsGroup);
+  removeLayer(layers.eggsGroup);
+  removeLayer(layers.pregnantBirdsGroup);
+  removeLayer(layers.bombsGroup);
+  removeLayer(layers.bombersGroup);
+  removeLayer(layers.milBirdsGroup);
+  removeLayer(layers.killerBirdsGroup);
+  removeLayer(layers.feathersGroup);
+  removeLayer(layers.bordersGroup);
+  removeLayer(layers.hudGroup);
+  if (auto label = levelLabel_.lock(); label && !label->isRemoved()) {
+    engine_.tweens().cancelAll(label.get());
+    label->removeSelf();
+  }
+  levelLabel_.reset();
+  levelConfig.reset();
+
+  if (hooks.reclaimMemory) hooks.reclaimMemory();
+}
+
+nlohmann::json LevelRun::registrySizes() const {
+  return {{"fishTable", fishTable.size()},
+          {"killerBirdsTable", killerBirdsTable.size()},
+          {"nonKillerBirdsTable", nonKillerBirdsTable.size()},
+          {"eggsTable", eggsTable.size()},
+          {"bombsTable", bombsTable.size()},
+          {"arrowsTable", arrowsTable.size()},
+          {"arrowBirdGroupTable", arrowBirdGroupTable.size()}};
+}
+
+}  // namespace vex::game
