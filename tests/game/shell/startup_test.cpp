@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/io/files.h"
+#include "game/levels/level_data.h"
+#include "game/shell/game.h"
+#include "game/shell/launcher.h"
+#include "support/harness.h"
+
+namespace vex::game {
+namespace {
+
+using test::TempDir;
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+TEST(StartupTest, EachLaunchIsCountedAndAnnouncedOnce) {
+  struct Launch {
+    const char* count;
+    std::vector<std::string> events;
+  };
+  const Launch launches[] = {
+      {"1", {"UsersNew"}},
+      {"2", {"UsersRepeat", "UsersRepeat_2"}},
+      {"3", {"UsersRepeat", "UsersRepeat_3"}},
+  };
+  TempDir dir;
+  std::vector<std::string> allEvents;
+  for (const auto& launch : launches) {
+    Game g(test::testConfig(dir.path()));
+    g.boot();
+    EXPECT_EQ(readFile(dir / Game::kLaunchCountFile), std::string(launch.count));
+    EXPECT_EQ(g.app().gameStartCount(), std::stoi(launch.count));
+    EXPECT_EQ(g.engine().analytics().events(), launch.events) << "launch " << launch.count;
+    EXPECT_EQ(g.screen(), "title");
+    for (const auto& e : launch.events) allEvents.push_back("event " + e);
+  }
+  // The log in the documents directory holds every launch's events in order.
+  std::vector<std::string> logged;
+  for (const auto& l : lines(readFile(dir / "analytics.log").value_or("")))
+    if (l.starts_with("event ")) logged.push_back(l);
+  EXPECT_EQ(logged, allEvents);
+}
+
+TEST(StartupTest, BringsUpTheWorldTheProgressStoreAndTheHandlers) {
+  TempDir dir;
+  Game g(test::testConfig(dir.path()));
+  g.boot();
+  Engine& e = g.engine();
+  EXPECT_TRUE(e.statusBarHidden);
+  EXPECT_FALSE(g.run().isPhysicsPaused);
+  EXPECT_TRUE(e.onAppEvent);
+  EXPECT_TRUE(e.onLowMemory);
+  // initDb ran: the progress database and the current level are on disk.
+  EXPECT_TRUE(std::filesystem::exists(dir / "levels.db"));
+  EXPECT_EQ(g.database().getCurrentLevel(), 1);
+  EXPECT_GT(g.database().getTotalLevels(), 0);
+  // The title screen takes the run's flags: no game-over can be scheduled on it.
+  EXPECT_TRUE(g.run().gameOverScheduled);
+  EXPECT_FALSE(g.run().fishCaught);
+  // The memory warning changes nothing of the game's state.
+  auto before = g.dumpState();
+  e.sendLowMemory();
+  EXPECT_EQ(g.dumpState(), before);
+}
+
+TEST(StartupTest, AnalyticsKeyFollowsPlatformAndEditionAndIsNeverWrittenInFull) {
+  struct Case {
+    const char* device;
+    Edition edition;
+    std::string GameSettings::*key;
+  };
+  const Case cases[] = {
+      {"android", Edition::Paid, &GameSettings::analyticsKeyAndroid},
+      {"android", Edition::Lite, &GameSettings::analyticsKeyAndroid},
+      {"iphone", Edition::Lite, &GameSettings::analyticsKeyLite},
+      {"iphone", Edition::Paid, &GameSettings::analyticsKeyPaid},
+      {"ipad", Edition::Free, &GameSettings::analyticsKeyPaid},
+      {"desktop", Edition::Paid, &GameSettings::analyticsKeyPaid},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    GameSettings s = defaultGameSettings();
+    s.gameType = c.edition;
+    test::LogCapture log;
+    Game g(test::testConfig(dir.path(), c.device), s);
+    g.boot();
+    const std::string& key = s.*c.key;
+    const std::string text = readFile(dir / "analytics.log").value_or("");
+    EXPECT_NE(text.find("start key=" + maskedKey(key)), std::string::npos) << c.device;
+    for (const std::string* k :
+         {&s.analyticsKeyAndroid, &s.analyticsKeyLite, &s.analyticsKeyPaid}) {
+      EXPECT_EQ(text.find(*k), std::string::npos) << "a key in the clear";
+      for (const auto& line : log.lines) EXPECT_EQ(line.find(*k), std::string::npos) << line;
+    }
+  }
+}
+
+TEST(StartupTest, SettingsKeysHaveTheServiceFormAndDiffer) {
+  GameSettings s = defaultGameSettings();
+  for (const std::string* k : {&s.analyticsKeyAndroid, &s.analyticsKeyLite, &s.analyticsKeyPaid}) {
+    ASSERT_EQ(k->size(), 20u) << *k;
+    for (char ch : *k) EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) << *k;
+  }
+  EXPECT_NE(s.analyticsKeyAndroid, s.analyticsKeyLite);
+  EXPECT_NE(s.analyticsKeyLite, s.analyticsKeyPaid);
+  EXPECT_EQ(s.itunesID.size(), 9u);
+}
+
+TEST(StartupTest, NothingReachesAnalyticsOnTheMacSimulator) {
+  TempDir dir;
+  EngineConfig cfg = test::testConfig(dir.path());
+  cfg.device.platformName = "Mac OS X";
+  for (int launch = 1; launch <= 2; ++launch) {
+    Game g(cfg);
+    g.boot();
+    g.app().analyticsLogEvent("LevelReplayed", "ignored");
+    EXPECT_TRUE(g.engine().analytics().events().empty()) << "launch " << launch;
+  }
+  EXPECT_EQ(readFile(dir / "analytics.log").value_or("").find("event "), std::string::npos);
+  // The launches are still counted.
+  EXPECT_EQ(readFile(dir / Game::kLaunchCountFile), std::string("2"));
+}
+
+TEST(StartupTest, DebugPrintShowsOnlyLowLevelsInDebugMode) {
+  struct Case {
+    int debugMode;
+    int level;
+    bool prints;
+  };
+  const Case cases[] = {{0, 1, false}, {0, 2, false}, {0, 5, false}, {1, 1, true},
+                        {1, 2, true},  {1, 3, false}, {1, 4, false}, {1, 5, false}};
+  TempDir dir;
+  EngineConfig cfg = test::testConfig(dir.path());
+  for (const auto& c : cases) {
+    GameSettings s = defaultGameSettings();
+    s.debugMode = c.debugMode;
+    Game g(cfg, s);
+    test::LogCapture log;
+    g.app().myDbgPrint(c.level, "hit", 3, 2.5);
+    EXPECT_EQ(log.contains(" hit 3 2.5"), c.prints) << c.debugMode << " " << c.level;
+  }
+}
+
+TEST(StartupTest, DebugPrintTakesAtMostFifteenValues) {
+  TempDir dir;
+  GameSettings s = defaultGameSettings();
+  s.debugMode = 1;
+  Game g(test::testConfig(dir.path()), s);
+  test::LogCapture log;
+  g.app().myDbgPrint(1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17);
+  EXPECT_TRUE(log.contains(" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"));
+  EXPECT_FALSE(log.contains(" 15 16"));
+}
+
+TEST(StartupTest, DebugModeWarnsAtStartUp) {
+  TempDir dir;
+  GameSettings s = defaultGameSettings();
+  s.debugMode = 1;
+  Game g(test::testConfig(dir.path()), s);
+  test::LogCapture log;
+  g.boot();
+  EXPECT_GE(log.count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.contains("debug mode is on"));
+}
+
+TEST(StartupTest, IPadIsToldByTheDeviceModel) {
+  const std::pair<const char*, bool> cases[] = {
+      {"ipad", true}, {"iphone", false}, {"android", false}, {"desktop", false}};
+  for (auto [device, expected] : cases) {
+    TempDir dir;
+    Game g(test::testConfig(dir.path(), device));
+    EXPECT_EQ(g.app().iPad(), expected) << device;
+  }
+}
+
+TEST(StartupTest, ExitWritesTheCurrentLevelAndCloses) {
+  TempDir dir;
+  Game g(test::testConfig(dir.path()));
+  g.boot();
+  ASSERT_TRUE(g.startLevel(1));
+  std::filesystem::remove(dir / "currentLevel");
+  g.engine().sendAppEvent(AppEvent::Suspend);  // nothing, the game goes on
+  EXPECT_EQ(g.screen(), "level");
+  EXPECT_FALSE(std::filesystem::exists(dir / "currentLevel"));
+  g.engine().sendAppEvent(AppEvent::Exit);
+  EXPECT_TRUE(std::filesystem::exists(dir / "currentLevel"));
+}
+
+TEST(StartupTest, ResumeBringsTheMusicBackOnlyWithTheSpeakerOn) {
+  for (bool speakerOff : {false, true}) {
+    TempDir dir;
+    Game g(test::testConfig(dir.path(), "android"));
+    g.boot();
+    SoundModule& sound = g.sound();
+    ASSERT_TRUE(sound.hasMusic());
+    sound.playBgMusic();
+    if (speakerOff)
+      sound.setMusicOff(true);
+    else
+      sound.pauseBgMusic();  // the system stopped it while the app was away
+    ASSERT_FALSE(sound.isMusicPlaying());
+    g.engine().sendAppEvent(AppEvent::Resume);
+    EXPECT_EQ(sound.isMusicPlaying(), !speakerOff) << "speaker off: " << speakerOff;
+  }
+}
+
+// A copy of the built resources' level data with one field broken.
+std::filesystem::path brokenResources(const TempDir& dir) {
+  auto text = readFile(levelDataPathIn(test::resourceDir()));
+  EXPECT_TRUE(text);
+  std::string s = text.value_or("");
+  auto at = s.find("\"travelTime\"");
+  EXPECT_NE(at, std::string::npos);
+  auto colon = s.find(':', at);
+  auto end = s.find_first_of(",}", colon);
+  s.replace(colon + 1, end - colon - 1, " -5");
+  auto res = dir / "res";
+  std::filesystem::create_directories(res / "levels");
+  EXPECT_TRUE(writeFileAtomically(levelDataPathIn(res), s));
+  return res;
+}
+
+TEST(StartupTest, BrokenLevelDataStopsStartUpNamingTheField) {
+  TempDir dir;
+  EngineConfig cfg = test::testConfig(dir / "docs");
+  cfg.resourceDir = brokenResources(dir);
+  Game g(cfg);
+  try {
+    g.boot();
+    FAIL() << "start-up went on over broken level data";
+  } catch (const LevelDataError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("levels.json"), std::string::npos) << what;
+    EXPECT_NE(what.find("travelTime"), std::string::npos) << what;
+    EXPECT_GE(e.where().level, 1);
+    EXPECT_GE(e.where().slot, 1);
+  }
+}
+
+TEST(StartupTest, LauncherReportsBrokenLevelDataAndFails) {
+  TempDir dir;
+  Options o;
+  o.headless = true;
+  o.frames = 1;
+  o.resDir = brokenResources(dir).string();
+  o.docsDir = (dir / "docs").string();
+  test::LogCapture log;
+  EXPECT_NE(runApp(o), 0);
+  EXPECT_TRUE(log.contains("travelTime"));
+}
+
+TEST(StartupTest, LauncherRefusesALevelThatDoesNotExist) {
+  TempDir dir;
+  Options o;
+  o.headless = true;
+  o.frames = 1;
+  o.level = 9999;
+  o.docsDir = (dir / "docs").string();
+  test::LogCapture log;
+  EXPECT_NE(runApp(o), 0);
+  EXPECT_TRUE(log.contains("no level 9999"));
+}
+
+}  // namespace
+}  // namespace vex::game
