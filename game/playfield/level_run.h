@@ -32,7 +32,9 @@ class RunObject {
   virtual ~RunObject() = default;
   // A bird's pending start timer, present until the bird starts.
   TimerId delayTimer = 0;
-  std::function<void()> delayTimerFunc;
+  /// (Re)arms the start timer: after the given ms, or after
+  /// delayTimerRemainingDelay when none is given.
+  std::function<void(std::optional<double> delayMs)> delayTimerFunc;
   double delayTimerStartTime = 0;
   double delayTimerOrigDelay = 0;
   double delayTimerRemainingDelay = 0;

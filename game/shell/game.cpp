@@ -1,6 +1,7 @@
 #include "game/shell/game.h"
 
 #include "engine/core/log.h"
+#include "game/creatures/objects_dump.h"
 
 namespace vex::game {
 namespace {
@@ -19,6 +20,9 @@ Game::~Game() {
   // The run and the modules hold the engine; they go first.
   engine_->onAppEvent = nullptr;
   engine_->onLowMemory = nullptr;
+  bow_.reset();
+  arrows_.reset();
+  creatures_.reset();
   run_.reset();
   sound_.reset();
   platform_.reset();
@@ -69,7 +73,22 @@ void Game::boot() {
   sound_->setUp();
   e.onLowMemory = [this] { handleLowMemory(); };
 
-  // 9: creature, bow and game-over sheets: loaded by their modules when they land.
+  // 9: creature and bow sheets, once for every level (game-over sheets when
+  // that screen lands); then the creatures and the bow over the run.
+  creatureSheets_ = CreatureSheets::load(e);
+  bowSheets_ = BowSheets::load(e);
+  creatures_ = std::make_unique<Creatures>(e, creatureSheets_, *sound_, *score_, *platform_, *run_);
+  arrows_ = std::make_unique<Arrows>(*creatures_);
+  bow_ = std::make_unique<Bow>(e, bowSheets_, *arrows_, *platform_, *run_);
+  run_->hooks.drawFish = [this](const LevelConfig& level) { creatures_->drawFish(level); };
+  run_->hooks.drawBirds = [this](const LevelConfig& level) { creatures_->drawBirds(level); };
+  run_->hooks.drawBowAndArrow = [this] { bow_->drawBowAndArrow(); };
+  run_->hooks.stopLaunchingNewArrows = [this] { bow_->stopLaunchingNewArrows(); };
+  run_->hooks.drawnArrowPosition = [this]() -> std::optional<Point> {
+    if (!bow_->isHoldingDrawnBow()) return std::nullopt;
+    auto arrow = bow_->loadedArrow();
+    return Point{arrow->x, arrow->y};
+  };
 
   // 10: the lifecycle handler.
   e.onAppEvent = [this](AppEvent ev) { onAppEvent(ev); };
@@ -151,6 +170,7 @@ nlohmann::json Game::dumpState() const {
     s["gameOverScheduled"] = run_->gameOverScheduled;
     s["gameOverScreenFired"] = run_->gameOverScreenFired();
     s["registries"] = run_->registrySizes();
+    s["objects"] = dumpObjects(*run_);
   }
   if (score_) s["score"] = score_->getScore();
   if (sound_) s["sound"] = sound_->dumpState();

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/bow/arrows.h"
+#include "game/bow/bow.h"
+#include "game/creatures/creatures.h"
+#include "game/creatures/sheets.h"
 #include "game/hud/my_font.h"
 #include "game/hud/score.h"
 #include "game/levels/database.h"
@@ -47,6 +51,9 @@ class Game {
   Platform& platform() { return *platform_; }
   SoundModule& sound() { return *sound_; }
   LevelRun& run() { return *run_; }
+  Creatures& creatures() { return *creatures_; }
+  Arrows& arrows() { return *arrows_; }
+  Bow& bow() { return *bow_; }
 
   /// The screen on show: "title", "level", "settings", "gameover", "groups", "levels".
   const std::string& screen() const { return screen_; }
@@ -69,6 +76,11 @@ class Game {
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<SoundModule> sound_;
   std::unique_ptr<LevelRun> run_;
+  CreatureSheets creatureSheets_;
+  BowSheets bowSheets_;
+  std::unique_ptr<Creatures> creatures_;
+  std::unique_ptr<Arrows> arrows_;
+  std::unique_ptr<Bow> bow_;
   std::string screen_ = "none";
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+// An arrow picture: the loaded arrow in the bow, a flying arrow with its
+// physics body, or the copy that falls with a shot bird.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/core/timers.h"
+#include "engine/display/shapes.h"
+#include "game/playfield/level_run.h"
+
+namespace vex::game {
+
+/// The gravity timer (`gravityTimer`) comes from RunObject.
+class Arrow : public Image, public RunObject {
+ public:
+  static std::shared_ptr<Arrow> create(std::shared_ptr<Texture> texture, double w, double h) {
+    auto a = std::shared_ptr<Arrow>(new Arrow(std::move(texture)));
+    a->setSize(w, h);
+    return a;
+  }
+  /// Size in points after its scale, before its rotation.
+  double finalWidth = 0;
+  double finalHeight = 0;
+
+  // Flying arrows.
+  /// Launch velocity in points per second, kept for the gravity tick.
+  double linearVelX = 0;
+  double linearVelY = 0;
+  /// The launch point ahead of the start, where the gravity impulses act.
+  double launchPointX = 0;
+  double launchPointY = 0;
+  /// Absent until the repeating tick runs, then 70.
+  std::optional<double> gravityTimerDelay;
+  std::function<void()> onPauseFunc;
+  std::function<void()> onUnPauseFunc;
+  /// Set while it is above the top border line: birds, eggs and bombs are ignored.
+  bool dontActOnCollisions = false;
+
+ protected:
+  using Image::Image;
+};
+
+using ArrowPtr = std::shared_ptr<Arrow>;
+
+}  // namespace vex::game

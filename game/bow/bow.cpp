@@ -1,0 +1,222 @@
+#include "game/bow/bow.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vex::game {
+namespace {
+
+constexpr double kDegPerRad = 180.0 / std::numbers::pi;
+
+// The sprite's frame width, in points.
+constexpr double kBowWidth = 42;
+constexpr double kHandleWidth = 64;
+// The bow turns about a point this far inside its right edge.
+constexpr double kPivotInset = 9;
+
+FixtureDef bowFixture() {
+  return {.density = 1, .friction = 0, .bounce = 0.5, .categoryBits = 1, .maskBits = 8};
+}
+
+}  // namespace
+
+BowSheets BowSheets::load(Engine& e) {
+  BowSheets s;
+  auto bow =
+      frameSet(loadScaledSheet(e, {"bow_sprite2small.png", 42, 70, 84, 140, 168, 280}, 4), 4);
+  bow->add("bow_begin", 1, 1, 10, 1);
+  bow->add("bow_pull", 2, 1, 10, 1);
+  bow->add("bow_launch", 2, 2, 100, 1);
+  bow->add("bow_broken", 4, 1, 100, 1);
+  s.bow = bow;
+  auto handle =
+      frameSet(loadScaledSheet(e, {"crossbow-handle-sprite.png", 64, 10, 128, 20, 256, 40}, 2), 2);
+  handle->add("bow_handle_normal", 1, 1, 1000, 1);
+  handle->add("bow_handle_broken", 2, 1, 1000, 1);
+  s.handle = handle;
+  return s;
+}
+
+Bow::Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, const Platform& platform,
+         LevelRun& run)
+    : engine_(engine), sheets_(sheets), arrows_(arrows), platform_(platform), run_(run) {}
+
+double Bow::pivotX() const {
+  double x = platform_.bowX();
+  if (std::fmod(std::fabs(x), 2.0) == 1.0) x -= 1;
+  return x + 8;
+}
+
+double Bow::pivotY() const {
+  double y = platform_.bowY();
+  if (std::fmod(std::fabs(y), 2.0) == 1.0) y += 1;
+  return y;
+}
+
+std::shared_ptr<Group> Bow::drawBowAndArrow() {
+  auto layer = run_.layers.arrowBowGroup;
+  if (!layer) return nullptr;
+  Display& d = engine_.display();
+  const double px = pivotX(), py = pivotY();
+  // The layer turns about the pivot: it stands there and its members are
+  // placed relative to it.
+  layer->x = px;
+  layer->y = py;
+
+  auto bow = d.newSprite(layer, sheets_.bow);
+  bow->name = "bow";
+  bow->setScale(sheets_.bow->sheet->scaleCorrection);
+  bow->setAnchor((kBowWidth - kPivotInset) / kBowWidth, 0.5);
+  bow->x = 0;
+  bow->y = 0;
+  bow->prepare("bow_begin");
+  engine_.physics().addBody(bow, {.type = BodyType::Dynamic, .fixtures = {[] {
+                                                               FixtureDef f = bowFixture();
+                                                               f.radius = 30;
+                                                               return f;
+                                                             }()}});
+
+  auto arrow = arrows_.drawArrow(0, 0, kArrowXScale, kArrowYScale, 0);
+  arrow->x = -kBowWidth + arrow->finalWidth / 2 + 7;
+  arrow->isVisible = false;
+
+  auto handle = BowHandle::create(sheets_.handle);
+  d.addSprite(layer, handle);
+  handle->name = "handle";
+  handle->setScale(sheets_.handle->sheet->scaleCorrection);
+  handle->prepare("bow_handle_normal");
+  handle->x = -kHandleWidth / 2 + 10;
+  handle->y = 0;
+  FixtureDef box = bowFixture();
+  box.polygon = {{-10, -5}, {10, -5}, {10, 5}, {-10, 5}};
+  engine_.physics().addBody(handle, {.type = BodyType::Dynamic, .fixtures = {box}});
+
+  auto pad = d.newImageRect(layer, "bowTouchBg2.png", 10, 10);
+  pad->name = "bowTouchBg";
+  pad->setScale(15);
+  pad->alpha = 0.01;
+  pad->x = handle->x - kHandleWidth / 2 - 22;
+  pad->y = 0;
+
+  auto line = d.newImageRect(layer, "arrowAngle.png", 64, 8);
+  line->name = "arrowAngleImage";
+  line->setScale(0.5);
+  line->x = 32 + 25;
+  line->y = 0;
+  line->isVisible = false;
+
+  // Bottom to top: aiming line, handle, bow, loaded arrow, touch pad.
+  layer->insert(line);
+  layer->insert(handle);
+  layer->insert(bow);
+  layer->insert(arrow);
+  layer->insert(pad);
+
+  layer->rotation = bowStartRotation;
+  pad->onTouch = [this](const TouchEvent& ev) { return bowTouch(ev); };
+  bowBlownAway = false;
+  padFocused_ = false;
+
+  bow_ = bow;
+  handle_ = handle;
+  loadedArrow_ = arrow;
+  aimingLine_ = line;
+  touchPad_ = pad;
+  return layer;
+}
+
+void Bow::showLoaded(bool shown) {
+  if (auto a = loadedArrow()) a->isVisible = shown;
+  if (auto l = aimingLine()) l->isVisible = shown;
+}
+
+double Bow::angleAround(double x, double y) const {
+  return std::atan2(y - beganY_, x - beganX_) * kDegPerRad;
+}
+
+bool Bow::bowTouch(const TouchEvent& ev) {
+  if (run_.getAvailableArrows() < 1) return true;
+  auto layer = run_.layers.arrowBowGroup;
+  auto bow = this->bow();
+  auto handle = this->handle();
+  auto arrow = loadedArrow();
+  if (!layer || layer->isRemoved() || !bow || !handle || !arrow) return true;
+  // The centre of the aim: the pivot, where the layer stands.
+  beganX_ = layer->x;
+  beganY_ = layer->y;
+
+  switch (ev.phase) {
+    case TouchPhase::Began: {
+      if (padFocused_) return true;  // a second finger
+      if (run_.layers.dummyArrowsGroup && run_.layers.dummyArrowsGroup->numChildren() > 0)
+        run_.layers.dummyArrowsGroup->child(1)->removeSelf();  // taken from the quiver
+      touchId_ = ev.id;
+      engine_.touch().setFocus(touchPad(), ev.id);
+      padFocused_ = true;
+      handle->isFocused = true;
+      if (!arrow->isVisible) showLoaded(true);
+      bow->prepare("bow_pull");
+      bow->play();
+      lastAngle_ = angleAround(ev.x, ev.y);
+      break;
+    }
+    case TouchPhase::Moved: {
+      if (!padFocused_ || ev.id != touchId_) return true;
+      if (!arrow->isVisible) showLoaded(true);
+      double a = angleAround(ev.x, ev.y);
+      double delta = a - lastAngle_;
+      lastAngle_ = a;
+      // Past a limit (or across the +-180 line, which gives a delta far out
+      // of range) the bow stays where it is: no clamping.
+      double candidate = layer->rotation + delta;
+      if (candidate > kMinRotation && candidate < kMaxRotation) layer->rotation = candidate;
+      bowStartRotation = layer->rotation;
+      break;
+    }
+    case TouchPhase::Ended:
+    case TouchPhase::Cancelled: {
+      if (!padFocused_ || ev.id != touchId_) return true;
+      engine_.touch().setFocus(nullptr, ev.id);
+      padFocused_ = false;
+      handle->isFocused = false;
+      showLoaded(false);
+      bow->prepare("bow_launch");
+      bow->play();
+      arrows_.createAndLaunchNewArrow(beganX_, beganY_, arrow->xScale, arrow->yScale,
+                                      layer->rotation);
+      decreaseAvailableArrows(1);
+      break;
+    }
+  }
+  return true;
+}
+
+void Bow::stopLaunchingNewArrows() {
+  auto layer = run_.layers.arrowBowGroup;
+  if (!layer || layer->isRemoved()) return;
+  if (auto handle = this->handle(); handle && handle->isFocused) {
+    engine_.touch().setFocus(nullptr, touchId_);
+    handle->isFocused = false;
+    padFocused_ = false;
+    if (!bowBlownAway) {
+      if (auto bow = this->bow()) {
+        bow->prepare("bow_launch");
+        bow->play();
+      }
+    }
+    if (auto a = loadedArrow(); a && a->isVisible) showLoaded(false);
+  }
+  run_.setAvailableArrows(0);
+}
+
+void Bow::decreaseAvailableArrows(int count) {
+  run_.setAvailableArrows(run_.getAvailableArrows() - count);
+}
+
+bool Bow::isHoldingDrawnBow() const {
+  auto handle = this->handle();
+  auto arrow = loadedArrow();
+  return handle && !handle->isRemoved() && handle->isFocused && arrow && arrow->isVisible;
+}
+
+}  // namespace vex::game

@@ -1,0 +1,99 @@
+#pragma once
+// The crossbow on its pole: built into the bow layer each level, turned by
+// dragging around its pivot on the touch pad, shooting one arrow when the
+// finger lifts, while arrows are left.
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/display/sprite.h"
+#include "engine/input/touch.h"
+#include "game/bow/arrows.h"
+#include "game/creatures/registry.h"
+#include "game/creatures/sheets.h"
+#include "game/playfield/platform.h"
+
+namespace vex::game {
+
+/// The bow's handle; isFocused is true while a drag is in progress.
+class BowHandle : public Sprite {
+ public:
+  static std::shared_ptr<BowHandle> create(std::shared_ptr<const SpriteSet> set) {
+    return std::shared_ptr<BowHandle>(new BowHandle(std::move(set)));
+  }
+  bool isFocused = false;
+
+ protected:
+  using Sprite::Sprite;
+};
+
+/// The bow and handle sheets, loaded once at start-up.
+struct BowSheets {
+  std::shared_ptr<const SpriteSet> bow;
+  std::shared_ptr<const SpriteSet> handle;
+  static BowSheets load(Engine& engine);
+};
+
+class Bow {
+ public:
+  static constexpr double kStartRotation = -20;
+  static constexpr double kArrowXScale = 0.88;
+  static constexpr double kArrowYScale = 0.82;
+  /// The layer's rotation stays strictly between these.
+  static constexpr double kMinRotation = -150;
+  static constexpr double kMaxRotation = 0;
+
+  Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, const Platform& platform,
+      LevelRun& run);
+  Bow(const Bow&) = delete;
+  Bow& operator=(const Bow&) = delete;
+
+  /// The pivot the bow and its layer turn about, in content points.
+  double pivotX() const;
+  double pivotY() const;
+
+  /// Fills the field's arrowBowGroup with the bow and returns it.
+  std::shared_ptr<Group> drawBowAndArrow();
+  /// The touch pad's handler.
+  bool bowTouch(const TouchEvent& event);
+  /// No more arrows this level; a drag in progress ends without a shot.
+  void stopLaunchingNewArrows();
+  void decreaseAvailableArrows(int count);
+
+  /// Rotation the bow layer gets when a level builds it: the last aim.
+  double bowStartRotation = kStartRotation;
+  /// Set when a blast destroyed the bow.
+  bool bowBlownAway = false;
+
+  /// The bow is drawn and held: a drag is going on with the arrow shown.
+  bool isHoldingDrawnBow() const;
+
+  // Members of the current bow layer (empty before the first level).
+  std::shared_ptr<Sprite> bow() const { return bow_.lock(); }
+  std::shared_ptr<BowHandle> handle() const { return handle_.lock(); }
+  std::shared_ptr<Arrow> loadedArrow() const { return loadedArrow_.lock(); }
+  std::shared_ptr<Image> aimingLine() const { return aimingLine_.lock(); }
+  std::shared_ptr<Image> touchPad() const { return touchPad_.lock(); }
+
+ private:
+  void showLoaded(bool shown);
+  double angleAround(double x, double y) const;
+
+  Engine& engine_;
+  const BowSheets& sheets_;
+  Arrows& arrows_;
+  const Platform& platform_;
+  LevelRun& run_;
+  std::weak_ptr<Sprite> bow_;
+  std::weak_ptr<BowHandle> handle_;
+  std::weak_ptr<Arrow> loadedArrow_;
+  std::weak_ptr<Image> aimingLine_;
+  std::weak_ptr<Image> touchPad_;
+  bool padFocused_ = false;
+  int touchId_ = 0;
+  // The aim: the pivot seen at the last touch event and the touch's angle around it.
+  double beganX_ = 0;
+  double beganY_ = 0;
+  double lastAngle_ = 0;
+};
+
+}  // namespace vex::game

@@ -1,0 +1,74 @@
+#pragma once
+// A bird of any kind, grown or baby: an animated sprite that moves by
+// straight-line movement and carries the fields every kind shares.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/timers.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/movement.h"
+
+namespace vex::game {
+
+/// The baby settings a pregnant bird hands to the babies of its eggs. Shared
+/// (not copied) by the mother and every baby made from it.
+struct BabyConfig {
+  bool babyDirectionReverse = false;
+  double babyHopXincr = 0;
+  double babyHopYincr = 0;
+  double babyHopTimeIncr = 0;
+  int babyTotalHops = 6;
+  bool goAwayWhenKillerDead = false;
+};
+
+/// The start timer's fields and `dying` come from RunObject.
+class Bird : public MovingSprite, public RunObject {
+ public:
+  static std::shared_ptr<Bird> create(std::shared_ptr<const SpriteSet> set) {
+    return std::shared_ptr<Bird>(new Bird(std::move(set)));
+  }
+
+  /// "killer", "milBird", "nonkiller_pregnant", "nonkiller_pregnant_baby" or "bomber".
+  std::string birdType;
+  int numberOfTravels = 1;
+  /// Points for killing it; 10000 at creation, 0 once counted (or while it holds the fish).
+  std::int64_t score = 10000;
+  /// The scale asked for, before the display-scale correction.
+  double paramsXScale = 1;
+  double paramsYScale = 1;
+  /// Width in points right after creation; killers aim with it.
+  double birdWidth = 0;
+  /// Killers: the flight sequence, "black_bird_fast1".
+  std::string spriteSpeed;
+  // Military birds.
+  std::optional<double> yIncr;
+  std::optional<double> reverseEndX;
+  std::optional<double> reverseTravelTime;
+  /// Pregnant birds and babies.
+  std::shared_ptr<BabyConfig> babyConfig;
+
+  /// False once started; a blast sets it, after which every hit counts as a body hit.
+  bool tailDamaged = false;
+  /// The speed knob leaves it alone.
+  bool dontIncreaseSpeedAgain = false;
+  /// Called just before a registered bird is removed by a kill or at the end of its life.
+  std::function<void()> onRemoveBird;
+
+  // Killers.
+  /// 1 when it started towards the right (drawn mirrored, mirrored shapes), else -1.
+  int xDirectionAtStart = 0;
+  /// Holds the fish.
+  bool isWithFish = false;
+  /// The speed-knob call pending from a tail hit; 0 when none.
+  TimerId speedKnobTimer = 0;
+
+ protected:
+  using MovingSprite::MovingSprite;
+};
+
+using BirdPtr = std::shared_ptr<Bird>;
+
+}  // namespace vex::game

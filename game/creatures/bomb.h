@@ -1,0 +1,28 @@
+#pragma once
+// A bomb carried or dropped by a bomber: what an arrow or a blast needs of it.
+#include <functional>
+#include <memory>
+
+#include "game/playfield/level_run.h"
+#include "game/playfield/movement.h"
+
+namespace vex::game {
+
+class Bomb : public MovingSprite, public RunObject {
+ public:
+  static std::shared_ptr<Bomb> create(std::shared_ptr<const SpriteSet> set) {
+    return std::shared_ptr<Bomb>(new Bomb(std::move(set)));
+  }
+  /// Set once its blast is on the way: a second hit does nothing.
+  bool blastingAlready = false;
+  /// Removes the bomb and blasts shortly after; the argument tells whether
+  /// another blast set it off.
+  std::function<void(bool byBlast)> onRemoveBomb;
+
+ protected:
+  using MovingSprite::MovingSprite;
+};
+
+using BombPtr = std::shared_ptr<Bomb>;
+
+}  // namespace vex::game

@@ -1,0 +1,121 @@
+#pragma once
+// Birds and the fish: the bird factory and the flock of a level, the delayed
+// start every bird goes through, the killers' aim, beak, snatch and catch, the
+// fish's swim and its jump for joy, the fall of dead birds into the pond and
+// the splash and feather effects creatures share.
+//
+// One Creatures object lives for the whole run of the app (the beak counter
+// carries over from level to level); each level's objects live in the
+// level run, whose layers and registries it fills.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/core/engine.h"
+#include "engine/physics/world.h"
+#include "game/creatures/bird.h"
+#include "game/creatures/bomb.h"
+#include "game/creatures/egg.h"
+#include "game/creatures/fish.h"
+#include "game/creatures/registry.h"
+#include "game/creatures/sheets.h"
+#include "game/hud/score.h"
+#include "game/levels/level_config.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
+#include "game/shell/sound.h"
+
+namespace vex::game {
+
+/// The killer's two fixtures, body first and tail second, plain or mirrored.
+BodyDef killerBodyDef(bool mirrored);
+
+class Creatures {
+ public:
+  static constexpr std::int64_t kBirdScore = 10000;
+
+  Creatures(Engine& engine, const CreatureSheets& sheets, SoundModule& sound, Score& score,
+            const Platform& platform, LevelRun& run);
+  Creatures(const Creatures&) = delete;
+  Creatures& operator=(const Creatures&) = delete;
+
+  // --- effects -------------------------------------------------------------
+  /// A splash at the water line at x, beneath the pond, gone after 120 ms.
+  void showSplash(double x, double xScale, double yScale, double rotation);
+  /// Three feather puffs around (x, y - 10), each gone after its single pass.
+  void showFeathers(double x, double y);
+
+  // --- birds -----------------------------------------------------------------
+  /// A new bird from an entry, not registered and not in a layer (on top of
+  /// the stage); nullptr for a kind that is not a bird. Babies take `babyConfig`.
+  BirdPtr drawDummyBird(const BirdEntry& entry, std::shared_ptr<BabyConfig> babyConfig = nullptr);
+  /// The flock of the level: slots 1 to birdCount.
+  void drawBirds(const LevelConfig& level);
+  /// One bird of the level: made and handed to the launcher of its kind.
+  void drawBird(const BirdEntry& entry);
+  /// The lifeless copy of a killed bird, falling: its kind, place, rotation,
+  /// look (mirrored for a killer that started towards the right, the fish in
+  /// its beak when it held it), marked dying and its animation paused.
+  BirdPtr drawDeadCopy(const Bird& bird);
+  bool areAllKillersDead() const;
+  void increaseBirdSpeed(Bird& bird, double percent);
+  void increaseKillersSpeed(double percent);
+  /// The trigger a falling dead bird (or arrow-and-bird group) fires below the water line.
+  void sinkObjectInPond(Movable& object);
+  /// The end-of-level send-off of every kind that is not a killer.
+  void sendOtherBirdsAway();
+
+  // --- killers and the fish ------------------------------------------------
+  void drawFish(const LevelConfig& level);
+  void fishTurnAround(Fish& fish);
+  void fishJump(Fish& fish);
+  void fishSmileAndJump();
+  void launchKillerBird(const BirdPtr& bird, const BirdEntry& entry);
+  /// Aims the bird t ms ahead at the fish; false (nothing changed) without a fish.
+  bool aimAtFish(Bird& bird, double t);
+  void openKillerBeak(Bird& bird);
+  void diveAtFish(Bird& bird);
+  void birdCollision(Bird& bird, const CollisionEvent& event);
+  void catchTheFish(const BirdPtr& bird, const FishPtr& fish);
+  void makeKillersFollowCatcher(const Bird& catcher);
+  void signalKillersToComeFast();
+
+  double killerDiveY() const { return killerDiveY_; }
+  int openKillerBeakCount() const { return openKillerBeakCount_; }
+
+  // --- hooks of the kinds that arrive later ---------------------------------
+  // Each is called when set; until then the kind does nothing at that point.
+  std::function<void(const BirdPtr&, const BirdEntry&)> launchMilBird;
+  std::function<void(const BirdPtr&, const BirdEntry&)> launchPregnantBird;
+  std::function<void(const BirdPtr&, const BirdEntry&)> launchBomber;
+  std::function<void()> makeOtherBombersGoAway;
+  std::function<void()> makeMilBirdsGoAway;
+  std::function<void()> makePregBirdsGoAway;
+  std::function<void()> makeBabiesGoAway;
+  /// Killers' deaths, told to the babies 10 ms after each.
+  std::function<void()> signalBabiesAboutKillersDeath;
+
+  Engine& engine() { return engine_; }
+  LevelRun& run() { return run_; }
+  SoundModule& sound() { return sound_; }
+  Score& score() { return score_; }
+  const Platform& platform() const { return platform_; }
+  const CreatureSheets& sheets() const { return sheets_; }
+
+ private:
+  void startKiller(const BirdPtr& bird);
+  void armDelayTimer(const BirdPtr& bird, std::optional<double> delayMs,
+                     std::function<void(const BirdPtr&)> start);
+  void play(Sprite& sprite, const std::string& sequence);
+
+  Engine& engine_;
+  const CreatureSheets& sheets_;
+  SoundModule& sound_;
+  Score& score_;
+  const Platform& platform_;
+  LevelRun& run_;
+  double killerDiveY_ = 220;
+  int openKillerBeakCount_ = 0;
+};
+
+}  // namespace vex::game

@@ -1,0 +1,29 @@
+#pragma once
+// The fish that swims back and forth along the pond.
+#include <memory>
+#include <string>
+
+#include "game/playfield/level_run.h"
+#include "game/playfield/movement.h"
+
+namespace vex::game {
+
+class Fish : public MovingSprite, public RunObject {
+ public:
+  static std::shared_ptr<Fish> create(std::shared_ptr<const SpriteSet> set) {
+    return std::shared_ptr<Fish>(new Fish(std::move(set)));
+  }
+  /// The face last asked for: "fish_dull_faster" in play, "fish_smile_faster" once won.
+  std::string anim;
+  int numberOfTravels = 0;
+  /// The two ends of its route (its first trip runs from firstStartX to firstEndX).
+  double firstStartX = 0;
+  double firstEndX = 0;
+
+ protected:
+  using MovingSprite::MovingSprite;
+};
+
+using FishPtr = std::shared_ptr<Fish>;
+
+}  // namespace vex::game

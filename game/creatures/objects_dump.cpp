@@ -1,0 +1,67 @@
+#include "game/creatures/objects_dump.h"
+
+#include "game/bow/arrow.h"
+#include "game/creatures/bird.h"
+#include "game/creatures/fish.h"
+
+namespace vex::game {
+
+nlohmann::json dumpObjects(const LevelRun& run) {
+  nlohmann::json out = nlohmann::json::array();
+  const std::pair<const char*, const Registry*> tables[] = {
+      {"fishTable", &run.fishTable},
+      {"killerBirdsTable", &run.killerBirdsTable},
+      {"nonKillerBirdsTable", &run.nonKillerBirdsTable},
+      {"eggsTable", &run.eggsTable},
+      {"bombsTable", &run.bombsTable},
+      {"arrowsTable", &run.arrowsTable},
+      {"arrowBirdGroupTable", &run.arrowBirdGroupTable}};
+  for (const auto& [table, registry] : tables) {
+    for (const DisplayObjectPtr& o : *registry) {
+      if (!o) continue;
+      nlohmann::json j;
+      j["registry"] = table;
+      j["name"] = o->name;
+      j["x"] = o->x;
+      j["y"] = o->y;
+      j["rotation"] = o->rotation;
+      j["xScale"] = o->xScale;
+      j["visible"] = o->isVisible;
+      if (auto* s = dynamic_cast<const Sprite*>(o.get())) {
+        j["sequence"] = s->sequence();
+        j["playing"] = s->isPlaying();
+      }
+      if (auto* r = dynamic_cast<const RunObject*>(o.get())) {
+        j["dying"] = r->dying;
+        j["waiting"] = r->delayTimer != 0;
+      }
+      if (auto* b = dynamic_cast<const Bird*>(o.get())) {
+        j["birdType"] = b->birdType;
+        j["score"] = b->score;
+        j["isWithFish"] = b->isWithFish;
+        j["moving"] = b->isFrameHandlerAttached();
+      }
+      if (auto* f = dynamic_cast<const Fish*>(o.get())) j["anim"] = f->anim;
+      if (auto* a = dynamic_cast<const Arrow*>(o.get())) {
+        Point v = a->body ? a->body->linearVelocity() : Point{0, 0};
+        j["velocity"] = {v.x, v.y};
+        j["dontActOnCollisions"] = a->dontActOnCollisions;
+      }
+      if (auto* g = dynamic_cast<const MovingGroup*>(o.get())) {
+        j["moving"] = g->isFrameHandlerAttached();
+        nlohmann::json members = nlohmann::json::array();
+        for (const auto& m : g->children()) {
+          nlohmann::json mj{{"name", m->name}, {"xScale", m->xScale}};
+          if (auto* s = dynamic_cast<const Sprite*>(m.get())) mj["sequence"] = s->sequence();
+          if (auto* b = dynamic_cast<const Bird*>(m.get())) mj["birdType"] = b->birdType;
+          members.push_back(mj);
+        }
+        j["members"] = members;
+      }
+      out.push_back(j);
+    }
+  }
+  return out;
+}
+
+}  // namespace vex::game

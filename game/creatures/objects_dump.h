@@ -1,0 +1,14 @@
+#pragma once
+// The automation dump's view of every object the level run has registered.
+#include <nlohmann/json.hpp>
+
+#include "game/playfield/level_run.h"
+
+namespace vex::game {
+
+/// One entry per registered object, registry by registry: its registry,
+/// `name`, `birdType` where it has one, x, y, rotation, the sequence playing,
+/// its flags, and for an arrow its velocity in points per second.
+nlohmann::json dumpObjects(const LevelRun& run);
+
+}  // namespace vex::game

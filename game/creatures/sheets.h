@@ -1,0 +1,52 @@
+#pragma once
+// The creature sprite sheets, loaded once at start-up and shared by every
+// level: each sheet's file is picked for the screen's content scale ("@4"
+// below 0.3 where it exists, "@2" below 1), and a sprite made from it
+// multiplies its scale by the sheet's scaleCorrection so that a creature has
+// the same size in points on every screen. The blast has only its "@2" file
+// and takes no correction.
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/display/sprite.h"
+
+namespace vex::game {
+
+/// The frame sets, each with the sequences shown over it.
+struct CreatureSheets {
+  std::shared_ptr<const SpriteSet> fish;
+  std::shared_ptr<const SpriteSet> fishJump;
+  std::shared_ptr<const SpriteSet> killer;
+  std::shared_ptr<const SpriteSet> pregnant;  ///< pregnant birds and babies
+  std::shared_ptr<const SpriteSet> egg;
+  std::shared_ptr<const SpriteSet> bomber;
+  std::shared_ptr<const SpriteSet> military;
+  std::shared_ptr<const SpriteSet> bomb;
+  std::shared_ptr<const SpriteSet> blast;
+  std::shared_ptr<const SpriteSet> feathers1;
+  std::shared_ptr<const SpriteSet> feathers2;
+  std::shared_ptr<const SpriteSet> feathers3;
+  std::shared_ptr<const SpriteSet> splash;
+
+  /// Loads every creature sheet for the engine's current content scale.
+  static CreatureSheets load(Engine& engine);
+};
+
+/// Frame sizes of one sheet's files, in pixels of each file (they are not
+/// always exact multiples of the plain file's).
+struct SheetFiles {
+  std::string baseFile;
+  int frameW1 = 0, frameH1 = 0;  ///< plain file; 0 when there is none
+  int frameW2 = 0, frameH2 = 0;  ///< "@2" file; 0 when there is none
+  int frameW4 = 0, frameH4 = 0;  ///< "@4" file; 0 when there is none
+};
+
+/// The sheet of `files` for the engine's content scale, with its correction;
+/// `frames` is the number of frames sprites take from it.
+std::shared_ptr<ImageSheet> loadScaledSheet(Engine& engine, const SheetFiles& files, int frames);
+
+/// A frame set of `frames` frames from frame 1 of `sheet`.
+std::shared_ptr<SpriteSet> frameSet(std::shared_ptr<const ImageSheet> sheet, int frames);
+
+}  // namespace vex::game
