@@ -62,6 +62,10 @@ TEST(StartupTest, BringsUpTheWorldTheProgressStoreAndTheHandlers) {
   g.boot();
   Engine& e = g.engine();
   EXPECT_TRUE(e.statusBarHidden);
+  // Nothing falls by physics; 30 points to the metre.
+  EXPECT_EQ(e.physics().gravity().x, 0);
+  EXPECT_EQ(e.physics().gravity().y, 0);
+  EXPECT_EQ(e.physics().scale(), 30);
   EXPECT_FALSE(g.run().isPhysicsPaused);
   EXPECT_TRUE(e.onAppEvent);
   EXPECT_TRUE(e.onLowMemory);
