@@ -1,5 +1,8 @@
 #include "game/shell/game.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/log.h"
 #include "game/creatures/objects_dump.h"
 
@@ -42,7 +45,11 @@ void Game::boot() {
   e.physics().setPositionIterations(kPositionIterations);
 
   // 3: this launch counted before any module that schedules from it.
-  const int launches = static_cast<int>(app_.loadValue(kLaunchCountFile)) + 1;
+  // Clamped: a count file holding some absurd number must not overflow the cast.
+  const double counted = app_.loadValue(kLaunchCountFile) + 1;
+  const int launches =
+      static_cast<int>(std::clamp(counted, static_cast<double>(std::numeric_limits<int>::min()),
+                                  static_cast<double>(std::numeric_limits<int>::max())));
   app_.saveValue(kLaunchCountFile, launches);
   app_.setGameStartCount(launches);
 

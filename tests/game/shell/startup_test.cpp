@@ -56,6 +56,23 @@ TEST(StartupTest, EachLaunchIsCountedAndAnnouncedOnce) {
   EXPECT_EQ(logged, allEvents);
 }
 
+TEST(StartupTest, ACountFileWithAnAbsurdNumberStillStartsTheGame) {
+  struct Case {
+    const char* stored;
+    const char* counted;
+  };
+  // Left behind by another build or edited by hand; an empty file reads 0.
+  const Case cases[] = {{"", "1"}, {"99999999999", "2147483647"}, {"41 launches", "42"}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    ASSERT_TRUE(writeFileAtomically(dir / Game::kLaunchCountFile, c.stored));
+    Game g(test::testConfig(dir.path()));
+    g.boot();
+    EXPECT_EQ(readFile(dir / Game::kLaunchCountFile), std::string(c.counted)) << c.stored;
+    EXPECT_EQ(std::to_string(g.app().gameStartCount()), c.counted);
+  }
+}
+
 TEST(StartupTest, BringsUpTheWorldTheProgressStoreAndTheHandlers) {
   TempDir dir;
   Game g(test::testConfig(dir.path()));
