@@ -285,6 +285,34 @@ TEST(StartupTest, LauncherReportsBrokenLevelDataAndFails) {
   EXPECT_TRUE(log.contains("travelTime"));
 }
 
+TEST(StartupTest, LauncherStartsStraightIntoALevelAndDumpsIt) {
+  TempDir dir;
+  Options o;
+  o.headless = true;
+  o.frames = 60;
+  o.level = 1;
+  o.docsDir = (dir / "docs").string();
+  o.dumpStateFile = (dir / "state.json").string();
+  ASSERT_EQ(runApp(o), 0);
+  auto text = readFile(dir / "state.json");
+  ASSERT_TRUE(text);
+  auto s = nlohmann::json::parse(*text);
+  EXPECT_EQ(s["screen"], "level");
+  EXPECT_EQ(s["level"], 1);
+  EXPECT_EQ(s["score"], 0);
+  EXPECT_EQ(s["availableArrows"], 5);
+  EXPECT_EQ(s["launchCount"], 1);
+  EXPECT_EQ(s["gameOverScheduled"], false);
+  EXPECT_EQ(s["fishCaught"], false);
+  EXPECT_NEAR(s["time"].get<double>(), 1000, 1);
+  ASSERT_EQ(s["layers"].size(), 22u);
+  EXPECT_EQ(s["layers"].front(), "backgroundGroup");
+  EXPECT_EQ(s["layers"].back(), "bordersGroup");
+  EXPECT_EQ(s["registries"].size(), 7u);
+  for (const char* k : {"displayObjects", "timers", "frameListeners", "bodies"})
+    EXPECT_TRUE(s["engine"].contains(k)) << k;
+}
+
 TEST(StartupTest, LauncherRefusesALevelThatDoesNotExist) {
   TempDir dir;
   Options o;
