@@ -23,12 +23,18 @@ Game::~Game() {
   // The run and the modules hold the engine; they go first.
   engine_->onAppEvent = nullptr;
   engine_->onLowMemory = nullptr;
+  engine_->onKey = nullptr;
+  title_.reset();
+  gameOver_.reset();
+  controls_.reset();
+  levelSelect_.reset();
   bow_.reset();
   arrows_.reset();
   creatures_.reset();
   run_.reset();
   sound_.reset();
   platform_.reset();
+  stars_.reset();
   score_.reset();
   myFontCode_.reset();
   database_.reset();
@@ -60,7 +66,7 @@ void Game::boot() {
   db.levelDataFile = levelDataPathIn(e.resourceDir());
   db.edition = settings_.gameType;
   database_ = std::make_unique<Database>(db);
-  // stars: wired when the star ratings land.
+  stars_ = std::make_unique<Stars>(e, *database_);
   myFontCode_ = std::make_unique<MyFont>(e);
   score_ = std::make_unique<Score>(e, *myFontCode_);
   platform_ =
@@ -97,8 +103,41 @@ void Game::boot() {
     return Point{arrow->x, arrow->y};
   };
 
-  // 10: the lifecycle handler.
+  // The screens: selection, the controls and settings screen, game over, title.
+  levelSelect_ = std::make_unique<LevelSelect>(e, *database_, *score_, *stars_, *platform_, *run_);
+  controls_ = std::make_unique<Controls>(e, *database_, app_, *sound_, *score_, *platform_, *run_,
+                                         *levelSelect_);
+  gameOver_ =
+      std::make_unique<GameOverScreen>(e, *database_, *score_, *stars_, app_, *run_, *controls_);
+  gameOver_->loadSheets();
+  title_ = std::make_unique<TitleScreen>(e, *platform_, *run_, *controls_);
+  levelSelect_->hooks.showStaticSplashScreen = [this] { showStaticSplashScreen(); };
+  controls_->hooks.showStaticSplashScreen = [this] { showStaticSplashScreen(); };
+  controls_->pauseObjects = [this] {
+    if (run_->hooks.pauseObjects) run_->hooks.pauseObjects();
+  };
+  gameOver_->hooks.stopLaunchingNewArrows = [this] { bow_->stopLaunchingNewArrows(); };
+  run_->hooks.levelNumberText = [this]() -> DisplayObjectPtr {
+    return levelSelect_->levelNumberText(nullptr, 0, 0);
+  };
+  run_->hooks.drawHighScoreStars = [this](std::int64_t highScore, double x, double y) {
+    auto row =
+        stars_->displayStarsForLevel(database_->getCurrentLevel(), highScore, 0, 0, 0.42, 0.42, 19);
+    run_->layers.hudGroup->insert(row);
+    anchorGroup(*row, Anchor::LeftMiddle);
+    row->x = x;
+    row->y = y;
+    row->alpha = 0.5;
+  };
+  run_->hooks.makePauseButton = [this](const std::shared_ptr<Group>& layer) -> DisplayObjectPtr {
+    return controls_->attachPauseButton(layer);
+  };
+  run_->hooks.disablePauseButton = [this] { controls_->disablePauseButton(); };
+  run_->hooks.gameOverScreen = [this] { gameOver_->gameOverScreen(); };
+
+  // 10: the lifecycle handler (and the desktop's keys).
   e.onAppEvent = [this](AppEvent ev) { onAppEvent(ev); };
+  e.onKey = [this](const std::string& key) { onKey(key); };
 
   // 11: the global rate-us button: made and hidden when the prompts land.
 
@@ -116,12 +155,27 @@ void Game::boot() {
   }
 }
 
-void Game::showStaticSplashScreen() {
-  // The title screen lands later; until then it only takes the run's flags so
-  // that no game-over can be scheduled on it.
-  run_->gameOverScheduled = true;
-  run_->fishCaught = false;
-  screen_ = "title";
+void Game::showStaticSplashScreen() { title_->showStaticSplashScreen(); }
+
+void Game::onKey(const std::string& key) {
+  // Esc opens and closes the settings screen during a level, as the pause
+  // button does; it does nothing once the game-over screen is up.
+  if (key == "Escape" && controls_) controls_->settingsTouch();
+}
+
+std::string Game::screen() const {
+  if (!run_) return "none";
+  if (run_->settingsScreenGroup && !run_->settingsScreenGroup->isRemoved() &&
+      controls_->settingsOpened())
+    return "settings";
+  if (!gameOver_->form().empty()) return "gameover";
+  if (run_->splashScreenGroup && !run_->splashScreenGroup->isRemoved()) return "title";
+  if (levelSelect_->shownPage()) return "levels";
+  if (levelSelect_->groupsScreen()) return "groups";
+  if (run_->levelConfig && run_->layers.backgroundGroup &&
+      !run_->layers.backgroundGroup->isRemoved())
+    return "level";
+  return "none";
 }
 
 bool Game::startLevel(int level) {
@@ -131,9 +185,7 @@ bool Game::startLevel(int level) {
   }
   run_->removeAllObjects();
   database_->setCurrentLevel(level);
-  if (!run_->playLevel(level)) return false;
-  screen_ = "level";
-  return true;
+  return run_->playLevel(level);
 }
 
 void Game::onAppEvent(AppEvent event) {
@@ -162,7 +214,17 @@ nlohmann::json Game::dumpState() const {
   const Engine& e = *engine_;
   s["time"] = e.now();
   s["frames"] = e.frameCount();
-  s["screen"] = screen_;
+  s["screen"] = screen();
+  if (gameOver_ && !gameOver_->form().empty()) s["gameOverForm"] = gameOver_->form();
+  if (controls_) s["musicOff"] = sound_->musicOff();
+  if (database_) {
+    s["currentLevel"] = database_->getCurrentLevel();
+    nlohmann::json rows = nlohmann::json::array();
+    for (const LevelRow& r : database_->progress().readAllRows())
+      rows.push_back(
+          {{"level", r.levelNumber}, {"highScore", r.highScore}, {"bestTime", r.bestTime}});
+    s["progress"] = rows;
+  }
   s["launchCount"] = app_.gameStartCount();
   nlohmann::json layers = nlohmann::json::array();
   for (const auto& child : engine_->display().stage()->children()) {

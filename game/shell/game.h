@@ -13,9 +13,14 @@
 #include "game/creatures/sheets.h"
 #include "game/hud/my_font.h"
 #include "game/hud/score.h"
+#include "game/hud/stars.h"
 #include "game/levels/database.h"
 #include "game/playfield/level_run.h"
 #include "game/playfield/platform.h"
+#include "game/playfield/title_screen.h"
+#include "game/screens/controls.h"
+#include "game/screens/game_over.h"
+#include "game/screens/level_select.h"
 #include "game/shell/app_services.h"
 #include "game/shell/config.h"
 #include "game/shell/sound.h"
@@ -54,9 +59,15 @@ class Game {
   Creatures& creatures() { return *creatures_; }
   Arrows& arrows() { return *arrows_; }
   Bow& bow() { return *bow_; }
+  Stars& stars() { return *stars_; }
+  LevelSelect& levelSelect() { return *levelSelect_; }
+  Controls& controls() { return *controls_; }
+  GameOverScreen& gameOver() { return *gameOver_; }
+  TitleScreen& title() { return *title_; }
 
-  /// The screen on show: "title", "level", "settings", "gameover", "groups", "levels".
-  const std::string& screen() const { return screen_; }
+  /// The screen on show: "title", "level", "settings", "gameover", "groups",
+  /// "levels", or "none" before start-up; read from what is on the stage.
+  std::string screen() const;
 
   /// What automation reads: time, screen, the run and the engine's counts.
   nlohmann::json dumpState() const;
@@ -66,6 +77,7 @@ class Game {
   void handleLowMemory();
   void reclaimMemory();
   void showStaticSplashScreen();
+  void onKey(const std::string& key);
 
   GameSettings settings_;
   std::unique_ptr<Engine> engine_;
@@ -81,7 +93,11 @@ class Game {
   std::unique_ptr<Creatures> creatures_;
   std::unique_ptr<Arrows> arrows_;
   std::unique_ptr<Bow> bow_;
-  std::string screen_ = "none";
+  std::unique_ptr<Stars> stars_;
+  std::unique_ptr<LevelSelect> levelSelect_;
+  std::unique_ptr<Controls> controls_;
+  std::unique_ptr<GameOverScreen> gameOver_;
+  std::unique_ptr<TitleScreen> title_;
 };
 
 }  // namespace vex::game

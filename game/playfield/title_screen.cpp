@@ -1,0 +1,69 @@
+#include "game/playfield/title_screen.h"
+
+#include <string_view>
+
+namespace vex::game {
+
+const std::array<const char*, 23> TitleScreen::kLayerOrder = {
+    "backgroundGroup",    "dyingBirdsGroup",     "eggsGroup",     "pondGroup",
+    "fishGroup",          "attackingBirdsGroup", "arrowsGroup",   "babyBirdsGroup",
+    "pregnantBirdsGroup", "bombsGroup",          "bombersGroup",  "milBirdsGroup",
+    "splashScreenGroup",  "killerBirdsGroup",    "groundGroup",   "dummyArrowsGroup",
+    "poleGroup",          "arrowBowGroup",       "feathersGroup", "hudGroup",
+    "pauseButtonGroup",   "gameOverScreenGroup", "bordersGroup"};
+
+TitleScreen::TitleScreen(Engine& engine, Platform& platform, LevelRun& run, Controls& controls)
+    : engine_(engine), platform_(platform), run_(run), controls_(controls) {}
+
+void TitleScreen::showStaticSplashScreen() {
+  // Nothing on this screen may schedule a game-over.
+  run_.gameOverScheduled = true;
+  run_.fishCaught = false;
+
+  Display& display = engine_.display();
+  auto slots = run_.layers.slots();
+  for (const char* name : kLayerOrder) {
+    auto layer = display.newGroup();
+    layer->name = name;
+    if (std::string_view(name) == "splashScreenGroup") {
+      run_.splashScreenGroup = layer;
+      continue;
+    }
+    for (int i = 0; i < LevelLayers::kCount; ++i) {
+      if (std::string_view(LevelLayers::kNames[i]) == name) *slots[i] = layer;
+    }
+  }
+  run_.setAvailableArrows(0);
+
+  platform_.drawSplashBackground(run_.layers.backgroundGroup);
+  // Invisible: only there because the play button's pause step expects a pond.
+  run_.pond = platform_.drawPond(run_.layers.pondGroup);
+  run_.pond->isVisible = false;
+
+  // Masks beyond the 480 x 320 content on screens of another shape.
+  struct Box {
+    double left, top, w, h;
+  };
+  for (Box b : {Box{-30, -119, 540, 80}, Box{-30, 320, 540, 40}, Box{506, 0, 100, 320},
+                Box{-126, 0, 100, 320}}) {
+    auto r = display.newRect(run_.layers.bordersGroup, b.left, b.top, b.w, b.h);
+    r->setFillColor(0, 0, 0);
+  }
+
+  auto title = display.newImageRect(run_.splashScreenGroup, "grumpettext2.png", 360, 72);
+  title->x = 240;
+  title->y = 83;
+
+  auto play = controls_.playButton(240, 210);
+  run_.splashScreenGroup->insert(play);
+  play->alpha = 1;
+
+  if (engine_.device().platformName == "Android") {
+    if (hooks.rateUsButton)
+      hooks.rateUsButton(run_.splashScreenGroup, 340, 230, "fromSplashScreen");
+    if (hooks.moreGamesButton)
+      hooks.moreGamesButton(run_.splashScreenGroup, 140, 230, "fromSplashScreen");
+  }
+}
+
+}  // namespace vex::game

@@ -1,0 +1,49 @@
+#pragma once
+// The title screen: the title picture and the play button (and, on Android,
+// the rate-us and more-games buttons) over the title background. It is built
+// as an empty play field, the layers of a level with nothing moving in them,
+// so that removeAllObjects tears it down exactly like a level.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
+#include "game/screens/controls.h"
+
+namespace vex::game {
+
+struct TitleScreenHooks {
+  /// The Android rate-us and more-games buttons, tagged "fromSplashScreen",
+  /// centred at (x, y) in the title's layer.
+  std::function<void(const std::shared_ptr<Group>& layer, double x, double y,
+                     const std::string& tag)>
+      rateUsButton;
+  std::function<void(const std::shared_ptr<Group>& layer, double x, double y,
+                     const std::string& tag)>
+      moreGamesButton;
+};
+
+class TitleScreen {
+ public:
+  /// The title's layers, bottom to top: a level's, with splashScreenGroup
+  /// between the military and the killer birds and the HUD near the top.
+  static const std::array<const char*, 23> kLayerOrder;
+
+  TitleScreen(Engine& engine, Platform& platform, LevelRun& run, Controls& controls);
+
+  TitleScreenHooks hooks;
+
+  /// Draws the title screen. The caller has torn down what was on screen.
+  void showStaticSplashScreen();
+
+ private:
+  Engine& engine_;
+  Platform& platform_;
+  LevelRun& run_;
+  Controls& controls_;
+};
+
+}  // namespace vex::game

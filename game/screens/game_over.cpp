@@ -1,0 +1,233 @@
+#include "game/screens/game_over.h"
+
+#include <cmath>
+
+#include "game/hud/anchor.h"
+
+namespace vex::game {
+namespace {
+
+struct SheetSpec {
+  const char* file;
+  int frameWidth;
+  int frameHeight;
+  const char* sequence;
+};
+constexpr SheetSpec kClearedSheet{"levelCleared3.png", 256, 210, "levelClearedBg"};
+constexpr SheetSpec kTryAgainSheet{"tryAgain2.png", 240, 128, "tryAgainBg"};
+
+std::shared_ptr<SpriteSet> loadPanelSheet(Engine& engine, const SheetSpec& spec) {
+  Display& display = engine.display();
+  // The double-size sheet on screens with more pixels than the content.
+  const bool hasAt2 = display.textures().exists(withSuffix(spec.file, "@2"));
+  SheetVariant v = chooseSheetVariant(spec.file, display.metrics().contentScale, hasAt2, false);
+  auto sheet = display.newImageSheet(v.file, spec.frameWidth * v.factor,
+                                     spec.frameHeight * v.factor, 1, v.scaleCorrection);
+  auto set = std::make_shared<SpriteSet>();
+  set->sheet = sheet;
+  set->firstFrame = 1;
+  set->frameCount = 1;
+  set->add(spec.sequence, 1, 1, 1000, 1);
+  return set;
+}
+
+std::string levelEventName(const char* prefix, int level) { return prefix + std::to_string(level); }
+
+}  // namespace
+
+GameOverScreen::GameOverScreen(Engine& engine, Database& database, Score& score, Stars& stars,
+                               AppServices& app, LevelRun& run, Controls& controls)
+    : engine_(engine),
+      database_(database),
+      score_(score),
+      stars_(stars),
+      app_(app),
+      run_(run),
+      controls_(controls) {}
+
+void GameOverScreen::loadSheets() {
+  clearedSet_ = loadPanelSheet(engine_, kClearedSheet);
+  tryAgainSet_ = loadPanelSheet(engine_, kTryAgainSheet);
+}
+
+std::shared_ptr<Sprite> GameOverScreen::panel(const std::shared_ptr<const SpriteSet>& set,
+                                              double xScale, double yScale, double x, double y) {
+  auto sprite = engine_.display().newSprite(run_.layers.gameOverScreenGroup, set);
+  const double c = set->sheet ? set->sheet->scaleCorrection : 1;
+  sprite->xScale = xScale * c;
+  sprite->yScale = yScale * c;
+  sprite->x = x;
+  sprite->y = y;
+  sprite->alpha = 1;
+  sprite->prepare(set->sequences.front().name);
+  sprite->play();
+  return sprite;
+}
+
+void GameOverScreen::gameOverScreen() {
+  controls_.disablePauseButton();
+  run_.clearGameOverTimer();
+  if (!clearedSet_ || !tryAgainSet_) loadSheets();
+
+  auto layer = run_.layers.gameOverScreenGroup;
+  if (!layer || layer->isRemoved()) return;  // no field to draw over
+  layer_ = layer;
+  Display& display = engine_.display();
+  const int level = database_.getCurrentLevel();
+  auto stopBow = [this] {
+    if (hooks.stopLaunchingNewArrows)
+      hooks.stopLaunchingNewArrows();
+    else
+      run_.setAvailableArrows(0);
+  };
+
+  std::shared_ptr<Image> title;
+  std::shared_ptr<Image> badge;
+  if (!run_.fishCaught) {
+    form_ = "cleared";
+    const double helpPause = hooks.helpPauseTimeMsec ? hooks.helpPauseTimeMsec() : 0;
+    const double seconds =
+        std::round(run_.levelEndTime() - run_.levelStartTime() - helpPause) / 1000;
+
+    panel(clearedSet_, 1.1, 1, 240, 140);
+    title = display.newImageRect(nullptr, "text_level_cleared3.png", 156, 25);
+    title->x = 240;
+    title->y = 76;
+
+    // The bonus first: the score line, the stars and the store all include it.
+    run_.awardRemainingArrowsBonus();
+    stopBow();
+    const std::int64_t score = score_.getScore();
+    const std::int64_t oldHighScore = database_.getOldHighScore(level);
+
+    auto scoreLine = score_.scoreText(score, 240, 115, Anchor::Centre);
+    layer->insert(scoreLine);
+
+    auto row = stars_.displayStarsForLevel(level, score, 0, 0, 1, 1, 46);
+    anchorGroup(*row, Anchor::Centre);
+    row->x = 240;
+    row->y = scoreLine->y + localBounds(*scoreLine).h / 2 + localBounds(*row).h / 2 - 2;
+    row->isVisible = false;
+    starRow_ = row;
+    std::weak_ptr<Group> weakRow = row;
+    engine_.timers().performWithDelay(kZoomTime - 50, [this, weakRow] {
+      // A button pressed before now has torn the screen down: nothing to show.
+      if (auto r = weakRow.lock(); r && !r->isRemoved()) showStars(r);
+    });
+
+    database_.setScoreInDatabase(score);
+    database_.setTimeTakenInDatabase(seconds);
+    database_.unlockNextLevel();
+    logLevelClearedEvent(level);
+
+    layer->insert(controls_.replayButton(160, 190));
+    layer->insert(controls_.levelsButton(240, 196));
+    layer->insert(controls_.nextLevelButton(320, 190));
+    layer->insert(row);
+
+    if (oldHighScore > 0 && score > oldHighScore) {
+      badge = display.newImageRect(nullptr, "newRecord2.png", 59, 32);
+      badge->name = "newRecord";
+      badge->x = -200;
+      badge->y = 200;
+      badge->rotation = -30;
+      badge_ = badge;
+    }
+    if (hooks.incrementRatingCounter) hooks.incrementRatingCounter();
+  } else {
+    form_ = "tryAgain";
+    logLevelFailedEvent(level);
+    stopBow();
+    panel(tryAgainSet_, 0.9, 1, 240, 150);
+    title = display.newImageRect(nullptr, "txt-try-again.png", 120, 24);
+    title->x = 240;
+    title->y = 120;
+    layer->insert(controls_.replayButton(240, 174));
+  }
+
+  layer->insert(title);
+  anchorGroup(*layer, Anchor::Centre);
+  layer->x = 240;
+  layer->y = 160;
+  layer->setScale(0.7);
+  if (badge) {
+    layer->insert(badge);
+    moveBadge(badge);
+  }
+  TweenParams zoom;
+  zoom.values.alpha = 1;
+  zoom.values.xScale = zoom.values.yScale = app_.iPad() ? 0.9 : 1;
+  zoom.time = kZoomTime;
+  zoom.easing = Easing::OutQuad;
+  engine_.tweens().to(layer, zoom);
+}
+
+void GameOverScreen::showStars(const std::shared_ptr<Group>& row) {
+  row->isVisible = true;
+  struct From {
+    double x, time, delay;
+  };
+  const From from[3] = {{-80, 120, 0}, {46, 150, 100}, {46 + 80, 150, 200}};
+  for (int i = 0; i < 3 && i < row->numChildren(); ++i) {
+    TweenParams p;
+    p.values.alpha = 0;
+    p.values.x = from[i].x;
+    p.values.y = -80;
+    p.time = from[i].time;
+    p.delay = from[i].delay;
+    p.easing = Easing::InQuad;
+    auto star = row->child(i + 1);
+    engine_.tweens().from(star, p);
+    // A star still waiting for its delay stays out of sight until it flies in.
+    if (from[i].delay > 0) star->alpha = 0;
+  }
+}
+
+void GameOverScreen::moveBadge(const std::shared_ptr<Image>& badge) {
+  // Three chained moves; a tween whose picture was torn down ends silently
+  // and never starts the next one.
+  auto step = [this](const std::shared_ptr<Image>& b, double x, double y, double time, double delay,
+                     std::function<void()> next) {
+    TweenParams p;
+    p.values.x = x;
+    p.values.y = y;
+    p.values.alpha = 1;
+    p.time = time;
+    p.delay = delay;
+    p.easing = Easing::InQuad;
+    p.onComplete = std::move(next);
+    engine_.tweens().to(b, p);
+  };
+  std::weak_ptr<Image> weak = badge;
+  step(badge, 140, 105, 150, kZoomTime + 300, [this, weak, step] {
+    auto b = weak.lock();
+    if (!b || b->isRemoved()) return;
+    step(b, 110, 120, 50, 0, [weak, step] {
+      auto b2 = weak.lock();
+      if (!b2 || b2->isRemoved()) return;
+      step(b2, 135, 112, 50, 0, nullptr);
+    });
+  });
+}
+
+void GameOverScreen::logLevelClearedEvent(int level) {
+  const std::string name = levelEventName("levelCleared-", level);
+  if (app_.loadValue(name) != 0) return;
+  app_.saveValue(name, 1);
+  app_.analyticsLogEvent(name);
+}
+
+void GameOverScreen::logLevelFailedEvent(int level) {
+  if (database_.isLevelCleared(level)) return;
+  const std::string name = levelEventName("levelFailed-", level);
+  app_.saveValue(name, app_.loadValue(name) + 1);
+  app_.analyticsLogEvent(name);
+}
+
+std::string GameOverScreen::form() const {
+  auto layer = layer_.lock();
+  if (!layer || layer->isRemoved() || layer != run_.layers.gameOverScreenGroup) return "";
+  return form_;
+}
+
+}  // namespace vex::game
