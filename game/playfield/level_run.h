@@ -44,6 +44,10 @@ class RunObject {
   TimerId gravityTimer = 0;
   /// A killed bird that is still falling.
   bool dying = false;
+  /// A bird caught in a bomb blast: its animation stays still through a resume.
+  bool bombBlastedAlready = false;
+  /// A bomb falling from its bomber: its animation keeps running through a pause.
+  bool dropping = false;
 };
 
 /// A registry: live objects of the run in the order they were added.
