@@ -25,6 +25,7 @@ Game::~Game() {
   engine_->onLowMemory = nullptr;
   engine_->onKey = nullptr;
   title_.reset();
+  pause_.reset();
   gameOver_.reset();
   controls_.reset();
   levelSelect_.reset();
@@ -75,6 +76,9 @@ void Game::boot() {
   run_ = std::make_unique<LevelRun>(e, *database_, *score_, *platform_);
   run_->isPhysicsPaused = false;
   run_->hooks.reclaimMemory = [this] { reclaimMemory(); };
+  pause_ = std::make_unique<Pause>(e, *run_);
+  run_->hooks.pauseObjects = [this] { pause_->pauseObjects(); };
+  run_->hooks.unpauseObjects = [this] { pause_->unpauseObjects(); };
 
   // 5-7: status bar, analytics, store identifier.
   e.statusBarHidden = true;

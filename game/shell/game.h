@@ -16,6 +16,7 @@
 #include "game/hud/stars.h"
 #include "game/levels/database.h"
 #include "game/playfield/level_run.h"
+#include "game/playfield/pause.h"
 #include "game/playfield/platform.h"
 #include "game/playfield/title_screen.h"
 #include "game/screens/controls.h"
@@ -64,6 +65,7 @@ class Game {
   Controls& controls() { return *controls_; }
   GameOverScreen& gameOver() { return *gameOver_; }
   TitleScreen& title() { return *title_; }
+  Pause& pause() { return *pause_; }
 
   /// The screen on show: "title", "level", "settings", "gameover", "groups",
   /// "levels", or "none" before start-up; read from what is on the stage.
@@ -98,6 +100,7 @@ class Game {
   std::unique_ptr<Controls> controls_;
   std::unique_ptr<GameOverScreen> gameOver_;
   std::unique_ptr<TitleScreen> title_;
+  std::unique_ptr<Pause> pause_;
 };
 
 }  // namespace vex::game

@@ -1,0 +1,118 @@
+#pragma once
+// A whole game booted on the virtual clock for the screen tests: taps on what
+// the player sees, levels ended the two ways a run ends them, progress set up
+// through the real store, and a resource folder with a catalogue of two
+// groups for the rules that only show across groups.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/backend/headless/headless.h"
+#include "engine/input/script.h"
+#include "game/shell/game.h"
+#include "support/harness.h"
+
+namespace vex::game::screentest {
+
+namespace fs = std::filesystem;
+
+/// A resource folder holding every built picture and sound, with a level data
+/// file whose Paid catalogue is levels 1 to 3 in group 1 and 4 and 5 in group 2.
+class TwoGroupResources {
+ public:
+  TwoGroupResources() {
+    for (const auto& e : fs::directory_iterator(test::resourceDir())) {
+      if (e.path().filename() == "levels") continue;
+      fs::create_symlink(e.path(), dir.path() / e.path().filename());
+    }
+    std::ifstream in(test::resourceDir() / "levels" / "levels.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json data = nlohmann::json::parse(ss.str(), nullptr, true, true);
+    nlohmann::json& groups = data["catalogues"]["Paid"]["allGroups"];
+    nlohmann::json all = groups[0];
+    groups = nlohmann::json::array(
+        {nlohmann::json::array({all[0], all[1], all[2]}), nlohmann::json::array({all[3], all[4]})});
+    fs::create_directories(dir.path() / "levels");
+    std::ofstream(dir.path() / "levels" / "levels.json") << data.dump();
+  }
+  fs::path path() const { return dir.path(); }
+
+ private:
+  test::TempDir dir;
+};
+
+struct ScreenGame {
+  explicit ScreenGame(const std::string& device = "desktop", const fs::path& res = {}) {
+    EngineConfig c = test::testConfig(docs.path(), device);
+    if (!res.empty()) c.resourceDir = res;
+    game = std::make_unique<Game>(std::move(c));
+    game->boot();
+    drive = std::make_unique<test::Driver>(game->engine());
+  }
+
+  Engine& engine() { return game->engine(); }
+  LevelRun& run() { return game->run(); }
+  Database& db() { return game->database(); }
+  void advance(double ms) { drive->advance(ms); }
+  void tap(double x, double y) { drive->tap(x, y); }
+  /// A tap on the centre of what the object covers on screen.
+  void tapOn(const DisplayObject& o) {
+    Rect r = o.contentBounds();
+    tap(r.x + r.w / 2, r.y + r.h / 2);
+  }
+
+  /// Starts the level as the title's play button does for the current level.
+  void play(int level) { ASSERT_TRUE(game->startLevel(level)); }
+
+  /// The run's two endings, as a killer's death or the catch calls them.
+  void endWon() {
+    run().fishCaught = false;
+    run().openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
+  }
+  void endLost() {
+    run().fishCaught = true;
+    run().openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
+  }
+  /// Ends the level won and waits for the game-over screen to settle.
+  void winAndShow() {
+    endWon();
+    advance(LevelRun::gameOverScreenDelayTime + 1000);
+  }
+  void loseAndShow() {
+    endLost();
+    advance(LevelRun::gameOverScreenDelayTime + 1000);
+  }
+  /// Takes spare arrows off the row, as drawing the bow does.
+  void useArrows(int n) {
+    for (int i = 0; i < n; ++i) run().layers.dummyArrowsGroup->child(1)->removeSelf();
+  }
+
+  /// Clears a level through the store as the game-over screen does.
+  void clearInStore(int level, std::int64_t score) {
+    db().setCurrentLevel(level);
+    db().setScoreInDatabase(score);
+    db().unlockNextLevel();
+  }
+
+  std::string valueFile(const std::string& name) const {
+    std::ifstream in(docs.path() / name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool hasFile(const std::string& name) const { return fs::exists(docs.path() / name); }
+  /// The analytics events sent so far, in order.
+  std::vector<std::string> events() { return engine().analytics().events(); }
+
+  test::TempDir docs;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<test::Driver> drive;
+};
+
+}  // namespace vex::game::screentest
