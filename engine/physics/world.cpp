@@ -16,6 +16,35 @@ namespace {
 
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 
+// Where an object stands in content points. Bodies live in content space; an
+// object inside a moved or turned group (the bow inside its turning layer) is
+// carried there through its parents. Layers at the origin cost nothing.
+struct ContentPose {
+  double x = 0, y = 0, rotation = 0;
+  Affine parent;              // parent-local to content
+  double parentRotation = 0;  // degrees the parents turn things by
+  bool identity = true;       // the parents leave coordinates as they are
+};
+
+ContentPose contentPose(const DisplayObject& o) {
+  ContentPose pose;
+  if (auto p = o.parent()) pose.parent = p->contentTransform();
+  const Affine& t = pose.parent;
+  pose.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
+  if (pose.identity) {
+    pose.x = o.x;
+    pose.y = o.y;
+    pose.rotation = o.rotation;
+    return pose;
+  }
+  Point c = t.apply({o.x, o.y});
+  pose.x = c.x;
+  pose.y = c.y;
+  pose.parentRotation = std::atan2(t.b, t.a) * kDegPerRad;
+  pose.rotation = o.rotation + pose.parentRotation;
+  return pose;
+}
+
 b2BodyType toBox2D(BodyType t) {
   switch (t) {
     case BodyType::Static:
@@ -97,9 +126,10 @@ struct Body::Impl {
   float syncedAngle = 0.0f;
 
   void recordSync(const DisplayObject& o) {
-    syncedX = o.x;
-    syncedY = o.y;
-    syncedRotation = o.rotation;
+    const ContentPose pose = contentPose(o);
+    syncedX = pose.x;
+    syncedY = pose.y;
+    syncedRotation = pose.rotation;
     syncedPosition = b2->GetPosition();
     syncedAngle = b2->GetAngle();
   }
@@ -123,9 +153,11 @@ void PhysicsWorld::Impl::syncFromObjects() {
   for (Body::Impl* b : bodies) {
     auto o = b->object.lock();
     if (!o) continue;
-    if (o->x == b->syncedX && o->y == b->syncedY && o->rotation == b->syncedRotation) continue;
-    b->b2->SetTransform(b2Vec2(static_cast<float>(o->x / scale), static_cast<float>(o->y / scale)),
-                        static_cast<float>(o->rotation / kDegPerRad));
+    const ContentPose pose = contentPose(*o);
+    if (pose.x == b->syncedX && pose.y == b->syncedY && pose.rotation == b->syncedRotation) continue;
+    b->b2->SetTransform(
+        b2Vec2(static_cast<float>(pose.x / scale), static_cast<float>(pose.y / scale)),
+        static_cast<float>(pose.rotation / kDegPerRad));
     // A moved body must take part in contacts even if it had gone to sleep.
     b->b2->SetAwake(true);
     b->recordSync(*o);
@@ -141,9 +173,28 @@ void PhysicsWorld::Impl::writeBackToObjects() {
     // exact coordinates instead of picking up float rounding.
     const b2Vec2 p = b->b2->GetPosition();
     const float angle = b->b2->GetAngle();
-    if (p.x != b->syncedPosition.x) o->x = p.x * scale;
-    if (p.y != b->syncedPosition.y) o->y = p.y * scale;
-    if (angle != b->syncedAngle) o->rotation = angle * kDegPerRad;
+    const bool moved = p.x != b->syncedPosition.x || p.y != b->syncedPosition.y;
+    const bool turned = angle != b->syncedAngle;
+    if (!moved && !turned) {
+      b->recordSync(*o);
+      continue;
+    }
+    const ContentPose pose = contentPose(*o);
+    if (pose.identity) {
+      if (p.x != b->syncedPosition.x) o->x = p.x * scale;
+      if (p.y != b->syncedPosition.y) o->y = p.y * scale;
+      if (turned) o->rotation = angle * kDegPerRad;
+    } else {
+      // Back from content space into the parent's coordinates.
+      bool ok = false;
+      Affine toLocal = pose.parent.inverse(&ok);
+      if (ok && moved) {
+        Point l = toLocal.apply({p.x * scale, p.y * scale});
+        o->x = l.x;
+        o->y = l.y;
+      }
+      if (turned) o->rotation = angle * kDegPerRad - pose.parentRotation;
+    }
     b->recordSync(*o);
   }
 }
@@ -373,8 +424,9 @@ std::shared_ptr<Body> PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>
 
   b2BodyDef bd;
   bd.type = toBox2D(def.type);
-  bd.position.Set(static_cast<float>(object->x / w.scale), static_cast<float>(object->y / w.scale));
-  bd.angle = static_cast<float>(object->rotation / kDegPerRad);
+  const ContentPose pose = contentPose(*object);
+  bd.position.Set(static_cast<float>(pose.x / w.scale), static_cast<float>(pose.y / w.scale));
+  bd.angle = static_cast<float>(pose.rotation / kDegPerRad);
   bd.bullet = def.isBullet;
   bd.allowSleep = def.isSleepingAllowed;
   bd.fixedRotation = def.isFixedRotation;

@@ -9,10 +9,12 @@
 // Box2D's units: density in kg/m², mass in kg, linear impulses in kg·m/s and
 // angular impulses in kg·m²/s are passed through unscaled; gravity is in m/s².
 //
-// Bodies follow their display object's local x, y, rotation (layers sit at the
-// content origin, so local is content): moving the object moves the body before
-// the next step; after the step, the parts of a body's position and angle that
-// the step changed are written back to the object.
+// Bodies live in content space and follow their display object through its
+// parents: moving the object, or a group it sits in (the bow's turning layer),
+// moves the body before the next step; after the step, the parts of a body's
+// position and angle that the step changed are written back to the object, in
+// its parent's coordinates. Layers at the content origin pass values through
+// unchanged. (Parents are taken as rotated and uniformly scaled, not sheared.)
 //
 // Contacts are collected during the step and dispatched after it, so handlers
 // may create, change and destroy bodies. Destroying a body raises no events:

@@ -362,3 +362,51 @@ TEST(PhysicsBodies, BadFixturesAreRefusedAndKeepTheOthersNumbered) {
 
 }  // namespace
 }  // namespace vex
+
+namespace vex {
+namespace {
+
+// A body on an object inside a moved, turned group sits where the object is
+// drawn, follows the group when it turns, and writes back into the group's
+// coordinates.
+TEST(BodiesInGroups, FollowTheirParentsTransform) {
+  PhysicsWorld world;
+  world.setGravity(0, 0);
+  auto layer = Group::create();
+  layer->x = 100;
+  layer->y = 50;
+  layer->rotation = 90;
+  auto piece = RectShape::create(4, 4);
+  piece->x = 10;  // turned a quarter clockwise: drawn at content (100, 60)
+  layer->insert(piece);
+  auto probe = RectShape::create(2, 2);
+  probe->x = 100;
+  probe->y = 60;
+  world.addBody(piece, {.type = BodyType::Kinematic, .fixtures = {{.radius = 2, .isSensor = true}}});
+  world.addBody(probe, {.type = BodyType::Dynamic, .fixtures = {{.radius = 1, .isSensor = true}}});
+  int met = 0;
+  probe->onCollision = [&](const CollisionEvent& e) { met += e.phase == ContactPhase::Began; };
+  world.step(1.0 / 60);
+  EXPECT_EQ(met, 1);
+
+  layer->rotation = 0;  // the group turns back: the piece is now at (110, 50)
+  world.step(1.0 / 60);
+  world.step(1.0 / 60);
+  probe->x = 110;
+  probe->y = 50;
+  world.step(1.0 / 60);
+  world.step(1.0 / 60);
+  EXPECT_EQ(met, 2);
+
+  // Moving by velocity in content space lands back in the group's coordinates.
+  layer->rotation = 90;
+  world.step(1.0 / 60);
+  piece->body->setLinearVelocity(0, 60);  // content +y, which is the group's +x
+  world.step(0.5);
+  EXPECT_NEAR(piece->x, 40, 1e-3);
+  EXPECT_NEAR(piece->y, 0, 1e-3);
+  EXPECT_NEAR(piece->rotation, 0, 1e-6);
+}
+
+}  // namespace
+}  // namespace vex
