@@ -38,6 +38,8 @@ class TwoGroupResources {
     nlohmann::json all = groups[0];
     groups = nlohmann::json::array(
         {nlohmann::json::array({all[0], all[1], all[2]}), nlohmann::json::array({all[3], all[4]})});
+    // The Lite edition gets the same two groups, for its end-of-catalogue offer.
+    data["catalogues"]["Lite"]["allGroups"] = groups;
     fs::create_directories(dir.path() / "levels");
     std::ofstream(dir.path() / "levels" / "levels.json") << data.dump();
   }
@@ -48,10 +50,11 @@ class TwoGroupResources {
 };
 
 struct ScreenGame {
-  explicit ScreenGame(const std::string& device = "desktop", const fs::path& res = {}) {
+  explicit ScreenGame(const std::string& device = "desktop", const fs::path& res = {},
+                      GameSettings settings = defaultGameSettings()) {
     EngineConfig c = test::testConfig(docs.path(), device);
     if (!res.empty()) c.resourceDir = res;
-    game = std::make_unique<Game>(std::move(c));
+    game = std::make_unique<Game>(std::move(c), std::move(settings));
     game->boot();
     drive = std::make_unique<test::Driver>(game->engine());
   }
@@ -109,6 +112,23 @@ struct ScreenGame {
   bool hasFile(const std::string& name) const { return fs::exists(docs.path() / name); }
   /// The analytics events sent so far, in order.
   std::vector<std::string> events() { return engine().analytics().events(); }
+
+  /// The buttons of a page of the levels screen, in level order.
+  static std::vector<std::shared_ptr<LevelButton>> buttonsOf(const Group& page) {
+    std::vector<std::shared_ptr<LevelButton>> out;
+    for (const auto& c : page.children())
+      if (auto b = std::dynamic_pointer_cast<LevelButton>(c)) out.push_back(b);
+    return out;
+  }
+  static DisplayObjectPtr named(const Group& g, const std::string& name) {
+    for (const auto& c : g.children())
+      if (c->name == name) return c;
+    return nullptr;
+  }
+  static Point centre(const DisplayObject& o) {
+    Rect r = o.contentBounds();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+  }
 
   test::TempDir docs;
   std::unique_ptr<Game> game;
