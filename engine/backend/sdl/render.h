@@ -11,6 +11,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace vex {
 
@@ -31,6 +32,9 @@ class SdlRenderTarget : public RenderTarget {
 
  private:
   SDL_Texture* textureFor(const Texture& t);
+  /// An axis-aligned quad whose picture is mirrored, drawn as a flipped copy;
+  /// false (nothing drawn) for any other shape.
+  bool drawMirroredQuad(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni);
   SDL_Renderer* renderer_;
   TextureStore& store_;
   Affine toPixels_;
