@@ -7,27 +7,27 @@
 namespace vex::game {
 namespace {
 
-struct SheetSpec {
+struct PanelSheet {
   const char* file;
   int frameWidth;
   int frameHeight;
   const char* sequence;
 };
-constexpr SheetSpec kClearedSheet{"levelCleared3.png", 256, 210, "levelClearedBg"};
-constexpr SheetSpec kTryAgainSheet{"tryAgain2.png", 240, 128, "tryAgainBg"};
+constexpr PanelSheet kClearedSheet{"levelCleared3.png", 256, 210, "levelClearedBg"};
+constexpr PanelSheet kTryAgainSheet{"tryAgain2.png", 240, 128, "tryAgainBg"};
 
-std::shared_ptr<SpriteSet> loadPanelSheet(Engine& engine, const SheetSpec& spec) {
+std::shared_ptr<SpriteSet> loadPanelSheet(Engine& engine, const PanelSheet& art) {
   Display& display = engine.display();
   // The double-size sheet on screens with more pixels than the content.
-  const bool hasAt2 = display.textures().exists(withSuffix(spec.file, "@2"));
-  SheetVariant v = chooseSheetVariant(spec.file, display.metrics().contentScale, hasAt2, false);
-  auto sheet = display.newImageSheet(v.file, spec.frameWidth * v.factor,
-                                     spec.frameHeight * v.factor, 1, v.scaleCorrection);
+  const bool hasAt2 = display.textures().exists(withSuffix(art.file, "@2"));
+  SheetVariant v = chooseSheetVariant(art.file, display.metrics().contentScale, hasAt2, false);
+  auto sheet = display.newImageSheet(v.file, art.frameWidth * v.factor, art.frameHeight * v.factor,
+                                     1, v.scaleCorrection);
   auto set = std::make_shared<SpriteSet>();
   set->sheet = sheet;
   set->firstFrame = 1;
   set->frameCount = 1;
-  set->add(spec.sequence, 1, 1, 1000, 1);
+  set->add(art.sequence, 1, 1, 1000, 1);
   return set;
 }
 
