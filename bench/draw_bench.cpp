@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   fs::path dir = fs::temp_directory_path() / "vexwings-draw-bench";
   fs::create_directories(dir);
   {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kFrameW * 4, kFrameH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kFrameW * 4, kFrameH, 32, SDL_PIXELFORMAT_RGBA32);
     for (int i = 0; i < 4; ++i) {
       SDL_Rect r{i * kFrameW + 4, 4, kFrameW - 8, kFrameH - 8};
       SDL_FillRect(s, &r, SDL_MapRGBA(s->format, 60 * i, 200, 255 - 60 * i, 200));
@@ -121,8 +122,9 @@ int main(int argc, char** argv) {
   auto t2 = std::chrono::steady_clock::now();
   double eng = seconds(t1 - t0) * 1000 / frames, raw = seconds(t2 - t1) * 1000 / frames;
   std::printf("%d sprites, %d frames at %dx%d (software renderer)\n", kSprites, frames, kW, kH);
-  std::printf("engine: %.3f ms/frame\nraw SDL_RenderGeometry: %.3f ms/frame\nratio engine/raw: %.3f\n",
-              eng, raw, eng / raw);
+  std::printf(
+      "engine: %.3f ms/frame\nraw SDL_RenderGeometry: %.3f ms/frame\nratio engine/raw: %.3f\n", eng,
+      raw, eng / raw);
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(target);

@@ -9,11 +9,16 @@ namespace vex {
 double ease(Easing e, double t) {
   t = std::clamp(t, 0.0, 1.0);
   switch (e) {
-    case Easing::Linear: return t;
-    case Easing::InQuad: return t * t;
-    case Easing::OutQuad: return t * (2 - t);
-    case Easing::InOutQuad: return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Easing::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0, -10 * t);
+    case Easing::Linear:
+      return t;
+    case Easing::InQuad:
+      return t * t;
+    case Easing::OutQuad:
+      return t * (2 - t);
+    case Easing::InOutQuad:
+      return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Easing::OutExpo:
+      return t >= 1 ? 1 : 1 - std::pow(2.0, -10 * t);
   }
   return t;
 }
@@ -79,7 +84,8 @@ TweenId Tweens::from(const std::shared_ptr<DisplayObject>& target, TweenParams p
 }
 
 bool Tweens::cancel(TweenId id) {
-  auto it = std::find_if(tweens_.begin(), tweens_.end(), [id](const Tween& t) { return t.id == id; });
+  auto it =
+      std::find_if(tweens_.begin(), tweens_.end(), [id](const Tween& t) { return t.id == id; });
   if (it == tweens_.end()) return false;
   tweens_.erase(it);
   return true;

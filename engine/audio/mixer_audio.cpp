@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/playback_choice.h"
 #include "engine/audio/mixer_device.h"
+#include "engine/audio/playback_choice.h"
 #include "engine/core/log.h"
 
 namespace vex {

@@ -19,8 +19,8 @@ Affine Affine::compose(double x, double y, double rotationDeg, double sx, double
 }
 
 Affine Affine::operator*(const Affine& o) const {
-  return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-          b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine Affine::inverse(bool* ok) const {

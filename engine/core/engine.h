@@ -30,7 +30,7 @@ struct EngineConfig {
   DeviceProfile device;                ///< the device the game believes it runs on
   int pixelWidth = 0;                  ///< screen size in pixels; 0 takes the device's
   int pixelHeight = 0;
-  bool headless = true;                ///< recording audio and services, virtual clock
+  bool headless = true;  ///< recording audio and services, virtual clock
   uint64_t randomSeed = 1;
 };
 

@@ -30,7 +30,8 @@ const Timers::Timer* Timers::find(TimerId id) const {
 }
 
 bool Timers::cancel(TimerId id) {
-  auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
+  auto it =
+      std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
   if (it == timers_.end()) return false;
   timers_.erase(it);
   return true;
@@ -70,8 +71,9 @@ void Timers::fireDue() {
   std::vector<Due> due;
   for (const auto& t : timers_)
     if (!t.paused && t.due <= now) due.push_back({t.due, t.id});
-  std::sort(due.begin(), due.end(),
-            [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.id < b.id; });
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+    return a.due != b.due ? a.due < b.due : a.id < b.id;
+  });
   for (const Due& d : due) {
     if (d.id >= firstNew) continue;
     Timer* t = find(d.id);
@@ -104,7 +106,8 @@ bool FrameListeners::remove(Id id) {
 }
 
 bool FrameListeners::contains(Id id) const {
-  return std::any_of(listeners_.begin(), listeners_.end(), [id](const Entry& e) { return e.id == id; });
+  return std::any_of(listeners_.begin(), listeners_.end(),
+                     [id](const Entry& e) { return e.id == id; });
 }
 
 void FrameListeners::dispatch(double timeMs) {

@@ -6,7 +6,8 @@ void DemoScene::build(Engine& engine, const std::string& sheetFile, int frameW, 
   Display& d = engine.display();
   // Sky over the whole visible screen, the 480 x 320 content framed in white.
   const auto& m = d.metrics();
-  auto sky = d.newRect(nullptr, m.screenOriginX, m.screenOriginY, m.viewableWidth, m.viewableHeight);
+  auto sky =
+      d.newRect(nullptr, m.screenOriginX, m.screenOriginY, m.viewableWidth, m.viewableHeight);
   sky->setFillColor(0.35, 0.65, 0.95);
   auto frame = d.newRoundedRect(nullptr, 4, 4, 472, 312, 16);
   frame->setFillColor(1, 1, 1, 0.25);
@@ -14,7 +15,8 @@ void DemoScene::build(Engine& engine, const std::string& sheetFile, int frameW, 
   ground->setFillColor(0.3, 0.7, 0.25);
 
   // A sprite that flaps and swings back and forth.
-  auto sv = chooseSheetVariant(sheetFile, m.contentScale, engine.textures().exists(withSuffix(sheetFile, "@2")),
+  auto sv = chooseSheetVariant(sheetFile, m.contentScale,
+                               engine.textures().exists(withSuffix(sheetFile, "@2")),
                                engine.textures().exists(withSuffix(sheetFile, "@4")));
   int f = sv.factor;
   auto sheet = d.newImageSheet(sv.file, frameW * f, frameH * f, 4, sv.scaleCorrection);
@@ -28,8 +30,8 @@ void DemoScene::build(Engine& engine, const std::string& sheetFile, int frameW, 
   flyer->setScale(sheet->scaleCorrection);
   flyer->prepare("flap");
   flyer->play();
-  engine.tweens().to(flyer, {.values = {.x = 360, .rotation = 15}, .time = 1500,
-                             .easing = Easing::InOutQuad});
+  engine.tweens().to(
+      flyer, {.values = {.x = 360, .rotation = 15}, .time = 1500, .easing = Easing::InOutQuad});
 
   // A ticking light.
   auto light = d.newRoundedRect(nullptr, 440, 12, 24, 24, 12);
@@ -64,9 +66,10 @@ void DemoScene::build(Engine& engine, const std::string& sheetFile, int frameW, 
   FixtureDef head{.polygon = {{0, -4}, {20, -4}, {20, 4}, {0, 4}}, .isSensor = true};
   FixtureDef tail{.polygon = {{-20, -4}, {0, -4}, {0, 4}, {-20, 4}}, .isSensor = true};
   engine.physics().addBody(dart, {.type = BodyType::Dynamic, .fixtures = {head, tail}});
-  engine.physics().addBody(target, {.type = BodyType::Kinematic,
-                                    .fixtures = {{.polygon = {{-15, -25}, {15, -25}, {15, 25}, {-15, 25}},
-                                                  .isSensor = true}}});
+  engine.physics().addBody(
+      target,
+      {.type = BodyType::Kinematic,
+       .fixtures = {{.polygon = {{-15, -25}, {15, -25}, {15, 25}, {-15, 25}}, .isSensor = true}}});
   engine.physics().setGravity(0, 0);
   dart->body->setLinearVelocity(240, 0);
   dart->onCollision = [this](const CollisionEvent& e) {

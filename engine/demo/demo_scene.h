@@ -18,11 +18,11 @@ struct DemoScene {
 
   std::shared_ptr<Sprite> flyer;
   std::shared_ptr<RectShape> knob;
-  std::shared_ptr<RectShape> dart;     ///< dynamic sensor with two fixtures
-  std::shared_ptr<RectShape> target;   ///< kinematic sensor
-  std::vector<std::string> contacts;   ///< "began 2/1" = dart fixture 2 met target fixture 1
-  int ticks = 0;                       ///< repeating timer count
-  int drags = 0;                       ///< moved events the knob received
+  std::shared_ptr<RectShape> dart;    ///< dynamic sensor with two fixtures
+  std::shared_ptr<RectShape> target;  ///< kinematic sensor
+  std::vector<std::string> contacts;  ///< "began 2/1" = dart fixture 2 met target fixture 1
+  int ticks = 0;                      ///< repeating timer count
+  int drags = 0;                      ///< moved events the knob received
 };
 
 }  // namespace vex

@@ -20,7 +20,11 @@ ScreenMetrics ScreenMetrics::forPixels(int w, int h) {
 }
 
 Affine ScreenMetrics::contentToPixels() const {
-  return {pixelsPerPoint, 0, 0, pixelsPerPoint, -screenOriginX * pixelsPerPoint,
+  return {pixelsPerPoint,
+          0,
+          0,
+          pixelsPerPoint,
+          -screenOriginX * pixelsPerPoint,
           -screenOriginY * pixelsPerPoint};
 }
 
@@ -113,7 +117,8 @@ std::shared_ptr<Sprite> Display::newSprite(const std::shared_ptr<Group>& parent,
   return s;
 }
 
-void Display::addSprite(const std::shared_ptr<Group>& parent, const std::shared_ptr<Sprite>& sprite) {
+void Display::addSprite(const std::shared_ptr<Group>& parent,
+                        const std::shared_ptr<Sprite>& sprite) {
   place(parent, sprite);
   for (const auto& w : sprites_)
     if (w.lock() == sprite) return;  // already animated

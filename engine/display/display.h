@@ -18,10 +18,10 @@ struct ScreenMetrics {
   static constexpr double kContentHeight = 320;
   int pixelWidth = 480;
   int pixelHeight = 320;
-  double pixelsPerPoint = 1;  ///< uniform scale of the letterbox
-  double contentScale = 1;    ///< points per device pixel (1 / pixelsPerPoint)
-  double screenOriginX = 0;   ///< content x of the visible screen's left edge (<= 0)
-  double screenOriginY = 0;   ///< content y of the visible top edge (<= 0)
+  double pixelsPerPoint = 1;   ///< uniform scale of the letterbox
+  double contentScale = 1;     ///< points per device pixel (1 / pixelsPerPoint)
+  double screenOriginX = 0;    ///< content x of the visible screen's left edge (<= 0)
+  double screenOriginY = 0;    ///< content y of the visible top edge (<= 0)
   double viewableWidth = 480;  ///< visible width in points
   double viewableHeight = 320;
   static ScreenMetrics forPixels(int w, int h);
@@ -44,11 +44,11 @@ class Display {
   /// A picture at the size of its plain file, in points.
   std::shared_ptr<Image> newImage(const std::shared_ptr<Group>& parent, const std::string& file);
   /// A picture drawn `w` x `h` points, from its "@2" or "@4" file on sharp screens.
-  std::shared_ptr<Image> newImageRect(const std::shared_ptr<Group>& parent,
-                                      const std::string& file, double w, double h);
+  std::shared_ptr<Image> newImageRect(const std::shared_ptr<Group>& parent, const std::string& file,
+                                      double w, double h);
   /// A rectangle whose top-left corner is at (left, top); its anchor is its centre.
-  std::shared_ptr<RectShape> newRect(const std::shared_ptr<Group>& parent, double left,
-                                     double top, double w, double h);
+  std::shared_ptr<RectShape> newRect(const std::shared_ptr<Group>& parent, double left, double top,
+                                     double w, double h);
   std::shared_ptr<RectShape> newRoundedRect(const std::shared_ptr<Group>& parent, double left,
                                             double top, double w, double h, double radius);
 

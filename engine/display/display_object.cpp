@@ -24,7 +24,8 @@ Point DisplayObject::localToContent(Point p) const { return contentTransform().a
 Point DisplayObject::contentToLocal(Point p) const {
   bool ok = false;
   Affine inv = contentTransform().inverse(&ok);
-  if (!ok) return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  if (!ok)
+    return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
   return inv.apply(p);
 }
 
@@ -43,7 +44,9 @@ Rect boundsOfCorners(const Affine& t, const Rect& r) {
 }
 }  // namespace
 
-Rect DisplayObject::contentBounds() const { return boundsOfCorners(contentTransform(), localRect()); }
+Rect DisplayObject::contentBounds() const {
+  return boundsOfCorners(contentTransform(), localRect());
+}
 
 bool DisplayObject::hitTest(Point content) const {
   if (removed_ || !isVisible || alpha <= 0) return false;

@@ -7,12 +7,13 @@
 
 namespace vex {
 namespace {
-uint8_t toByte(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+uint8_t toByte(double v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 }  // namespace
 
-void drawTexturedQuad(RenderTarget& target, const Texture* texture, const Rect& r,
-                      const Affine& t, double alpha, float u0, float v0, float u1, float v1,
-                      Color tint) {
+void drawTexturedQuad(RenderTarget& target, const Texture* texture, const Rect& r, const Affine& t,
+                      double alpha, float u0, float v0, float u1, float v1, Color tint) {
   Color c = tint;
   c.a = static_cast<uint8_t>(std::lround(c.a * std::clamp(alpha, 0.0, 1.0)));
   Point p0 = t.apply({r.x, r.y}), p1 = t.apply({r.x + r.w, r.y});

@@ -74,7 +74,8 @@ void Sprite::drawSelf(RenderTarget& target, const Affine& toContent, double alph
   int cols = std::max(1, sh.texture->pixelWidth / sh.frameWidth);
   int f = sheetFrame() - 1;
   int cx = f % cols, cy = f / cols;
-  float tw = static_cast<float>(sh.texture->pixelWidth), th = static_cast<float>(sh.texture->pixelHeight);
+  float tw = static_cast<float>(sh.texture->pixelWidth),
+        th = static_cast<float>(sh.texture->pixelHeight);
   float u0 = static_cast<float>(cx * sh.frameWidth) / tw;
   float v0 = static_cast<float>(cy * sh.frameHeight) / th;
   float u1 = static_cast<float>((cx + 1) * sh.frameWidth) / tw;

@@ -12,7 +12,7 @@ namespace vex {
 /// A picture cut into equal frames, left to right, top to bottom, from frame 1.
 struct ImageSheet {
   std::shared_ptr<Texture> texture;
-  int frameWidth = 0;   ///< pixels of the file
+  int frameWidth = 0;  ///< pixels of the file
   int frameHeight = 0;
   int frameCount = 0;
   /// Scale a sprite of this sheet multiplies into its own so that its size in

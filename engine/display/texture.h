@@ -8,10 +8,10 @@
 namespace vex {
 
 struct Texture {
-  std::string file;     ///< file name relative to the resource directory, as loaded
-  int pixelWidth = 0;   ///< size of the file in pixels
+  std::string file;    ///< file name relative to the resource directory, as loaded
+  int pixelWidth = 0;  ///< size of the file in pixels
   int pixelHeight = 0;
-  uint32_t id = 0;      ///< backend handle; 0 means "no picture" (draws nothing)
+  uint32_t id = 0;  ///< backend handle; 0 means "no picture" (draws nothing)
 };
 
 /// Loads pictures from the resource directory, once per file.

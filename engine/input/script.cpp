@@ -25,18 +25,23 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       error = "line " + std::to_string(n) + ": expected '<time ms> <phase> <x> <y>'";
       return std::nullopt;
     }
-    if (phase == "began") t.phase = TouchPhase::Began;
-    else if (phase == "moved") t.phase = TouchPhase::Moved;
-    else if (phase == "ended") t.phase = TouchPhase::Ended;
-    else if (phase == "cancelled") t.phase = TouchPhase::Cancelled;
+    if (phase == "began")
+      t.phase = TouchPhase::Began;
+    else if (phase == "moved")
+      t.phase = TouchPhase::Moved;
+    else if (phase == "ended")
+      t.phase = TouchPhase::Ended;
+    else if (phase == "cancelled")
+      t.phase = TouchPhase::Cancelled;
     else {
       error = "line " + std::to_string(n) + ": unknown phase '" + phase + "'";
       return std::nullopt;
     }
     s.touches.push_back(t);
   }
-  std::stable_sort(s.touches.begin(), s.touches.end(),
-                   [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.timeMs < b.timeMs; });
+  std::stable_sort(
+      s.touches.begin(), s.touches.end(),
+      [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.timeMs < b.timeMs; });
   return s;
 }
 

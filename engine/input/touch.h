@@ -12,12 +12,12 @@ const char* touchPhaseName(TouchPhase p);
 
 struct TouchEvent {
   TouchPhase phase = TouchPhase::Began;
-  double x = 0, y = 0;            ///< content points
-  double xStart = 0, yStart = 0;  ///< where this touch began
-  int id = 0;                     ///< one id per finger (the mouse is 0)
-  double time = 0;                ///< ms on the shared clock
+  double x = 0, y = 0;                    ///< content points
+  double xStart = 0, yStart = 0;          ///< where this touch began
+  int id = 0;                             ///< one id per finger (the mouse is 0)
+  double time = 0;                        ///< ms on the shared clock
   std::shared_ptr<DisplayObject> target;  ///< the object receiving this call
-  bool focused = false;           ///< delivered because the target holds the focus
+  bool focused = false;                   ///< delivered because the target holds the focus
 };
 
 class TouchDispatcher {

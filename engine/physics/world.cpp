@@ -154,7 +154,8 @@ void PhysicsWorld::Impl::syncFromObjects() {
     auto o = b->object.lock();
     if (!o) continue;
     const ContentPose pose = contentPose(*o);
-    if (pose.x == b->syncedX && pose.y == b->syncedY && pose.rotation == b->syncedRotation) continue;
+    if (pose.x == b->syncedX && pose.y == b->syncedY && pose.rotation == b->syncedRotation)
+      continue;
     b->b2->SetTransform(
         b2Vec2(static_cast<float>(pose.x / scale), static_cast<float>(pose.y / scale)),
         static_cast<float>(pose.rotation / kDegPerRad));

@@ -32,8 +32,9 @@ class DesktopAlerts final : public Alerts {
       for (size_t i = 0; i < buttons.size() && i < 3; ++i)
         data.push_back({0, static_cast<int>(i + 1), buttons[i].c_str()});
       if (data.empty()) data.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"});
-      SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), message.c_str(),
-                             static_cast<int>(data.size()), data.data(), nullptr};
+      SDL_MessageBoxData box{
+          SDL_MESSAGEBOX_INFORMATION,    nullptr,     title.c_str(), message.c_str(),
+          static_cast<int>(data.size()), data.data(), nullptr};
       int clicked = 0;
       if (SDL_ShowMessageBox(&box, &clicked) != 0) clicked = 0;
       result_ = clicked < 0 ? 0 : clicked;

@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/display/display.h"
-#include "engine/io/files.h"
 #include "engine/input/touch.h"
+#include "engine/io/files.h"
 #include "engine/services/desktop.h"
 
 namespace vex {

@@ -17,8 +17,7 @@ bool RecordingAlerts::click(int button) {
   return true;
 }
 
-void RecordingWebPopup::show(const std::string& localPage, const Rect& area,
-                             UrlListener listener) {
+void RecordingWebPopup::show(const std::string& localPage, const Rect& area, UrlListener listener) {
   showing_ = true;
   page_ = localPage;
   area_ = area;

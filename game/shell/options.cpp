@@ -97,7 +97,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
 
 std::string defaultDocumentsDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/vexwings";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/vexwings";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::string(h) + "/.local/share/vexwings";
   return "vexwings-data";
 }
 

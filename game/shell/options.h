@@ -6,19 +6,19 @@
 namespace vex::game {
 
 struct Options {
-  bool headless = false;      ///< no window; virtual clock of 1000/60 ms per frame
-  long frames = -1;           ///< stop after this many frames (-1: until closed)
-  std::string inputFile;      ///< timed touches, one per line
-  std::string dumpStateFile;  ///< JSON state written when the run stops
-  std::string screenshotFile; ///< the last frame, rendered offscreen to PNG
-  int windowWidth = 960;      ///< window (or screenshot) size in pixels
+  bool headless = false;       ///< no window; virtual clock of 1000/60 ms per frame
+  long frames = -1;            ///< stop after this many frames (-1: until closed)
+  std::string inputFile;       ///< timed touches, one per line
+  std::string dumpStateFile;   ///< JSON state written when the run stops
+  std::string screenshotFile;  ///< the last frame, rendered offscreen to PNG
+  int windowWidth = 960;       ///< window (or screenshot) size in pixels
   int windowHeight = 640;
   bool windowSizeGiven = false;
-  std::string docsDir;        ///< documents directory (default: XDG data dir)
-  std::string resDir;         ///< resource directory (default: the build's res/)
+  std::string docsDir;  ///< documents directory (default: XDG data dir)
+  std::string resDir;   ///< resource directory (default: the build's res/)
   std::string device = "desktop";
-  int level = 0;              ///< start straight into this level (0: title screen)
-  bool demo = false;          ///< run the engine demo scene instead of the game
+  int level = 0;      ///< start straight into this level (0: title screen)
+  bool demo = false;  ///< run the engine demo scene instead of the game
   bool fullscreen = false;
   bool help = false;
 };

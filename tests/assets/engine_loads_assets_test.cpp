@@ -51,7 +51,8 @@ TEST(Assets, EverySoundLoadsWithAPlausibleLength) {
     if (kind != "sound" && kind != "music") continue;
     const std::string file = f["path"];
     if (file.ends_with(".m4a")) continue;  // kept for other platforms; the desktop plays the ogg
-    SoundPtr s = kind == "music" ? h.engine->audio().loadStream(file) : h.engine->audio().loadSound(file);
+    SoundPtr s =
+        kind == "music" ? h.engine->audio().loadStream(file) : h.engine->audio().loadSound(file);
     ASSERT_NE(s, nullptr) << file;
     EXPECT_GE(s->durationMs, f["duration_ms"][0].get<double>()) << file;
     EXPECT_LE(s->durationMs, f["duration_ms"][1].get<double>()) << file;

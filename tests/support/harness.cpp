@@ -14,8 +14,8 @@ TempDir::TempDir() {
   static std::atomic<int> counter{0};
   fs::path base = fs::temp_directory_path();
   for (;;) {
-    path_ = base / ("vexwings-test-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter++));
+    path_ =
+        base / ("vexwings-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::error_code ec;
     if (fs::create_directory(path_, ec)) break;
   }
@@ -37,8 +37,8 @@ LogCapture::LogCapture() {
 LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
 
 int LogCapture::count(LogLevel level) const {
-  return static_cast<int>(std::count_if(all_.begin(), all_.end(),
-                                        [level](const auto& p) { return p.first == level; }));
+  return static_cast<int>(
+      std::count_if(all_.begin(), all_.end(), [level](const auto& p) { return p.first == level; }));
 }
 
 bool LogCapture::contains(const std::string& text) const {
@@ -84,7 +84,8 @@ void Driver::drag(const std::vector<Point>& path, bool cancel) {
 }
 
 namespace {
-void collect(const DisplayObjectPtr& o, const std::string& name, std::vector<DisplayObjectPtr>& out) {
+void collect(const DisplayObjectPtr& o, const std::string& name,
+             std::vector<DisplayObjectPtr>& out) {
   if (auto g = std::dynamic_pointer_cast<Group>(o)) {
     const auto& kids = g->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(*it, name, out);

@@ -34,7 +34,7 @@ class LogCapture {
  public:
   LogCapture();
   ~LogCapture();
-  std::vector<std::string> lines;        ///< every line, "warning: text"
+  std::vector<std::string> lines;  ///< every line, "warning: text"
   int count(LogLevel level) const;
   bool contains(const std::string& text) const;
 

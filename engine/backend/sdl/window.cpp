@@ -30,7 +30,8 @@ Window::Window(const WindowOptions& o) {
     return;
   }
   SDL_SetWindowMinimumSize(win(window_), 240, 160);
-  renderer_ = SDL_CreateRenderer(win(window_), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  renderer_ =
+      SDL_CreateRenderer(win(window_), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(win(window_), -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) logError(std::string("cannot make a renderer: ") + SDL_GetError());
 }
@@ -109,7 +110,8 @@ void Window::run(Engine& engine, ScriptPlayer* script, const std::function<bool(
             engine.queueKey(SDL_GetKeyName(e.key.keysym.sym));
           }
           break;
-        default: break;
+        default:
+          break;
       }
     }
     if (!running) break;

@@ -38,8 +38,11 @@ TEST(Easing, CurvesMeetTheirEnds) {
 TEST_F(TweenFixture, DelayThenEaseThenCompleteOnce) {
   obj->x = 10;
   int done = 0;
-  tweens.to(obj, {.values = {.x = 110, .alpha = 0}, .time = 100, .delay = 50,
-                  .easing = Easing::Linear, .onComplete = [&] { ++done; }});
+  tweens.to(obj, {.values = {.x = 110, .alpha = 0},
+                  .time = 100,
+                  .delay = 50,
+                  .easing = Easing::Linear,
+                  .onComplete = [&] { ++done; }});
   obj->x = 20;  // the start is taken when the delay ends, not at creation
   at(40);
   EXPECT_DOUBLE_EQ(obj->x, 20);

@@ -19,7 +19,7 @@ TEST(PlayableSoundFile, SwapsUndecodableFormatsForTheirOggTwin) {
   } cases[] = {
       {"m/a.m4a", "m/a.ogg"}, {"m/a.M4A", "m/a.ogg"}, {"m/c.caf", "m/c.ogg"},
       {"m/b.m4a", "m/b.m4a"},  // no twin: the load fails and is logged as usual
-      {"m/a.wav", "m/a.wav"},  {"m/a.ogg", "m/a.ogg"}, {"noext", "noext"},
+      {"m/a.wav", "m/a.wav"}, {"m/a.ogg", "m/a.ogg"}, {"noext", "noext"},
   };
   for (const auto& c : cases) EXPECT_EQ(playableSoundFile(c.asked, exists), c.played) << c.asked;
 }

@@ -22,14 +22,15 @@ TEST(FrameOrder, EachStageRunsInItsPlace) {
   e.timers().performWithDelay(10, [&] { log.push_back("timer"); });
   e.frameListeners().add([&](double) { log.push_back("frame"); });
   auto mover = e.display().newRect(nullptr, 200, 0, 10, 10);
-  e.tweens().to(mover, {.values = {.x = 300}, .time = 10, .onComplete = [&] {
-                          log.push_back("tween");
-                        }});
+  e.tweens().to(mover,
+                {.values = {.x = 300}, .time = 10, .onComplete = [&] { log.push_back("tween"); }});
   // Two sensors that overlap from the start: their contact comes after the step.
   auto a = e.display().newRect(nullptr, 300, 300, 10, 10);
   auto b = e.display().newRect(nullptr, 300, 300, 10, 10);
-  e.physics().addBody(a, {.type = BodyType::Dynamic, .fixtures = {{.radius = 5, .isSensor = true}}});
-  e.physics().addBody(b, {.type = BodyType::Kinematic, .fixtures = {{.radius = 5, .isSensor = true}}});
+  e.physics().addBody(a,
+                      {.type = BodyType::Dynamic, .fixtures = {{.radius = 5, .isSensor = true}}});
+  e.physics().addBody(b,
+                      {.type = BodyType::Kinematic, .fixtures = {{.radius = 5, .isSensor = true}}});
   a->onCollision = [&](const CollisionEvent& c) {
     if (c.phase == ContactPhase::Began) log.push_back("contact");
   };
@@ -37,7 +38,8 @@ TEST(FrameOrder, EachStageRunsInItsPlace) {
   e.queueTouch(TouchPhase::Began, 50, 50);
 
   h.drive.frames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"touch", "posted", "timer", "frame", "tween", "contact"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"touch", "posted", "timer", "frame", "tween", "contact"}));
   EXPECT_DOUBLE_EQ(e.now(), 1000.0 / 60);
 }
 

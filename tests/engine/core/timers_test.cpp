@@ -46,7 +46,8 @@ TEST_F(TimerFixture, RepeatingTimerKeepsItsCadenceFromDueTimes) {
   // Frames of 1000/60 ms against a 70 ms period: due times stay 70, 140, 210,
   // not drifting by the frame lateness.
   std::vector<double> fired;
-  TimerId id = timers.performWithDelay(70, [&] { fired.push_back(clock.now()); }, 3);
+  TimerId id = timers.performWithDelay(
+      70, [&] { fired.push_back(clock.now()); }, 3);
   for (int i = 0; i < 20; ++i) frame(Clock::kFrameMs);
   ASSERT_EQ(fired.size(), 3u);
   EXPECT_NEAR(fired[0], 5 * Clock::kFrameMs, 1e-9);   // first frame at or after 70
@@ -57,7 +58,8 @@ TEST_F(TimerFixture, RepeatingTimerKeepsItsCadenceFromDueTimes) {
 
 TEST_F(TimerFixture, OverdueRepeatFiresOncePerPass) {
   int n = 0;
-  timers.performWithDelay(10, [&] { ++n; }, 0);
+  timers.performWithDelay(
+      10, [&] { ++n; }, 0);
   frame(35);  // three periods overdue
   EXPECT_EQ(n, 1);
   frame(0);

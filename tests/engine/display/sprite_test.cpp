@@ -78,8 +78,8 @@ TEST(SheetVariant, PicksByContentScaleAndWhatTheSheetHas) {
     const char* file;
     double correction;
   } cases[] = {
-      {1.0, true, true, "b.png", 1},     {0.5, true, true, "b@2.png", 0.5},
-      {0.3, true, true, "b@2.png", 0.5}, {0.29, true, true, "b@4.png", 0.25},
+      {1.0, true, true, "b.png", 1},       {0.5, true, true, "b@2.png", 0.5},
+      {0.3, true, true, "b@2.png", 0.5},   {0.29, true, true, "b@4.png", 0.25},
       {0.25, true, false, "b@2.png", 0.5}, {0.25, false, false, "b.png", 1},
       {0.99, true, false, "b@2.png", 0.5},
   };

@@ -382,7 +382,8 @@ TEST(BodiesInGroups, FollowTheirParentsTransform) {
   auto probe = RectShape::create(2, 2);
   probe->x = 100;
   probe->y = 60;
-  world.addBody(piece, {.type = BodyType::Kinematic, .fixtures = {{.radius = 2, .isSensor = true}}});
+  world.addBody(piece,
+                {.type = BodyType::Kinematic, .fixtures = {{.radius = 2, .isSensor = true}}});
   world.addBody(probe, {.type = BodyType::Dynamic, .fixtures = {{.radius = 1, .isSensor = true}}});
   int met = 0;
   probe->onCollision = [&](const CollisionEvent& e) { met += e.phase == ContactPhase::Began; };
