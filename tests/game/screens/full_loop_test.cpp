@@ -77,3 +77,30 @@ TEST(FullLoopTest, TheBinaryPlaysTheScriptAndDumpsLevelTwoRunning) {
 
 }  // namespace
 }  // namespace vex::game
+
+namespace vex::game {
+namespace {
+
+// Same input, same frames, same result: two fresh games fed the scripted loop
+// end in exactly the same state, down to every object's position.
+TEST(FullLoopTest, TwoRunsOfTheScriptEndInTheSameState) {
+  auto play = [] {
+    screentest::ScreenGame g;
+    std::ifstream in(scriptPath());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string err;
+    auto script = InputScript::parse(text.str(), err);
+    EXPECT_TRUE(script) << err;
+    if (!script) return std::string();
+    ScriptPlayer player(std::move(*script));
+    runHeadlessFrames(g.engine(), 1500, &player);
+    return g.game->dumpState().dump();
+  };
+  const std::string first = play();
+  EXPECT_NE(first.find("\"level\":2"), std::string::npos);
+  EXPECT_EQ(first, play());
+}
+
+}  // namespace
+}  // namespace vex::game
