@@ -1,5 +1,6 @@
 #include "game/creatures/creatures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -563,7 +564,9 @@ void Creatures::makeKillersFollowCatcher(const Bird& catcher) {
     const double tx = catcher.endX, ty = k->y - 50;
     k->endX = tx;
     k->endY = ty;
-    k->travelTime = 1500 * std::fabs(tx - k->x) / 500;  // 3 ms per point
+    // 3 ms per point; a killer already straight below the catcher's goal still
+    // takes a frame, so the speed below never divides by zero.
+    k->travelTime = std::max(1500 * std::fabs(tx - k->x) / 500, 1000.0 / 60);
     k->startX = k->x;
     k->startY = k->y;
     play(*k, "black_bird_open_beak_less");

@@ -2,6 +2,7 @@
 // scripted shots kept in tests/data win it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -152,6 +153,30 @@ TEST(LevelOneTest, TheBinaryWinsWithTheScriptAndDumpsItsObjects) {
   }
   EXPECT_EQ(groups, 3);
   EXPECT_EQ(fish, 1);
+}
+
+}  // namespace
+}  // namespace vex::game
+
+namespace vex::game {
+namespace {
+
+// A follower that happens to stand exactly under the catcher's goal still
+// flies a finite path instead of dividing by a zero flight time.
+TEST(LevelOneTest, AFollowerStraightBelowTheCatchersGoalStaysOnScreen) {
+  PlayedLevel p(1);
+  auto killers = p.killers();
+  ASSERT_EQ(killers.size(), 3u);
+  p.play(9000, [&] { return !p.run().fishCaught; });
+  ASSERT_TRUE(p.run().fishCaught);
+  const auto& catcher = killers[0];
+  const auto& follower = killers[1];
+  follower->x = catcher->endX;
+  p.game->creatures().makeKillersFollowCatcher(*catcher);
+  p.play(500);
+  EXPECT_TRUE(std::isfinite(follower->x));
+  EXPECT_TRUE(std::isfinite(follower->y));
+  EXPECT_NEAR(follower->x, catcher->endX, 1e-6);
 }
 
 }  // namespace
