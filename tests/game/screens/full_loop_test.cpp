@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/backend/headless/headless.h"
@@ -20,20 +21,26 @@ std::string scriptPath() {
   return std::string(VEX_TEST_SOURCE_DIR) + "/tests/data/title_to_level2.txt";
 }
 
-TEST(FullLoopTest, FromTheTitleThroughLevelOneToLevelTwo) {
-  screentest::ScreenGame g;
+// The scripted loop, ready to feed frames; nullopt (with `error` set) when it does not parse.
+std::optional<ScriptPlayer> loadScript(std::string& error) {
   std::ifstream in(scriptPath());
   std::stringstream text;
   text << in.rdbuf();
+  auto script = InputScript::parse(text.str(), error);
+  if (!script) return std::nullopt;
+  return ScriptPlayer(std::move(*script));
+}
+
+TEST(FullLoopTest, FromTheTitleThroughLevelOneToLevelTwo) {
+  screentest::ScreenGame g;
   std::string err;
-  auto script = InputScript::parse(text.str(), err);
-  ASSERT_TRUE(script) << err;
-  ScriptPlayer player(std::move(*script));
+  auto player = loadScript(err);
+  ASSERT_TRUE(player) << err;
   ASSERT_EQ(g.game->screen(), "title");
 
   std::vector<std::string> screens;
   while (g.engine().now() < 20000) {
-    runHeadlessFrames(g.engine(), 1, &player);
+    runHeadlessFrames(g.engine(), 1, &*player);
     if (screens.empty() || screens.back() != g.game->screen()) screens.push_back(g.game->screen());
   }
   EXPECT_EQ(screens, (std::vector<std::string>{"title", "level", "gameover", "level"}));
@@ -86,15 +93,11 @@ namespace {
 TEST(FullLoopTest, TwoRunsOfTheScriptEndInTheSameState) {
   auto play = [] {
     screentest::ScreenGame g;
-    std::ifstream in(scriptPath());
-    std::stringstream text;
-    text << in.rdbuf();
     std::string err;
-    auto script = InputScript::parse(text.str(), err);
-    EXPECT_TRUE(script) << err;
-    if (!script) return std::string();
-    ScriptPlayer player(std::move(*script));
-    runHeadlessFrames(g.engine(), 1500, &player);
+    auto player = loadScript(err);
+    EXPECT_TRUE(player) << err;
+    if (!player) return std::string();
+    runHeadlessFrames(g.engine(), 1500, &*player);
     return g.game->dumpState().dump();
   };
   const std::string first = play();
