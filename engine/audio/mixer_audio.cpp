@@ -87,7 +87,7 @@ class MixerAudio final : public Audio {
 
   void setVolume(int channel, double volume) override {
     const double v = std::clamp(volume, 0.0, 1.0);
-    forEach(channel, [&](int c) {
+    forEachAudioChannel(channel, kChannelCount, [&](int c) {
       volumes_[c] = v;
       Mix_Volume(c - 1, mixVolume(v));
       if (c == musicChannel_) Mix_VolumeMusic(mixVolume(v));
@@ -99,19 +99,19 @@ class MixerAudio final : public Audio {
     // SDL_mixer stores a pause as the SDL_GetTicks() of that moment, so a pause
     // in the very first millisecond of SDL's clock would read as "not paused".
     while (SDL_GetTicks() == 0) SDL_Delay(1);
-    forEach(channel, [&](int c) {
+    forEachAudioChannel(channel, kChannelCount, [&](int c) {
       if (c == musicChannel_ && musicActive()) Mix_PauseMusic();
       Mix_Pause(c - 1);
     });
   }
   void resume(int channel) override {
-    forEach(channel, [&](int c) {
+    forEachAudioChannel(channel, kChannelCount, [&](int c) {
       if (c == musicChannel_ && musicActive()) Mix_ResumeMusic();
       Mix_Resume(c - 1);
     });
   }
   void stop(int channel) override {
-    forEach(channel, [&](int c) {
+    forEachAudioChannel(channel, kChannelCount, [&](int c) {
       if (c == musicChannel_) stopMusic();
       Mix_HaltChannel(c - 1);
     });
@@ -140,7 +140,7 @@ class MixerAudio final : public Audio {
   const std::vector<PlayRecord>& plays() const override { return noPlays_; }
 
  private:
-  static bool valid(int channel) { return channel >= 1 && channel <= kChannelCount; }
+  static bool valid(int channel) { return isAudioChannel(channel); }
 
   bool musicActive() const {
     return musicChannel_ != 0 && (Mix_PlayingMusic() != 0 || Mix_PausedMusic() != 0);
@@ -148,15 +148,6 @@ class MixerAudio final : public Audio {
   void stopMusic() {
     Mix_HaltMusic();
     musicChannel_ = 0;
-  }
-
-  template <typename F>
-  void forEach(int channel, F&& f) {
-    if (channel == 0) {
-      for (int c = 1; c <= kChannelCount; ++c) f(c);
-    } else if (valid(channel)) {
-      f(channel);
-    }
   }
 
   const Loaded* find(const Sound& sound) const {

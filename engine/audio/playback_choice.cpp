@@ -14,12 +14,14 @@ int choosePlayChannel(const Audio& audio, const Sound& sound, int requested) {
     if (free == 0) log(LogLevel::Debug, "audio: no free channel for " + sound.file);
     return free;
   }
-  if (requested < 1 || requested > Audio::kChannelCount) {
+  if (!isAudioChannel(requested)) {
     logError("audio: play() on channel " + std::to_string(requested) + " out of range");
     return 0;
   }
   return requested;
 }
+
+bool isAudioChannel(int channel) { return channel >= 1 && channel <= Audio::kChannelCount; }
 
 std::string playableSoundFile(const std::string& file,
                               const std::function<bool(const std::string&)>& exists) {

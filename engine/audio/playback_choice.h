@@ -16,6 +16,19 @@ struct Sound;
 /// request is out of range (an error line). Shared by both backends.
 int choosePlayChannel(const Audio& audio, const Sound& sound, int requested);
 
+/// True for a channel number the game may use (1 to Audio::kChannelCount).
+bool isAudioChannel(int channel);
+
+/// Calls `f` with `channel`, or with every channel for 0; out-of-range numbers call nothing.
+template <typename F>
+void forEachAudioChannel(int channel, int channelCount, F&& f) {
+  if (channel == 0) {
+    for (int c = 1; c <= channelCount; ++c) f(c);
+  } else if (channel >= 1 && channel <= channelCount) {
+    f(channel);
+  }
+}
+
 /// `file` itself when SDL_mixer decodes its format; otherwise the same name
 /// with ".ogg" when `exists` says that file is there; otherwise `file`.
 std::string playableSoundFile(const std::string& file,

@@ -66,14 +66,14 @@ class RecordingAudio final : public Audio {
 
   void setVolume(int channel, double volume) override {
     const double v = std::clamp(volume, 0.0, 1.0);
-    forEach(channel, [&](int c) { channels_[c].volume = v; });
+    forEachAudioChannel(channel, kChannelCount, [&](int c) { channels_[c].volume = v; });
   }
   double volume(int channel) const override {
     return valid(channel) ? channels_[channel].volume : 0;
   }
 
   void pause(int channel) override {
-    forEach(channel, [&](int c) {
+    forEachAudioChannel(channel, kChannelCount, [&](int c) {
       Channel& ch = channels_[c];
       if (!busy(c) || ch.paused) return;
       ch.paused = true;
@@ -81,7 +81,7 @@ class RecordingAudio final : public Audio {
     });
   }
   void resume(int channel) override {
-    forEach(channel, [&](int c) {
+    forEachAudioChannel(channel, kChannelCount, [&](int c) {
       Channel& ch = channels_[c];
       if (!busy(c) || !ch.paused) return;
       ch.paused = false;
@@ -90,7 +90,7 @@ class RecordingAudio final : public Audio {
     });
   }
   void stop(int channel) override {
-    forEach(channel, [&](int c) {
+    forEachAudioChannel(channel, kChannelCount, [&](int c) {
       Channel& ch = channels_[c];
       if (busy(c)) plays_[ch.record].endMs = nowMs_;
       ch.record = -1;
@@ -118,7 +118,7 @@ class RecordingAudio final : public Audio {
   const std::vector<PlayRecord>& plays() const override { return plays_; }
 
  private:
-  static bool valid(int channel) { return channel >= 1 && channel <= kChannelCount; }
+  static bool valid(int channel) { return isAudioChannel(channel); }
 
   // Busy is worked out from the clock, so a play that ended at this very moment
   // frees its channel even if update() has not run since.
@@ -126,15 +126,6 @@ class RecordingAudio final : public Audio {
     const Channel& ch = channels_[c];
     if (ch.record < 0) return false;
     return ch.paused || plays_[ch.record].endMs > nowMs_;
-  }
-
-  template <typename F>
-  void forEach(int channel, F&& f) {
-    if (channel == 0) {
-      for (int c = 1; c <= kChannelCount; ++c) f(c);
-    } else if (valid(channel)) {
-      f(channel);
-    }
   }
 
   void stopStreams() {
