@@ -3,16 +3,23 @@
 // dragging around its pivot on the touch pad, shooting one arrow when the
 // finger lifts, while arrows are left.
 #include <memory>
+#include <optional>
 
-#include "engine/core/engine.h"
+#include "engine/core/affine.h"
+#include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
 #include "engine/input/touch.h"
-#include "game/bow/arrows.h"
-#include "game/creatures/registry.h"
-#include "game/creatures/sheets.h"
-#include "game/playfield/platform.h"
+#include "game/bow/arrow.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
+
+class Arrows;
+class LevelRun;
+class Platform;
 
 /// The bow's handle; isFocused is true while a drag is in progress.
 class BowHandle : public Sprite {
@@ -42,6 +49,7 @@ class Bow {
   static constexpr double kMinRotation = -150;
   static constexpr double kMaxRotation = 0;
 
+  /// Holds every collaborator for its whole life; builds nothing until drawBowAndArrow.
   Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, const Platform& platform,
       LevelRun& run);
   Bow(const Bow&) = delete;
@@ -51,7 +59,8 @@ class Bow {
   double pivotX() const;
   double pivotY() const;
 
-  /// Fills the field's arrowBowGroup with the bow and returns it.
+  /// Fills the field's arrowBowGroup with the bow and returns it (nullptr
+  /// without a field). Its members live as long as the layer.
   std::shared_ptr<Group> drawBowAndArrow();
   /// The touch pad's handler.
   bool bowTouch(const TouchEvent& event);
@@ -66,6 +75,8 @@ class Bow {
 
   /// The bow is drawn and held: a drag is going on with the arrow shown.
   bool isHoldingDrawnBow() const;
+  /// While the bow is drawn and held: the loaded arrow's position in the bow layer.
+  std::optional<Point> drawnArrowPosition() const;
 
   // Members of the current bow layer (empty before the first level).
   std::shared_ptr<Sprite> bow() const { return bow_.lock(); }

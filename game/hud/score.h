@@ -103,7 +103,7 @@ class Score {
   /// The window's timer runs on through pauses.
   void displayMultiScoreAnim(std::int64_t points, double x, double y, double delayMs);
   /// True while a merge window is open.
-  bool mergeWindowOpen() const { return mergeTimer_ != 0; }
+  bool mergeWindowOpen() const { return static_cast<bool>(mergeTimer_); }
 
  private:
   bool isIPad() const;
@@ -124,7 +124,7 @@ class Score {
     double y = 0;
     double delayMs = 0;
   };
-  TimerId mergeTimer_ = 0;
+  TimerId mergeTimer_;
   std::int64_t mergedSum_ = 0;
   Award firstAward_;
 };
