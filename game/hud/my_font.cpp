@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "game/hud/anchor.h"
+#include "engine/core/engine.h"
 
 namespace vex::game {
 

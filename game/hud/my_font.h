@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include "engine/display/display_object.h"
 
-#include "engine/core/engine.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <string>
+#include "engine/core/engine.h"
 
 namespace vex::game {
 namespace {

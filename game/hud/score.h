@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/engine.h"
 #include "game/hud/anchor.h"
 #include "game/hud/my_font.h"
+#include "engine/core/timers.h"
+#include "engine/display/display_object.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 

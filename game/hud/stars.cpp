@@ -1,4 +1,6 @@
 #include "game/hud/stars.h"
+#include "engine/core/engine.h"
+#include "game/levels/database.h"
 
 namespace vex::game {
 

@@ -5,11 +5,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include "engine/display/display_object.h"
 
-#include "engine/core/engine.h"
-#include "game/levels/database.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
+
+class Database;
 
 class Stars {
  public:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/world.h"
+#include "engine/core/engine.h"
 
 namespace vex::game {
 

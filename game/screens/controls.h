@@ -10,17 +10,22 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/display/shapes.h"
-#include "game/hud/score.h"
-#include "game/levels/database.h"
-#include "game/playfield/level_run.h"
-#include "game/playfield/platform.h"
-#include "game/screens/level_select.h"
-#include "game/shell/app_services.h"
-#include "game/shell/sound.h"
+#include "engine/display/display_object.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
+
+class AppServices;
+class Database;
+class LevelRun;
+class LevelSelect;
+class Platform;
+class Score;
+class SoundModule;
 
 /// The pause button in the top-left corner of every level.
 class PauseButton : public Image {

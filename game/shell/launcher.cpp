@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/sdl/render.h"

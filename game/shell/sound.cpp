@@ -1,6 +1,8 @@
 #include "game/shell/sound.h"
 
 #include <initializer_list>
+#include "engine/core/engine.h"
+#include <nlohmann/json.hpp>
 
 namespace vex::game {
 namespace {

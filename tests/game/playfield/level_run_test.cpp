@@ -1,6 +1,7 @@
 #include "game/playfield/level_run.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
