@@ -183,7 +183,8 @@ TEST_F(ScoreTest, HighScoreTextScalesLabelAndDigitsTogether) {
   EXPECT_NEAR(d.x - (l.x + l.w / 2), 40.0 / 2 + 4, 1e-9);
   EXPECT_NEAR(d.y + d.h / 2, l.y + l.h / 2, 1e-9);
   auto plain = score().highScoreText(70000, 0, 0, Anchor::Centre);
-  EXPECT_NEAR(plain->child(2)->contentBounds().x - plain->child(1)->x, 29, 1e-9);
+  EXPECT_NEAR(plain->child(2)->contentBounds().x - plain->child(1)->localToContent({0, 0}).x, 29,
+              1e-9);
 }
 
 // --- the score board ------------------------------------------------------------------------
