@@ -3,6 +3,7 @@
 // window and every award the game makes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct Bleed {
   const char* device;
   double x, y;
 };
+
+// ctest lists each case with its parameter: show the device, not the struct's bytes.
+void PrintTo(const Bleed& b, std::ostream* os) { *os << b.device; }
 
 class BleedingSpace : public ::testing::TestWithParam<Bleed> {};
 
@@ -194,6 +198,8 @@ struct BoardPlace {
   double left;     // the board's left edge
   double centreY;  // its vertical centre
 };
+
+void PrintTo(const BoardPlace& p, std::ostream* os) { *os << p.device; }
 
 class ScoreBoardPlace : public ::testing::TestWithParam<BoardPlace> {};
 
@@ -449,6 +455,8 @@ struct Award {
   double timeMs;   // how long it grows
   double scale;    // its final size
 };
+
+void PrintTo(const Award& a, std::ostream* os) { *os << a.event; }
 
 class AwardTable : public ::testing::TestWithParam<Award> {};
 
