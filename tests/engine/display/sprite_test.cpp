@@ -1,5 +1,6 @@
 // Sprite sequences on the virtual frame time, and sheet variant choice.
 #include "engine/display/sprite.h"
+#include "engine/display/variants.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(SheetVariant, PicksByContentScaleAndWhatTheSheetHas) {
       {0.99, true, false, "b@2.png", 0.5},
   };
   for (const auto& c : cases) {
-    SheetVariant v = chooseSheetVariant("b.png", c.scale, c.at2, c.at4);
+    PictureVariant v = choosePictureVariant("b.png", c.scale, c.at2, c.at4);
     EXPECT_EQ(v.file, c.file) << c.scale;
     EXPECT_DOUBLE_EQ(v.scaleCorrection, c.correction) << c.scale;
   }

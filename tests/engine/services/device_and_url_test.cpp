@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/backend/sdl/desktop_services.h"
 #include "engine/services/services.h"
 
 namespace vex {

@@ -13,8 +13,9 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/mixer_device.h"
 #include "engine/audio/playback_choice.h"
+#include "engine/backend/sdl/mixer_audio.h"
+#include "engine/backend/sdl/mixer_device.h"
 #include "engine/core/log.h"
 
 namespace vex {
@@ -159,13 +160,13 @@ class MixerAudio final : public Audio {
 
   SoundPtr load(const std::string& requested, bool stream) {
     const std::string file = playableSoundFile(requested, [this](const std::string& f) {
-      return audio_detail::fileExists((std::filesystem::path(resourceDir_) / f).string());
+      return soundFileExists((std::filesystem::path(resourceDir_) / f).string());
     });
     const std::string key = (stream ? "stream:" : "sound:") + file;
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second.sound;
 
     const std::string path = (std::filesystem::path(resourceDir_) / file).string();
-    if (!audio_detail::fileExists(path)) {
+    if (!soundFileExists(path)) {
       logWarning("audio: missing sound file " + file);
       return nullptr;
     }
@@ -210,7 +211,7 @@ std::unique_ptr<Audio> makeMixerAudio(const std::string& resourceDir) {
   if (!device->ok()) {
     logWarning("audio: no audio device (" + device->error() + "); sounds will only be recorded");
     device.reset();
-    return makeRecordingAudio(resourceDir);
+    return makeRecordingAudio(resourceDir, makeMixerDecoder());
   }
   return std::make_unique<MixerAudio>(resourceDir, std::move(device));
 }

@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_files.h"
+#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/core/log.h"
 
 namespace vex {
