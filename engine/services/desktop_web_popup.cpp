@@ -1,9 +1,10 @@
 // The desktop's stand-in for a web popup: a clickable strip over the stage.
+#include "engine/services/desktop_web_popup.h"
+
 #include "engine/core/log.h"
 #include "engine/display/display.h"
 #include "engine/input/touch.h"
 #include "engine/io/files.h"
-#include "engine/services/desktop_web_popup.h"
 #include "engine/services/html_links.h"
 
 namespace vex {

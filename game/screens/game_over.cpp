@@ -19,9 +19,8 @@ constexpr PanelSheet kTryAgainSheet{"tryAgain2.png", 240, 128, "tryAgainBg"};
 std::shared_ptr<SpriteSet> loadPanelSheet(Engine& engine, const PanelSheet& art) {
   Display& display = engine.display();
   // A plain and a double-size file, no "@4".
-  auto sheet = display.newScaledSheet({art.file, art.frameWidth, art.frameHeight,
-                                       art.frameWidth * 2, art.frameHeight * 2},
-                                      1);
+  auto sheet = display.newScaledSheet(
+      {art.file, art.frameWidth, art.frameHeight, art.frameWidth * 2, art.frameHeight * 2}, 1);
   auto set = std::make_shared<SpriteSet>();
   set->sheet = sheet;
   set->firstFrame = 1;

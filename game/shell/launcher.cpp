@@ -111,8 +111,7 @@ int runApp(const Options& o) {
   if (!o.screenshotFile.empty()) {
     int w = o.windowSizeGiven ? o.windowWidth : game.engine().metrics().pixelWidth;
     int h = o.windowSizeGiven ? o.windowHeight : game.engine().metrics().pixelHeight;
-    if (!saveScreenshot(game.engine().display(), *pictures, w, h, o.screenshotFile))
-      code = 1;
+    if (!saveScreenshot(game.engine().display(), *pictures, w, h, o.screenshotFile)) code = 1;
   }
   if (!o.dumpStateFile.empty()) {
     nlohmann::json state = game.dumpState();

@@ -1,13 +1,13 @@
 #include "support/harness.h"
 
-#include "engine/backend/headless/headless_platform.h"
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cmath>
+
+#include "engine/backend/headless/headless_platform.h"
 
 namespace vex::test {
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 namespace vex {
 
 PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
-                              std::shared_ptr<TextureLoader> pictures) {
+                                   std::shared_ptr<TextureLoader> pictures) {
   PlatformParts p;
   p.pictures = std::move(pictures);
   p.audio = makeRecordingAudio(resourceDir.string(), makeMixerDecoder());

@@ -13,6 +13,6 @@ namespace vex {
 /// for HTTP. `pictures` loads from `resourceDir`; headless screenshots draw
 /// from the same store.
 PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
-                              std::shared_ptr<TextureLoader> pictures);
+                                   std::shared_ptr<TextureLoader> pictures);
 
 }  // namespace vex

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/core/log.h"
 #include "engine/backend/sdl/desktop_services.h"
+#include "engine/core/log.h"
 
 namespace vex {
 namespace {

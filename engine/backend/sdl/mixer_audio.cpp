@@ -1,6 +1,8 @@
 // The playing backend on SDL_mixer. Game channel n is SDL_mixer channel n-1;
 // music goes through SDL_mixer's one music stream, and we remember which game
 // channel it was played on so the game can pause, stop and ask about it there.
+#include "engine/backend/sdl/mixer_audio.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -14,7 +16,6 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/playback_choice.h"
-#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/mixer_device.h"
 #include "engine/core/log.h"
 

@@ -12,7 +12,7 @@ namespace vex {
 SdlSession::~SdlSession() { SDL_Quit(); }
 
 PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
-                             std::shared_ptr<TextureStore> pictures) {
+                                  std::shared_ptr<TextureStore> pictures) {
   const std::string res = resourceDir.string();
   PlatformParts p;
   p.pictures = std::move(pictures);

@@ -26,6 +26,6 @@ class SdlSession {
 /// popup, libcurl, and banner ads that only log (no ad network serves the Linux
 /// desktop). `pictures` is the store the window draws from.
 PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
-                             std::shared_ptr<TextureStore> pictures);
+                                  std::shared_ptr<TextureStore> pictures);
 
 }  // namespace vex

@@ -1,10 +1,10 @@
 // Sprite sequences on the virtual frame time, and sheet variant choice.
 #include "engine/display/sprite.h"
-#include "engine/display/variants.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
+#include "engine/display/variants.h"
 
 namespace vex {
 namespace {

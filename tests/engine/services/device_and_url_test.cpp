@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/backend/sdl/desktop_services.h"
+#include "engine/core/log.h"
 #include "engine/services/services.h"
 
 namespace vex {

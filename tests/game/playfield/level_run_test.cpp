@@ -40,7 +40,8 @@ std::ostream& operator<<(std::ostream& os, const EngineCounts& c) {
 
 class LevelRunTest : public ::testing::Test {
  protected:
-  LevelRunTest() : game(test::testConfig(dir.path()), test::headlessPlatform()), drive(game.engine()) {}
+  LevelRunTest()
+      : game(test::testConfig(dir.path()), test::headlessPlatform()), drive(game.engine()) {}
   void SetUp() override {
     game.boot();
     ASSERT_TRUE(game.startLevel(1));
