@@ -1,5 +1,7 @@
 #include "engine/demo/demo_scene.h"
 
+#include "engine/core/engine.h"
+
 namespace vex {
 
 void DemoScene::build(Engine& engine, const std::string& sheetFile, int frameW, int frameH) {
