@@ -85,7 +85,7 @@ int runApp(const Options& o) {
       game.boot();
     } catch (const LevelDataError& e) {
       logError(e.what());
-      return 1;
+      return 2;
     }
     if (o.level > 0 && !game.startLevel(o.level)) {
       logError("there is no level " + std::to_string(o.level));
