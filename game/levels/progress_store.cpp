@@ -242,8 +242,12 @@ void ProgressStore::readCurrentLevelFile() {
     writeCurrentLevelFile();
     return;
   }
+  // A level number is a few digits: a regular file is read that far and no
+  // further, and nothing else (a FIFO, a device) is read at all.
   std::optional<std::string> text;
-  if (fs::is_regular_file(fs::status(path, ec))) text = readFile(path);
+  if (SmallFile file = readSmallFile(path, 64); file.status == SmallFileStatus::Read) {
+    text = std::move(file.text);
+  }
   std::optional<int> level = text ? parseLevelNumber(*text) : std::nullopt;
   // Level 1 is always acceptable, even in a catalogue without levels.
   if (level && *level >= 1 && (*level == 1 || *level <= totalLevels_)) {
