@@ -54,7 +54,6 @@ std::string numberText(double v) {
 constexpr Bounds kCoordinate{-10000, 10000};
 // Times in ms: ten minutes is far beyond any flight or wait of a level.
 constexpr double kLongestTime = 600000;
-constexpr Bounds kDelay{0, kLongestTime};
 constexpr Bounds kTimeChange{-kLongestTime, kLongestTime};
 constexpr Bounds kDistanceChange{-1000, 1000};
 constexpr Bounds kRotation{-360, 360};
@@ -469,15 +468,21 @@ LevelData loadLevelData(const std::filesystem::path& file) {
   where.file = file.string();
   std::optional<std::string> text = readFile(file);
   if (!text) fail(where, "", "cannot be read");
+  return parseLevelData(*text, file);
+}
+
+LevelData parseLevelData(std::string_view text, const std::filesystem::path& file) {
+  Where where;
+  where.file = file.string();
 
   json root;
   try {
-    root = json::parse(*text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
-    fail(where, "", "not valid JSON at " + lineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0));
+    fail(where, "", "not valid JSON at " + lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0));
   } catch (const json::out_of_range& e) {
     // A number beyond what a double holds ("1e400"); the reader names it.
-    fail(where, "", "holds a number too large to read" + numberPlace(*text, e.what()));
+    fail(where, "", "holds a number too large to read" + numberPlace(text, e.what()));
   } catch (const json::exception& e) {
     fail(where, "", std::string("cannot be read as level data: ") + e.what());
   }
