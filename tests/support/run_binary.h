@@ -40,7 +40,8 @@ inline std::string shellQuote(const std::string& s) {
 /// files under `scratch`.
 inline BinaryRun runVexwings(const std::vector<std::string>& args,
                              const std::filesystem::path& scratch) {
-  std::string cmd = shellQuote(std::string(VEX_TEST_BINARY_DIR) + "/vexwings");
+  // A hang (a FIFO read at start-up) ends the run rather than the test suite.
+  std::string cmd = "timeout 60 " + shellQuote(std::string(VEX_TEST_BINARY_DIR) + "/vexwings");
   for (const auto& a : args) cmd += " " + shellQuote(a);
   const auto out = scratch / "binary.out";
   const auto err = scratch / "binary.err";
