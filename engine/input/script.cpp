@@ -4,7 +4,6 @@
 #include <cmath>
 #include <sstream>
 
-
 namespace vex {
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   double last = 0;
   for (const vex::ScriptedTouch& t : script->touches) {
     // Sorted, finite and never before the start.
-    if (!std::isfinite(t.timeMs) || !std::isfinite(t.x) || !std::isfinite(t.y) ||
-        t.timeMs < last) {
+    if (!std::isfinite(t.timeMs) || !std::isfinite(t.x) || !std::isfinite(t.y) || t.timeMs < last) {
       std::abort();
     }
     last = t.timeMs;
