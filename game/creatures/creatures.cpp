@@ -354,7 +354,8 @@ void Creatures::fishJump(Fish& fish) {
   sound_.playSound("fishJump");
 
   const double d = fish.xDirection == -1 ? -40 : 35;
-  for (auto [at, side] : {std::pair{100.0, 1}, {500.0, -1}, {700.0, 1}, {900.0, -1}}) {
+  for (auto [at, sideOf] : {std::pair{100.0, 1}, {500.0, -1}, {700.0, 1}, {900.0, -1}}) {
+    const int side = sideOf;  // clang 14 cannot capture a structured binding
     timers_.after(at, jump, [this, d, side](const SpritePtr& j) {
       showSplash(j->x + side * d, 1, 1, 0);
       sound_.playSound("splashLight");

@@ -56,11 +56,7 @@ std::shared_ptr<Image> Platform::drawPoll(const std::shared_ptr<Group>& layer) {
 
 std::shared_ptr<Sprite> Platform::drawPond(const std::shared_ptr<Group>& layer) {
   Display& d = engine_.display();
-  const std::string base = "pond_sprite.png";
-  SheetVariant v = chooseSheetVariant(base, d.metrics().contentScale,
-                                      engine_.textures().exists(withSuffix(base, "@2")),
-                                      engine_.textures().exists(withSuffix(base, "@4")));
-  auto sheet = d.newImageSheet(v.file, 502 * v.factor, 64 * v.factor, 4, v.scaleCorrection);
+  auto sheet = d.newScaledSheet({"pond_sprite.png", 502, 64, 1004, 128, 2008, 256}, 4);
   auto set = std::make_shared<SpriteSet>();
   set->sheet = sheet;
   set->frameCount = 4;
@@ -99,7 +95,7 @@ std::shared_ptr<Image> Platform::drawGameBackground(const std::shared_ptr<Group>
 }
 
 std::shared_ptr<Image> Platform::drawLevelsBackground(const std::shared_ptr<Group>& layer) {
-  auto bg = picture(layer, "bg_lvls.jpg", 512, 342);
+  auto bg = picture(layer, "bg_lvls.jpg", 512, 344);
   bg->x = 240;
   bg->y = 140;
   bg->xScale = 1.04;
@@ -109,7 +105,7 @@ std::shared_ptr<Image> Platform::drawLevelsBackground(const std::shared_ptr<Grou
 }
 
 std::shared_ptr<Image> Platform::drawSplashBackground(const std::shared_ptr<Group>& layer) {
-  auto bg = picture(layer, "bg_splash.png", 512, 342);
+  auto bg = picture(layer, "bg_splash.png", 512, 344);
   bool iPad = engine_.device().model == "iPad";
   bg->x = 240;
   bg->y = iPad ? 166 : 180;
@@ -129,7 +125,7 @@ std::shared_ptr<BorderLine> Platform::drawBorderLine(const std::string& name,
   const std::string file = "line2.png";
   auto base = engine_.textures().load(file);
   double w = base ? base->pixelWidth : 0, h = base ? base->pixelHeight : 0;
-  auto line = BorderLine::create(engine_.textures().load(d.pictureVariant(file)), w, h);
+  auto line = BorderLine::create(d.loadPicture(file), w, h);
   line->name = name;
   line->whichSide = side;
   line->x = x;
