@@ -90,7 +90,7 @@ void Timers::fireDue() {
     if (d.id >= firstNew) continue;
     Timer* t = find(d.id);
     if (!t || t->paused || t->due != d.due) continue;  // cancelled or re-armed meanwhile
-    if (t->alive && !t->alive()) {  // its owner has gone: it ends unheard
+    if (t->alive && !t->alive()) {                     // its owner has gone: it ends unheard
       erase(d.id);
       continue;
     }

@@ -73,8 +73,8 @@ ArrowPtr Arrows::createAndLaunchNewArrow(double x, double y, double xScale, doub
   arrow->onPauseFunc = boundTo(arrow, [this](const ArrowPtr& a) { pauseArrow(a); });
   arrow->onUnPauseFunc = boundTo(arrow, [this](const ArrowPtr& a) { unpauseArrow(a); });
   arrow->gravityTimerDelay.reset();
-  arrow->gravityTimer = timers_.after(kGravityStartDelay, arrow,
-                                      [this](const ArrowPtr& a) { startGravityTick(a); });
+  arrow->gravityTimer =
+      timers_.after(kGravityStartDelay, arrow, [this](const ArrowPtr& a) { startGravityTick(a); });
   return arrow;
 }
 

@@ -42,6 +42,7 @@ class Arrows {
     /// How far ahead of the start the launch point lies: L - b / 2.
     double d() const { return L - b / 2; }
   };
+  /// The head of an arrow drawn at that size (points).
   static Head headOf(double finalWidth, double finalHeight);
 
   /// Holds every collaborator for its whole life; `onHit` receives the
@@ -56,10 +57,15 @@ class Arrows {
   /// teardown.
   ArrowPtr createAndLaunchNewArrow(double x, double y, double xScale, double yScale,
                                    double rotation);
-  /// One gravity tick of the arrow.
+  /// One gravity tick of the arrow (every 70 ms): a small downward impulse at
+  /// its launch point and a turn of its nose; below the removal depth it goes.
   void simulateGravityOnArrow(const ArrowPtr& arrow);
+  /// The field pauses: the arrow's gravity tick stops (its flight is the world's).
   void pauseArrow(const ArrowPtr& arrow);
+  /// The field resumes: one fresh tick starts, 70 ms from now.
   void unpauseArrow(const ArrowPtr& arrow);
+  /// A flying arrow's contact handler: the side borders end it, the top one
+  /// toggles whether it acts, a creature goes to the hit handler.
   void arrowCollision(const ArrowPtr& arrow, const CollisionEvent& event);
   /// The arrow is spent: its tick stops, it leaves arrowsTable and the display.
   void destroyArrow(const ArrowPtr& arrow);

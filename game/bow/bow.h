@@ -37,6 +37,7 @@ class BowHandle : public Sprite {
 struct BowSheets {
   std::shared_ptr<const SpriteSet> bow;
   std::shared_ptr<const SpriteSet> handle;
+  /// Loads both for the engine's content scale; they live as long as the game.
   static BowSheets load(Engine& engine);
 };
 
@@ -55,7 +56,8 @@ class Bow {
   Bow(const Bow&) = delete;
   Bow& operator=(const Bow&) = delete;
 
-  /// The pivot the bow and its layer turn about, in content points.
+  /// The pivot the bow and its layer turn about, in content points (from the
+  /// scenery's bow position, rounded to even points).
   double pivotX() const;
   double pivotY() const;
 
@@ -66,6 +68,7 @@ class Bow {
   bool bowTouch(const TouchEvent& event);
   /// No more arrows this level; a drag in progress ends without a shot.
   void stopLaunchingNewArrows();
+  /// Takes `count` arrows off the run's arrows left.
   void decreaseAvailableArrows(int count);
 
   /// Rotation the bow layer gets when a level builds it: the last aim.
@@ -78,7 +81,8 @@ class Bow {
   /// While the bow is drawn and held: the loaded arrow's position in the bow layer.
   std::optional<Point> drawnArrowPosition() const;
 
-  // Members of the current bow layer (empty before the first level).
+  /// Members of the current bow layer (empty before the first level and once
+  /// the layer is torn down: the bow holds them weakly).
   std::shared_ptr<Sprite> bow() const { return bow_.lock(); }
   std::shared_ptr<BowHandle> handle() const { return handle_.lock(); }
   std::shared_ptr<Arrow> loadedArrow() const { return loadedArrow_.lock(); }

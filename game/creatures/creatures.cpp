@@ -415,8 +415,8 @@ void Creatures::startKiller(const BirdPtr& bird) {
   bird->rotation = bird->imageOrgRotation;
   engine_.physics().addBody(bird, killerBodyDef(mirrored));
   bird->tailDamaged = false;
-  bird->onCollision = boundTo(
-      bird, [this](const BirdPtr& b, const CollisionEvent& ev) { birdCollision(*b, ev); });
+  bird->onCollision =
+      boundTo(bird, [this](const BirdPtr& b, const CollisionEvent& ev) { birdCollision(*b, ev); });
   bird->findStartRotation = StartRotation::AlongHeading;
   bird->rotateGradually = false;
   bird->increaseBirdSpeedAfterY2 = killerDiveY_ - 40;

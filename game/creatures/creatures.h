@@ -65,8 +65,12 @@ class Creatures {
   /// look (mirrored for a killer that started towards the right, the fish in
   /// its beak when it held it), marked dying and its animation paused.
   BirdPtr drawDeadCopy(const Bird& bird);
+  /// True when no killer is left alive (see LevelRun::areAllKillersDead).
   bool areAllKillersDead() const;
+  /// Speeds the bird up by `percent` of its speed, unless the fish is gone,
+  /// the bird is told to keep its speed, or it is within 70 points of its goal.
   void increaseBirdSpeed(Bird& bird, double percent);
+  /// increaseBirdSpeed for every registered killer that is flying and alive.
   void increaseKillersSpeed(double percent);
   /// The trigger a falling dead bird (or arrow-and-bird group) fires below the water line.
   void sinkObjectInPond(Movable& object);
@@ -96,21 +100,40 @@ class Creatures {
   bool setOffBomb(Bomb& bomb);
 
   // --- killers and the fish ------------------------------------------------
+  /// The level's fish (slot 1), registered, in its layer and swimming; it
+  /// lives until it is caught or the field is torn down.
   void drawFish(const LevelConfig& level);
+  /// At each end of its route the fish turns and swims back.
   void fishTurnAround(Fish& fish);
+  /// The fish leaps for joy: hidden behind its jump animation for 1100 ms
+  /// with four splashes, then back smiling where its swim had got to.
   void fishJump(Fish& fish);
+  /// Once every killer is down: the last fish smiles and jumps 400 ms later (once).
   void fishSmileAndJump();
+  /// Registers a killer, hidden in its layer, and arms its start timer for
+  /// the entry's delay; when that fires it appears and dives at the fish.
   void launchKillerBird(const BirdPtr& bird, const BirdEntry& entry);
   /// Aims the bird t ms ahead at the fish; false (nothing changed) without a fish.
   bool aimAtFish(Bird& bird, double t);
+  /// The height hook 40 points above the dive: every third killer there teases.
   void openKillerBeak(Bird& bird);
+  /// The height hook at the dive line: the killer aims anew and strikes in 120 ms.
   void diveAtFish(Bird& bird);
+  /// A killer's contact handler: meeting the fish starts the catch 1 ms later
+  /// (outside the contact, since the catch changes bodies).
   void birdCollision(Bird& bird, const CollisionEvent& event);
+  /// The fish is caught (once per level): the catcher flies off with it, the
+  /// fish leaves the field, no waiting bird starts, the other killers follow
+  /// and the lost level's game-over is scheduled.
   void catchTheFish(const BirdPtr& bird, const FishPtr& fish);
+  /// Every other flying killer turns to follow the catcher off the field.
   void makeKillersFollowCatcher(const Bird& catcher);
+  /// Every killer still waiting to start starts 1 ms from now.
   void signalKillersToComeFast();
 
+  /// The height where killers dive, 80 points above the fish (set by drawFish).
   double killerDiveY() const { return killerDiveY_; }
+  /// How many killers have reached the beak line since the app started.
   int openKillerBeakCount() const { return openKillerBeakCount_; }
 
   // --- hooks of the kinds that arrive later ---------------------------------
@@ -125,6 +148,7 @@ class Creatures {
   /// Killers' deaths, told to the babies 10 ms after each.
   std::function<void()> signalBabiesAboutKillersDeath;
 
+  /// The sheets it was given (loaded once at start-up).
   const CreatureSheets& sheets() const { return sheets_; }
 
  private:

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "game/hud/anchor.h"
 #include "engine/core/engine.h"
+#include "game/hud/anchor.h"
 
 namespace vex::game {
 

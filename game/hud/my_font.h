@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include "engine/display/display_object.h"
 
+#include "engine/display/display_object.h"
 
 namespace vex {
 class Engine;

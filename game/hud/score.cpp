@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <string>
+
 #include "engine/core/engine.h"
 
 namespace vex::game {
@@ -130,12 +131,12 @@ std::shared_ptr<Group> Score::displayScoreAnim(std::int64_t points, double x, do
   text->alpha = kFloatStart;
 
   double scale = (large ? kFloatLarge : kFloatNormal) * (isIPad() ? kFloatIPad : 1);
-  engine_.tweens().to(
-      text, {.values = {.xScale = scale, .yScale = scale, .alpha = 1},
-             .time = timeMs,
-             .delay = delayMs,
-             .easing = Easing::OutExpo,
-             .onComplete = boundTo(text, [](const std::shared_ptr<Group>& t) { t->removeSelf(); })});
+  engine_.tweens().to(text, {.values = {.xScale = scale, .yScale = scale, .alpha = 1},
+                             .time = timeMs,
+                             .delay = delayMs,
+                             .easing = Easing::OutExpo,
+                             .onComplete = boundTo(
+                                 text, [](const std::shared_ptr<Group>& t) { t->removeSelf(); })});
   return text;
 }
 

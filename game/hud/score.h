@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/hud/anchor.h"
-#include "game/hud/my_font.h"
 #include "engine/core/timers.h"
 #include "engine/display/display_object.h"
+#include "game/hud/anchor.h"
+#include "game/hud/my_font.h"
 
 namespace vex {
 class Engine;
@@ -44,6 +44,7 @@ class Score {
   static constexpr double kBoardY = 10;
   static constexpr double kBoardScale = 0.8;
 
+  /// Holds the engine and the font for its whole life; the score starts at 0.
   Score(Engine& engine, MyFont& font);
   ~Score();
   Score(const Score&) = delete;

@@ -1,4 +1,5 @@
 #include "game/hud/stars.h"
+
 #include "engine/core/engine.h"
 #include "game/levels/database.h"
 

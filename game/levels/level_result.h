@@ -6,8 +6,8 @@
 namespace vex::game {
 
 struct LevelResult {
-  int level = 0;        ///< global level number
-  bool cleared = false;  ///< every killer down before the fish was caught
+  int level = 0;           ///< global level number
+  bool cleared = false;    ///< every killer down before the fish was caught
   std::int64_t score = 0;  ///< with the bonus for arrows left
   double seconds = 0;      ///< time taken, tips excluded, to the millisecond; 0 when not cleared
   int stars = 0;           ///< what the score earns on the level

@@ -17,6 +17,7 @@ class FieldTimers {
   FieldTimers(const Clock& clock, Timers& timers, Tweens& tweens)
       : clock_(clock), timers_(timers), tweens_(tweens) {}
 
+  /// The engine's time, ms.
   double now() const { return clock_.now(); }
 
   /// Calls `fn` once after `delayMs`.

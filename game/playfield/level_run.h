@@ -130,15 +130,19 @@ class LevelRun {
   /// started) run on every call. Called by whatever ends the level: the last
   /// killer shot, or the fish caught.
   void openGameOverScreenWithDelayWrapper(double delayMs);
+  /// Arms the game-over timer `delayMs` from now (also when a pause ends).
   void startGameOverTimer(double delayMs);
-  /// Hold and release the pending game-over timer (pause and resume).
+  /// Pause: the pending game-over timer stops, keeping what is left of its
+  /// delay; its id stays as the mark that a game-over is still due.
   void pauseGameOverScreen();
+  /// Resume: the held game-over is armed again for what was left.
   void unpauseGameOverScreen();
   /// The bonus for every arrow left at a won level: each spare arrow in the
   /// quiver and, when the player holds the bow drawn, the loaded arrow at
   /// `drawnArrow` (its position in the bow layer).
   void awardRemainingArrowsBonus(std::optional<Point> drawnArrow);
 
+  /// Arrows left to shoot this level (the bow takes them, the end sets 0).
   int getAvailableArrows() const { return availableArrows_; }
   void setAvailableArrows(int n) { availableArrows_ = n; }
   /// True when killerBirdsTable is empty or every bird in it is dying.
@@ -147,6 +151,7 @@ class LevelRun {
   bool hasField() const;
 
   // --- run state ---------------------------------------------------------------
+  /// The level played last, and when (engine ms) it started and was decided.
   int level() const { return level_; }
   double levelStartTime() const { return levelStartTime_; }
   double levelEndTime() const { return levelEndTime_; }
@@ -157,6 +162,8 @@ class LevelRun {
   bool isPhysicsPaused = false;
   /// The pending game-over; empty once it fired or was torn down.
   TimerId gameOverTimer() const { return gameOverTimer_; }
+  /// When the game-over timer was last armed, for how long, and what was
+  /// left of it at the last pause (ms).
   double gameOverTimerStartTime() const { return gameOverTimerStartTime_; }
   double gameOverDelay() const { return gameOverDelay_; }
   double gameOverRemainingDelay() const { return gameOverRemainingDelay_; }

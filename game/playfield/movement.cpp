@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+
 #include "engine/core/engine.h"
 
 namespace vex::game {

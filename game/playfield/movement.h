@@ -15,10 +15,10 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/timers.h"
 #include "engine/display/display_object.h"
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
-#include "engine/core/timers.h"
 
 namespace vex {
 class Engine;

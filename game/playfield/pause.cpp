@@ -9,9 +9,8 @@ namespace vex::game {
 Pause::Pause(Engine& engine, LevelRun& run) : engine_(engine), run_(run) {}
 
 std::array<Registry*, 7> Pause::registries() {
-  return {&run_.arrowsTable,         &run_.fishTable, &run_.killerBirdsTable,
-          &run_.nonKillerBirdsTable, &run_.eggsTable, &run_.bombsTable,
-          &run_.arrowBirdGroupTable};
+  return {&run_.arrowsTable, &run_.fishTable,  &run_.killerBirdsTable,   &run_.nonKillerBirdsTable,
+          &run_.eggsTable,   &run_.bombsTable, &run_.arrowBirdGroupTable};
 }
 
 void Pause::pauseObjects() {

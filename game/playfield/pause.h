@@ -22,6 +22,7 @@ class Pause {
   void pauseObjects();
   /// The pause button's close hook.
   void unpauseObjects();
+  /// True from pauseObjects until unpauseObjects (or the next playLevel's reset).
   bool isPaused() const { return run_.pauseStartTime.has_value(); }
 
  private:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/world.h"
 #include "engine/core/engine.h"
+#include "engine/physics/world.h"
 
 namespace vex::game {
 

@@ -62,7 +62,9 @@ class RunObject {
   bool dying = false;
 
  protected:
-  /// The common steps the hooks above are made of.
+  /// The common steps the hooks above are made of, for kinds that combine
+  /// them differently: a waiting object's start timer held and armed again,
+  /// and its move stopped and shifted by the pause.
   void holdStartTimer(Engine& engine);
   void rearmStartTimer(Engine& engine);
   void holdMove(Engine& engine);

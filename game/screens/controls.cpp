@@ -1,13 +1,13 @@
 #include "game/screens/controls.h"
 
-#include "game/hud/anchor.h"
-#include "game/screens/screen_kit.h"
 #include "engine/core/engine.h"
+#include "game/hud/anchor.h"
 #include "game/hud/score.h"
 #include "game/levels/database.h"
 #include "game/playfield/level_run.h"
 #include "game/playfield/platform.h"
 #include "game/screens/level_select.h"
+#include "game/screens/screen_kit.h"
 #include "game/shell/app_services.h"
 #include "game/shell/sound.h"
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/display/shapes.h"
 #include "engine/display/display_object.h"
+#include "engine/display/shapes.h"
 
 namespace vex {
 class Engine;
@@ -89,6 +89,7 @@ class Controls {
   static constexpr double kOpenTime = 150;
   static constexpr double kCloseTime = 200;
 
+  /// Holds every collaborator for its whole life; builds nothing yet.
   Controls(Engine& engine, Database& database, AppServices& app, SoundModule& sound, Score& score,
            Platform& platform, LevelRun& run, LevelSelect& levelSelect);
 
@@ -113,10 +114,13 @@ class Controls {
   /// the level has no pause button or it was disabled.
   void settingsTouch();
 
+  /// The settings screen over the paused field, and its closing (the field
+  /// resumes at once while the screen fades out).
   void openSettings();
   void closeSettings();
   bool settingsOpened() const;
 
+  /// Plays the current level again (the caller has torn the field down).
   void replayLevel();
   /// Next level: the following level of the group, the groups screen when it
   /// lies in another group, the title screen after the last level; the same

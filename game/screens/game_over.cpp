@@ -1,6 +1,5 @@
 #include "game/screens/game_over.h"
 
-
 #include "engine/core/engine.h"
 #include "game/hud/anchor.h"
 #include "game/hud/score.h"

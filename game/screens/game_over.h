@@ -47,7 +47,9 @@ class GameOverScreen {
   /// next teardown. The level has ended already (see LevelEnd).
   void show(const LevelResult& result);
 
+  /// "levelCleared-<level>", sent once per level ever (a value file remembers).
   void logLevelClearedEvent(int level);
+  /// "levelFailed-<level>", counted in its value file, while the level was never cleared.
   void logLevelFailedEvent(int level);
 
   /// "cleared" or "tryAgain" while the screen is up, else "".

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "game/hud/anchor.h"
-#include "game/screens/screen_kit.h"
 #include "engine/core/engine.h"
+#include "game/hud/anchor.h"
 #include "game/hud/score.h"
 #include "game/hud/stars.h"
 #include "game/levels/database.h"
 #include "game/playfield/level_run.h"
 #include "game/playfield/platform.h"
+#include "game/screens/screen_kit.h"
 
 namespace vex::game {
 namespace {
@@ -138,8 +138,8 @@ std::shared_ptr<LevelsPage> LevelSelect::levelsSubScreen(
         !database_.isLevelLocked(db) || (db - 1 > 0 && database_.isLevelCleared(db - 1));
     button->locked = !open;
     if (open) {
-      button->onTouch = onTouchEnded(
-          boundTo(button, [this, removeBg](const std::shared_ptr<LevelButton>& b) {
+      button->onTouch =
+          onTouchEnded(boundTo(button, [this, removeBg](const std::shared_ptr<LevelButton>& b) {
             levelButtonTouch(*b, removeBg);
           }));
     } else {

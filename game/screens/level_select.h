@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/display/shapes.h"
 #include "engine/display/display_object.h"
+#include "engine/display/shapes.h"
 
 namespace vex {
 class Engine;

@@ -1,8 +1,9 @@
 #include "game/shell/sound.h"
 
 #include <initializer_list>
-#include "engine/core/engine.h"
 #include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
 
 namespace vex::game {
 namespace {
