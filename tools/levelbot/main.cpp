@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   vex::setLogQuiet(true);
-  const fs::path resDir = options->resDir.empty() ? defaultResourceDir() : fs::path(options->resDir);
+  const fs::path resDir =
+      options->resDir.empty() ? defaultResourceDir() : fs::path(options->resDir);
   std::vector<int> levels;
   try {
     levels = options->levels.empty() ? allLevels(resDir) : options->levels;

@@ -32,7 +32,8 @@ std::optional<std::vector<int>> parseLevelList(const std::string& text) {
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t comma = text.find(',', pos);
-    std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+    std::string part =
+        text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
     size_t dash = part.find('-');
     auto from = whole(part.substr(0, dash));
     auto to = dash == std::string::npos ? from : whole(part.substr(dash + 1));

@@ -12,9 +12,10 @@ std::string markdownTable(const std::vector<LevelResult>& results) {
   char row[256];
   for (const LevelResult& r : results) {
     const char* won = r.won ? "yes" : (r.outOfTime ? "no (out of time)" : "no");
-    std::snprintf(row, sizeof row, "| %d | %d | %d | %s | %zu | %ld | %d | %d / %d / %d | %ld | %.1f |\n",
-                  r.level, r.arrows, r.killers, won, r.shots.size(), r.bestScore, r.stars, r.star1,
-                  r.star2, r.star3, r.replays, r.seconds);
+    std::snprintf(row, sizeof row,
+                  "| %d | %d | %d | %s | %zu | %ld | %d | %d / %d / %d | %ld | %.1f |\n", r.level,
+                  r.arrows, r.killers, won, r.shots.size(), r.bestScore, r.stars, r.star1, r.star2,
+                  r.star3, r.replays, r.seconds);
     out += row;
   }
   return out;
@@ -22,7 +23,8 @@ std::string markdownTable(const std::vector<LevelResult>& results) {
 
 nlohmann::json toJson(const LevelResult& r) {
   nlohmann::json shots = nlohmann::json::array();
-  for (const Shot& s : r.shots) shots.push_back({{"releaseMs", s.releaseMs}, {"rotation", s.rotation}});
+  for (const Shot& s : r.shots)
+    shots.push_back({{"releaseMs", s.releaseMs}, {"rotation", s.rotation}});
   return {{"level", r.level},
           {"arrows", r.arrows},
           {"killers", r.killers},

@@ -41,8 +41,7 @@ bool better(const Line& a, const Line& b) {
 }
 
 bool sameIdea(const Line& a, const Line& b) {
-  return a.outcome.killersKilled == b.outcome.killersKilled &&
-         a.outcome.score == b.outcome.score &&
+  return a.outcome.killersKilled == b.outcome.killersKilled && a.outcome.score == b.outcome.score &&
          std::abs(lastRelease(a) - lastRelease(b)) < kSameIdeaMs;
 }
 
@@ -52,7 +51,8 @@ std::vector<Line> bestDistinct(std::vector<Line> lines, int width) {
   std::vector<Line> kept;
   for (auto& l : lines) {
     if (static_cast<int>(kept.size()) >= width) break;
-    bool copy = std::any_of(kept.begin(), kept.end(), [&](const Line& k) { return sameIdea(k, l); });
+    bool copy =
+        std::any_of(kept.begin(), kept.end(), [&](const Line& k) { return sameIdea(k, l); });
     if (!copy) kept.push_back(std::move(l));
   }
   return kept;

@@ -29,18 +29,18 @@ struct SearchSettings {
 
 struct LevelResult {
   int level = 0;
-  int arrows = 0;          ///< arrows the level grants
-  int killers = 0;         ///< killers registered at the start
-  bool won = false;        ///< the level was cleared with its arrows
-  long bestScore = 0;      ///< the score of the best line, arrows bonus included
-  int stars = 0;           ///< the stars that score earns; 0 when not won
+  int arrows = 0;                       ///< arrows the level grants
+  int killers = 0;                      ///< killers registered at the start
+  bool won = false;                     ///< the level was cleared with its arrows
+  long bestScore = 0;                   ///< the score of the best line, arrows bonus included
+  int stars = 0;                        ///< the stars that score earns; 0 when not won
   int star1 = 0, star2 = 0, star3 = 0;  ///< the level's thresholds
-  int killersKilled = 0;   ///< in the best line
-  std::vector<Shot> shots; ///< the best line
-  long replays = 0;        ///< games played in the search
-  double seconds = 0;      ///< wall-clock time the search took
-  bool outOfTime = false;  ///< the budget ran out before the search ended
-  double clearedAtMs = 0;  ///< the game's clock when the game-over screen opened
+  int killersKilled = 0;                ///< in the best line
+  std::vector<Shot> shots;              ///< the best line
+  long replays = 0;                     ///< games played in the search
+  double seconds = 0;                   ///< wall-clock time the search took
+  bool outOfTime = false;               ///< the budget ran out before the search ended
+  double clearedAtMs = 0;               ///< the game's clock when the game-over screen opened
 };
 
 /// Searches one level. Throws std::runtime_error for a level that does not exist.
