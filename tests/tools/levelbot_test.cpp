@@ -46,7 +46,7 @@ TEST(LevelBotTouches, ArrowsLeaveAlongTheRotationsTheShotsAskFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempDir docs;
-    game::Game g(test::testConfig(docs.path()));
+    game::Game g(test::testConfig(docs.path()), test::headlessPlatform());
     g.boot();
     ASSERT_TRUE(g.startLevel(1));
     std::string err;
@@ -98,13 +98,13 @@ TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {
     bool ok;
     const char* errorMentions;
   } cases[] = {
-      {{"--levels", "1-3,7,2", "--time-step", "150", "--beam", "2", "--require-win"}, true, ""},
+      {{"--levels", "1-3,7,2", "--time-step", "150", "--branches", "2", "--require-win"}, true, ""},
       {{"--levels", "3-1"}, false, "--levels 3-1"},
       {{"--levels", "0"}, false, "--levels 0"},
       {{"--levels", "1,,2"}, false, "--levels 1,,2"},
       {{"--time-step", "0"}, false, "--time-step 0"},
       {{"--angle-step", "x"}, false, "--angle-step x"},
-      {{"--beam"}, false, "--beam needs a value"},
+      {{"--branches"}, false, "--branches needs a value"},
       {{"--jobs", "1.5"}, false, "--jobs 1.5"},
       {{"--frobnicate"}, false, "unknown option --frobnicate"},
   };
@@ -120,7 +120,7 @@ TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {
     } else {
       EXPECT_EQ(o->levels, (std::vector<int>{1, 2, 3, 7}));
       EXPECT_EQ(o->search.timeStepMs, 150);
-      EXPECT_EQ(o->search.beamWidth, 2);
+      EXPECT_EQ(o->search.branches, 2);
       EXPECT_TRUE(o->requireWin);
     }
   }

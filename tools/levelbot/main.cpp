@@ -15,7 +15,7 @@
 #include <map>
 #include <thread>
 
-#include "engine/audio/mixer_device.h"
+#include "engine/backend/sdl/mixer_device.h"
 #include "engine/core/log.h"
 #include "game/levels/level_data.h"
 #include "tools/levelbot/options.h"

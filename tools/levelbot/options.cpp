@@ -82,7 +82,7 @@ std::optional<BotOptions> parseBotOptions(int argc, const char* const* argv, std
       {"--time-step", {positive(o.search.timeStepMs), "a number of ms above 0"}},
       {"--angle-step", {positive(o.search.angleStep), "a number of degrees above 0"}},
       {"--budget", {positive(o.search.budgetSeconds), "a number of seconds above 0"}},
-      {"--beam", {count(o.search.beamWidth, 1), "a whole number of 1 or more"}},
+      {"--branches", {count(o.search.branches, 1), "a whole number of 1 or more"}},
       {"--jobs", {count(o.jobs, 1), "a whole number of 1 or more"}},
       {"--json", {text(o.jsonFile), "a file name, or - for stdout"}},
       {"--scripts", {text(o.scriptsDir), "a directory"}},
@@ -119,7 +119,7 @@ const char* botUsage() {
          "  --levels LIST      levels to play, e.g. 1-3,7 (default: all)\n"
          "  --time-step MS     spacing of the release times tried (default 100)\n"
          "  --angle-step DEG   spacing of the bow rotations tried (default 3)\n"
-         "  --beam N           lines of play kept after each shot (default 3)\n"
+         "  --branches N       next shots kept for each line, tried best first (default 3)\n"
          "  --budget SECONDS   wall-clock time per level (default 60)\n"
          "  --jobs N           levels searched at once (default: half the cores)\n"
          "  --json FILE        also write the results as JSON (- for stdout)\n"

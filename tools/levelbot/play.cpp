@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "engine/backend/headless/headless.h"
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/texture_store.h"
 #include "engine/input/script.h"
 #include "game/shell/game.h"
 
@@ -115,8 +117,8 @@ LevelGame::LevelGame(const fs::path& resDir, int level, std::vector<Shot> shots)
   cfg.resourceDir = resDir;
   cfg.documentsDir = s_->docs.path();
   cfg.device = *findDeviceProfile("desktop");
-  cfg.headless = true;
-  s_->game = std::make_unique<game::Game>(cfg);
+  s_->game = std::make_unique<game::Game>(
+      cfg, makeHeadlessPlatform(resDir, std::make_shared<TextureStore>(resDir)));
   s_->game->boot();
   if (!s_->game->startLevel(level))
     throw std::runtime_error("there is no level " + std::to_string(level));

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "game/levels/level_data.h"
@@ -82,35 +83,11 @@ class Search {
     Outcome start = playLevel(resDir_, level_, {}, 0);
     ++replays_;
     r.killers = start.killersAtStart;
-    std::vector<Line> beam{Line{{}, start}};
-    std::vector<Line> cleared;
-    Line furthest = beam.front();
-    for (int k = 0; k < r.arrows && !beam.empty() && cleared.empty(); ++k) {
-      std::vector<Line> children;
-      for (const Line& line : beam) {
-        auto next = extend(line);
-        children.insert(children.end(), next.begin(), next.end());
-      }
-      beam.clear();
-      for (Line& l : bestDistinct(std::move(children), settings_.beamWidth)) {
-        if (better(l, furthest)) furthest = l;
-        (l.outcome.cleared ? cleared : beam).push_back(std::move(l));
-      }
-    }
-    // A cleared line is played to its game-over screen, which adds the
-    // bonus for the arrows left.
-    for (Line& l : cleared) {
-      l.outcome = LevelGame(resDir_, level_, l.shots).runToEnd(lastRelease(l) + 20000);
-      ++replays_;
-    }
-    cleared.erase(std::remove_if(cleared.begin(), cleared.end(),
-                                 [](const Line& l) { return !l.outcome.cleared; }),
-                  cleared.end());
-    std::stable_sort(cleared.begin(), cleared.end(), [](const Line& a, const Line& b) {
-      return a.outcome.score > b.outcome.score;
-    });
-    const Line& best = cleared.empty() ? furthest : cleared.front();
-    r.won = !cleared.empty();
+    const Line root{{}, start};
+    furthest_ = root;
+    std::optional<Line> won = depthFirst(root, 0, r.arrows);
+    const Line& best = won ? *won : furthest_;
+    r.won = won.has_value();
     r.bestScore = best.outcome.score;
     r.killersKilled = best.outcome.killersKilled;
     r.shots = best.shots;
@@ -138,6 +115,26 @@ class Search {
       n -= static_cast<int>(group.size());
     }
     throw std::runtime_error("there is no level " + std::to_string(level_));
+  }
+
+  /// Tries the best next shots of `line` in turn, each followed by its own best
+  /// next shots, until a line clears the level; none when every line fails
+  /// or the budget runs out.
+  std::optional<Line> depthFirst(const Line& line, int shotsFired, int arrows) {
+    if (shotsFired >= arrows || outOfTime()) return std::nullopt;
+    for (Line& next : extend(line)) {
+      if (better(next, furthest_)) furthest_ = next;
+      if (next.outcome.cleared) {
+        // Played on to the game-over screen, which adds the bonus for the
+        // arrows left.
+        next.outcome = LevelGame(resDir_, level_, next.shots).runToEnd(lastRelease(next) + 20000);
+        ++replays_;
+        if (next.outcome.cleared) return std::move(next);
+        continue;
+      }
+      if (auto won = depthFirst(next, shotsFired + 1, arrows)) return won;
+    }
+    return std::nullopt;
   }
 
   bool outOfTime() {
@@ -181,7 +178,7 @@ class Search {
         found.push_back(std::move(l));
       }
     }
-    return bestDistinct(std::move(found), settings_.beamWidth);
+    return bestDistinct(std::move(found), settings_.branches);
   }
 
   std::filesystem::path resDir_;
@@ -189,6 +186,7 @@ class Search {
   SearchSettings settings_;
   Clock::time_point deadline_;
   std::vector<double> rotations_;
+  Line furthest_;  ///< the best line seen, for a level that is not won
   long replays_ = 0;
   bool outOfTime_ = false;
 };

@@ -1,9 +1,10 @@
 #pragma once
-// The search for a level's best shots: shot by shot, with the earlier shots
-// fixed, it tries (release time, bow rotation) pairs, replays the level from
-// its start for each, and keeps the best few lines of play (a beam) by killers
-// killed, then score, then the earlier release, which leaves more time for
-// the shots still to come.
+// The search for a level's winning shots: shot by shot, with the earlier shots
+// fixed, it tries (release time, bow rotation) pairs, plays the level on from
+// the earlier shots for each, and ranks them by killers killed, then score,
+// then the earlier release, which leaves more time for the shots still to
+// come. The best few go on, best first: when a line cannot be finished the
+// next best takes its place (a depth-first search with a few branches a shot).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,11 +17,11 @@ namespace vex::levelbot {
 struct SearchSettings {
   double timeStepMs = 100;    ///< spacing of the release times tried
   double angleStep = 3;       ///< spacing of the bow rotations tried, degrees
-  int beamWidth = 3;          ///< lines of play kept after each shot
+  int branches = 3;           ///< next shots kept for each line, tried best first
   double budgetSeconds = 60;  ///< wall-clock time for one level; the best so far is kept
   /// After the first release that kills something, later releases are still
   /// tried for this long, for shots that take more than one bird.
-  double lookAheadMs = 1000;
+  double lookAheadMs = 300;
   /// How long after its release a shot is given to take effect.
   double settleMs = 2000;
   /// Nothing happens after this on the game's clock.
