@@ -9,21 +9,18 @@
 namespace vex::levelbot {
 namespace {
 
-std::optional<double> number(const std::string& text) {
-  double v = 0;
+/// The whole of `text` as a T, or nothing.
+template <typename T>
+std::optional<T> parsed(const std::string& text) {
+  T v{};
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, v);
   if (ec != std::errc() || p != end) return std::nullopt;
   return v;
 }
 
-std::optional<int> whole(const std::string& text) {
-  int v = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (ec != std::errc() || p != end) return std::nullopt;
-  return v;
-}
+std::optional<double> number(const std::string& text) { return parsed<double>(text); }
+std::optional<int> whole(const std::string& text) { return parsed<int>(text); }
 
 }  // namespace
 
