@@ -91,7 +91,7 @@ std::optional<std::string> Ledger::onLine(const std::string& line) {
 }
 
 std::optional<std::string> Ledger::checkRows(
-    const std::map<int, std::pair<std::int64_t, double>>& rows) const {
+    const std::map<int, std::pair<std::int64_t, double>>& rows, bool atStart) const {
   for (const auto& [level, high] : cleared_) {
     auto it = rows.find(level);
     if (it == rows.end()) return "cleared level " + std::to_string(level) + " has no row";
@@ -103,7 +103,8 @@ std::optional<std::string> Ledger::checkRows(
       return "level " + std::to_string(level + 1) + " locked after level " + std::to_string(level) +
              " was cleared";
   }
-  if (!rows.contains(current_) && current_ != 1)
+  // Start-up unlocks the current level, whatever the kill left.
+  if (atStart && !rows.contains(current_))
     return "current level " + std::to_string(current_) + " has no row";
   return std::nullopt;
 }
@@ -131,7 +132,7 @@ std::optional<std::string> Ledger::checkStart(const std::string& view) {
       return "start reported row '" + cell + "'";
     rows[level] = {high, best};
   }
-  if (auto bad = checkRows(rows)) return "at start: " + *bad;
+  if (auto bad = checkRows(rows, true)) return "at start: " + *bad;
   return std::nullopt;
 }
 
@@ -205,7 +206,7 @@ std::optional<std::string> Ledger::checkDisk(const fs::path& scratch) {
     }
     sqlite3_finalize(stmt);
   }
-  if (auto bad = checkRows(rows)) return "after the kill: " + *bad;
+  if (auto bad = checkRows(rows, false)) return "after the kill: " + *bad;
 
   // Every value file: a number, the old or the new one.
   std::map<std::string, double> now;

@@ -38,8 +38,8 @@ class Ledger {
   KillStats stats;
 
  private:
-  std::optional<std::string> checkRows(
-      const std::map<int, std::pair<std::int64_t, double>>& rows) const;
+  std::optional<std::string> checkRows(const std::map<int, std::pair<std::int64_t, double>>& rows,
+                                       bool atStart) const;
   std::optional<std::string> checkValueFile(const std::string& name, double value) const;
 
   std::filesystem::path docs_;
