@@ -7,6 +7,7 @@
 
 #include "engine/backend/headless/headless.h"
 #include "engine/core/log.h"
+#include "tools/common/headless_config.h"
 
 namespace vex::killtest {
 namespace {
@@ -19,15 +20,6 @@ void report(int fd, const std::string& line) {
 }
 
 }  // namespace
-
-EngineConfig configFor(const std::filesystem::path& docs, const std::filesystem::path& res) {
-  EngineConfig c;
-  c.resourceDir = res;
-  c.documentsDir = docs;
-  c.device = *findDeviceProfile("desktop");
-  c.headless = true;
-  return c;
-}
 
 std::string bootView(game::Game& game) {
   std::string rows;
@@ -45,7 +37,7 @@ std::string bootView(game::Game& game) {
 void playAndSave(const std::filesystem::path& docs, const std::filesystem::path& res, int fd,
                  std::uint64_t seed) {
   setLogQuiet(true);
-  game::Game game(configFor(docs, res));
+  game::Game game(tools::headlessConfig(docs, res));
   game.boot();
   report(fd, "boot " + bootView(game));
 

@@ -17,8 +17,6 @@
 
 namespace vex::killtest {
 
-EngineConfig configFor(const std::filesystem::path& docs, const std::filesystem::path& res);
-
 /// The progress a fresh start sees, as the "boot" line carries it (without "boot ").
 std::string bootView(game::Game& game);
 

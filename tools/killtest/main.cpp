@@ -21,6 +21,7 @@
 #include "child.h"
 #include "engine/core/log.h"
 #include "ledger.h"
+#include "tools/common/headless_config.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
   // The last start, in this process: everything saved is still there.
   if (!failure) {
     vex::setLogQuiet(true);
-    vex::game::Game game(configFor(docs, o.res));
+    vex::game::Game game(vex::tools::headlessConfig(docs, o.res));
     game.boot();
     if (auto bad = ledger.checkStart(bootView(game))) failure = "final start: " + *bad;
   }

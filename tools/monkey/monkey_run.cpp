@@ -9,6 +9,7 @@
 #include "engine/backend/headless/headless.h"
 #include "engine/display/display_object.h"
 #include "gestures.h"
+#include "tools/common/headless_config.h"
 
 namespace vex::monkey {
 namespace fs = std::filesystem;
@@ -41,15 +42,6 @@ class ScratchDir {
   fs::path path_;
 };
 
-EngineConfig configFor(const fs::path& docs, const fs::path& res) {
-  EngineConfig c;
-  c.resourceDir = res;
-  c.documentsDir = docs;
-  c.device = *findDeviceProfile("desktop");
-  c.headless = true;
-  return c;
-}
-
 /// The on-screen rectangles of everything that would take a touch now.
 void collectTargets(const DisplayObjectPtr& o, std::vector<Rect>& out) {
   if (!o->isVisible || o->alpha <= 0) return;
@@ -66,7 +58,7 @@ RunResult runMonkey(std::uint64_t seed, int gestures, const fs::path& resourceDi
   ScratchDir docs(seed);
   nlohmann::json before;
   {
-    game::Game game(configFor(docs.path(), resourceDir));
+    game::Game game(tools::headlessConfig(docs.path(), resourceDir));
     game.boot();
     Engine& e = game.engine();
     Invariants check(game);
@@ -106,7 +98,7 @@ RunResult runMonkey(std::uint64_t seed, int gestures, const fs::path& resourceDi
   }
 
   // The next start finds everything the run left.
-  game::Game again(configFor(docs.path(), resourceDir));
+  game::Game again(tools::headlessConfig(docs.path(), resourceDir));
   again.boot();
   Invariants check(again);
   check.checkRestart(before, again.dumpState());
