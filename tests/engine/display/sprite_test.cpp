@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
+#include "engine/display/variants.h"
 
 namespace vex {
 namespace {
@@ -84,7 +85,7 @@ TEST(SheetVariant, PicksByContentScaleAndWhatTheSheetHas) {
       {0.99, true, false, "b@2.png", 0.5},
   };
   for (const auto& c : cases) {
-    SheetVariant v = chooseSheetVariant("b.png", c.scale, c.at2, c.at4);
+    PictureVariant v = choosePictureVariant("b.png", c.scale, c.at2, c.at4);
     EXPECT_EQ(v.file, c.file) << c.scale;
     EXPECT_DOUBLE_EQ(v.scaleCorrection, c.correction) << c.scale;
   }
