@@ -7,7 +7,7 @@
 
 #include "engine/backend/headless/headless.h"
 #include "engine/core/log.h"
-#include "tools/common/headless_config.h"
+#include "tools/common/headless_game.h"
 
 namespace vex::killtest {
 namespace {
@@ -37,7 +37,8 @@ std::string bootView(game::Game& game) {
 void playAndSave(const std::filesystem::path& docs, const std::filesystem::path& res, int fd,
                  std::uint64_t seed) {
   setLogQuiet(true);
-  game::Game game(tools::headlessConfig(docs, res));
+  auto owned = tools::headlessGame(docs, res);
+  game::Game& game = *owned;
   game.boot();
   report(fd, "boot " + bootView(game));
 

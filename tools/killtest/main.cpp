@@ -21,7 +21,7 @@
 #include "child.h"
 #include "engine/core/log.h"
 #include "ledger.h"
-#include "tools/common/headless_config.h"
+#include "tools/common/headless_game.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
   // The last start, in this process: everything saved is still there.
   if (!failure) {
     vex::setLogQuiet(true);
-    vex::game::Game game(vex::tools::headlessConfig(docs, o.res));
+    auto owned = vex::tools::headlessGame(docs, o.res);
+    vex::game::Game& game = *owned;
     game.boot();
     if (auto bad = ledger.checkStart(bootView(game))) failure = "final start: " + *bad;
   }

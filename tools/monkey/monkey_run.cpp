@@ -9,7 +9,7 @@
 #include "engine/backend/headless/headless.h"
 #include "engine/display/display_object.h"
 #include "gestures.h"
-#include "tools/common/headless_config.h"
+#include "tools/common/headless_game.h"
 
 namespace vex::monkey {
 namespace fs = std::filesystem;
@@ -58,7 +58,8 @@ RunResult runMonkey(std::uint64_t seed, int gestures, const fs::path& resourceDi
   ScratchDir docs(seed);
   nlohmann::json before;
   {
-    game::Game game(tools::headlessConfig(docs.path(), resourceDir));
+    auto owned = tools::headlessGame(docs.path(), resourceDir);
+    game::Game& game = *owned;
     game.boot();
     Engine& e = game.engine();
     Invariants check(game);
@@ -98,7 +99,8 @@ RunResult runMonkey(std::uint64_t seed, int gestures, const fs::path& resourceDi
   }
 
   // The next start finds everything the run left.
-  game::Game again(tools::headlessConfig(docs.path(), resourceDir));
+  auto restarted = tools::headlessGame(docs.path(), resourceDir);
+  game::Game& again = *restarted;
   again.boot();
   Invariants check(again);
   check.checkRestart(before, again.dumpState());
