@@ -50,9 +50,10 @@ std::shared_ptr<Group> Display::newGroup(const std::shared_ptr<Group>& parent) {
 PictureVariant Display::pictureVariant(const std::string& file) const {
   // Only the files the rule could take are looked for.
   const double s = metrics_.contentScale;
-  const bool has4 = s < 0.3 && loader_.exists(withSuffix(file, "@4"));
-  const bool has2 = !has4 && s < 1 && loader_.exists(withSuffix(file, "@2"));
-  return choosePictureVariant(file, s, has2, has4);
+  constexpr auto rule = VariantRule::Picture;
+  const bool has4 = wantsAt4(rule, s) && loader_.exists(withSuffix(file, "@4"));
+  const bool has2 = !has4 && wantsAt2(rule, s) && loader_.exists(withSuffix(file, "@2"));
+  return choosePictureVariant(file, rule, s, has2, has4);
 }
 
 std::shared_ptr<Texture> Display::loadPicture(const std::string& file) {
@@ -91,7 +92,8 @@ std::shared_ptr<RectShape> Display::newRoundedRect(const std::shared_ptr<Group>&
 
 std::shared_ptr<ImageSheet> Display::newScaledSheet(const SheetFiles& f, int frameCount) {
   const bool has2 = f.frameW2 > 0, has4 = f.frameW4 > 0;
-  PictureVariant v = choosePictureVariant(f.baseFile, metrics_.contentScale, has2, has4);
+  PictureVariant v =
+      choosePictureVariant(f.baseFile, VariantRule::Sheet, metrics_.contentScale, has2, has4);
   if (f.frameW1 == 0 && has2) v = {withSuffix(f.baseFile, "@2"), 1, 2};
   const int w = v.factor == 4 ? f.frameW4 : v.factor == 2 ? f.frameW2 : f.frameW1;
   const int h = v.factor == 4 ? f.frameH4 : v.factor == 2 ? f.frameH2 : f.frameH1;

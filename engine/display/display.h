@@ -57,7 +57,7 @@ class Display {
   /// with no scale correction.
   std::shared_ptr<ImageSheet> newImageSheet(const std::string& file, int frameWidth,
                                             int frameHeight, int frameCount);
-  /// The sheet of `files` for this screen, chosen by choosePictureVariant over
+  /// The sheet of `files` for this screen, chosen by the sheet rule over
   /// the files the sheet has, cut at that file's frame size and carrying its
   /// scale correction; `frameCount` is the number of frames sprites take from
   /// it. A sheet with only an "@2" file serves every screen as it is, with no
@@ -69,7 +69,7 @@ class Display {
   /// `parent` (or on top of the stage) and animates it from now on.
   void addSprite(const std::shared_ptr<Group>& parent, const std::shared_ptr<Sprite>& sprite);
 
-  /// The file of a picture for this screen: choosePictureVariant over the
+  /// The file of a picture for this screen: the picture rule over the
   /// "@2" and "@4" files that exist.
   PictureVariant pictureVariant(const std::string& file) const;
   /// The picture of `file` for this screen, to draw at the plain file's size

@@ -2,10 +2,19 @@
 
 namespace vex {
 
-PictureVariant choosePictureVariant(const std::string& baseFile, double s, bool hasAt2,
-                                    bool hasAt4) {
-  if (hasAt4 && s < 0.3) return {withSuffix(baseFile, "@4"), 0.25, 4};
-  if (hasAt2 && s < 1) return {withSuffix(baseFile, "@2"), 0.5, 2};
+bool wantsAt4(VariantRule rule, double s) {
+  // A picture's thresholds are in pixels per point, the inverse of s.
+  return rule == VariantRule::Picture ? s * 4 <= 1 : s < 0.3;
+}
+
+bool wantsAt2(VariantRule rule, double s) {
+  return rule == VariantRule::Picture ? s * 1.5 <= 1 : s < 1;
+}
+
+PictureVariant choosePictureVariant(const std::string& baseFile, VariantRule rule, double s,
+                                    bool hasAt2, bool hasAt4) {
+  if (hasAt4 && wantsAt4(rule, s)) return {withSuffix(baseFile, "@4"), 0.25, 4};
+  if (hasAt2 && wantsAt2(rule, s)) return {withSuffix(baseFile, "@2"), 0.5, 2};
   return {baseFile, 1, 1};
 }
 

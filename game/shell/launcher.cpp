@@ -16,6 +16,7 @@
 #include "engine/io/files.h"
 #include "game/levels/level_data.h"
 #include "game/shell/game.h"
+#include "game/shell/resource_dir.h"
 
 namespace vex::game {
 namespace {
@@ -33,6 +34,10 @@ bool writeOut(const std::string& file, const std::string& text) {
 int runApp(const Options& o) {
   if (o.help) {
     std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::fputs(versionText(), stdout);
     return 0;
   }
   const DeviceProfile* device = findDeviceProfile(o.device);
@@ -57,7 +62,7 @@ int runApp(const Options& o) {
   }
 
   EngineConfig cfg;
-  cfg.resourceDir = o.resDir.empty() ? VEX_DEFAULT_RES_DIR : o.resDir;
+  cfg.resourceDir = o.resDir.empty() ? defaultResourceDir().string() : o.resDir;
   cfg.documentsDir = o.docsDir.empty() ? defaultDocumentsDir() : o.docsDir;
   cfg.device = *device;
 
@@ -90,10 +95,12 @@ int runApp(const Options& o) {
       game.boot();
     } catch (const LevelDataError& e) {
       logError(e.what());
-      return 1;
+      return 2;
     }
-    if (o.level > 0 && !game.startLevel(o.level)) {
-      logError("there is no level " + std::to_string(o.level));
+    if (o.level > 0 && (!game.database().getLevelConfig(o.level) || !game.startLevel(o.level))) {
+      logError("--level " + std::to_string(o.level) + ": there is no level " +
+               std::to_string(o.level) + " (the game has " +
+               std::to_string(game.database().getTotalLevels()) + ")");
       return 2;
     }
   }
@@ -115,6 +122,7 @@ int runApp(const Options& o) {
   }
   if (!o.dumpStateFile.empty()) {
     nlohmann::json state = game.dumpState();
+    state["resources"] = cfg.resourceDir;
     if (o.demo) {
       state["demo"] = {{"contacts", demo.contacts}, {"ticks", demo.ticks}, {"drags", demo.drags}};
     }
