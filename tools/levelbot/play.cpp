@@ -10,10 +10,9 @@
 #include <system_error>
 
 #include "engine/backend/headless/headless.h"
-#include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/sdl/texture_store.h"
 #include "engine/input/script.h"
 #include "game/shell/game.h"
+#include "tools/common/headless_game.h"
 
 namespace vex::levelbot {
 namespace fs = std::filesystem;
@@ -113,12 +112,7 @@ LevelGame::LevelGame(const fs::path& resDir, int level, std::vector<Shot> shots)
     : s_(std::make_unique<State>()) {
   s_->level = level;
   s_->shots = std::move(shots);
-  EngineConfig cfg;
-  cfg.resourceDir = resDir;
-  cfg.documentsDir = s_->docs.path();
-  cfg.device = *findDeviceProfile("desktop");
-  s_->game = std::make_unique<game::Game>(
-      cfg, makeHeadlessPlatform(resDir, std::make_shared<TextureStore>(resDir)));
+  s_->game = tools::headlessGame(s_->docs.path(), resDir);
   s_->game->boot();
   if (!s_->game->startLevel(level))
     throw std::runtime_error("there is no level " + std::to_string(level));
