@@ -23,6 +23,7 @@ const char* usageText() {
          "  --input FILE          scripted touches: '<ms> <began|moved|ended|cancelled> <x> <y>'\n"
          "  --dump-state FILE     write the game state as JSON when the run stops ('-': stdout)\n"
          "  --screenshot FILE     save the last frame as PNG\n"
+         "  --frame-stats FILE    when each frame was shown and the CPU used, as JSON\n"
          "  --window WxH          window or screenshot size in pixels (default 960x640)\n"
          "  --device NAME         desktop, android, iphone or ipad\n"
          "  --docs DIR            documents directory (progress and settings)\n"
@@ -77,13 +78,14 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       o.windowWidth = static_cast<int>(w);
       o.windowHeight = static_cast<int>(h);
       o.windowSizeGiven = true;
-    } else if (a == "--input" || a == "--dump-state" || a == "--screenshot" || a == "--docs" ||
-               a == "--res" || a == "--device") {
+    } else if (a == "--input" || a == "--dump-state" || a == "--screenshot" ||
+               a == "--frame-stats" || a == "--docs" || a == "--res" || a == "--device") {
       if (!value(v)) return std::nullopt;
       std::string s(v);
       if (a == "--input") o.inputFile = s;
       if (a == "--dump-state") o.dumpStateFile = s;
       if (a == "--screenshot") o.screenshotFile = s;
+      if (a == "--frame-stats") o.frameStatsFile = s;
       if (a == "--docs") o.docsDir = s;
       if (a == "--res") o.resDir = s;
       if (a == "--device") o.device = s;
