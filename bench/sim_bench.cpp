@@ -1,9 +1,9 @@
 // How fast the game simulates without a window, and how long a headless launch
 // takes.
 //
-// Simulation: a fresh game boots, starts the level and runs its first frames of
-// play (until a killer could first reach the fish) on the virtual clock, pinned
-// to one core; the figure is simulated time over wall time, the median of the
+// Simulation: a game boots, then each round starts the level afresh and runs
+// its first frames of play (until a killer could first reach the fish) on the
+// virtual clock, pinned to one core; the figure is simulated time over wall time, the median of the
 // rounds. Launch: the game binary run with --headless --frames 1 in a fresh
 // documents directory, wall time from start to exit.
 //
@@ -34,10 +34,11 @@ std::vector<int> parseLevels(const std::string& s) {
   return out;
 }
 
-// Simulated ms per wall ms over `frames` frames of play of a fresh game.
-double simulateOnce(int level, int frames) {
+// Simulated ms per wall ms over `frames` frames of play, each round the level
+// started afresh in one booted game.
+std::vector<double> simulate(int level, int frames, int rounds) {
   const std::string docs = vex::bench::makeTempDir("vexwings-sim-bench");
-  double ratio = 0;
+  std::vector<double> ratios;
   {
     vex::EngineConfig cfg;
     cfg.resourceDir = VEX_DEFAULT_RES_DIR;
@@ -46,24 +47,26 @@ double simulateOnce(int level, int frames) {
     cfg.headless = true;
     vex::game::Game game(cfg);
     game.boot();
-    if (!game.startLevel(level)) return 0;
-    vex::runHeadlessFrames(game.engine(), 2);  // the level's first frames load its pictures
-    const auto t0 = std::chrono::steady_clock::now();
-    vex::runHeadlessFrames(game.engine(), frames);
-    const double wall =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    ratio = frames * (1000.0 / 60) / wall;
+    for (int r = 0; r < rounds; ++r) {
+      if (!game.startLevel(level)) break;
+      vex::runHeadlessFrames(game.engine(), 2);  // the level's first frames load its pictures
+      const auto t0 = std::chrono::steady_clock::now();
+      vex::runHeadlessFrames(game.engine(), frames);
+      const double wall =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      ratios.push_back(frames * (1000.0 / 60) / wall);
+    }
   }
   std::error_code ec;
   std::filesystem::remove_all(docs, ec);
-  return ratio;
+  return ratios;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<int> levels = {1, 24};
   std::vector<std::string> games;
-  int rounds = 20, playFrames = 360, launches = 10;
+  int rounds = 200, playFrames = 360, launches = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
     if (a == "--levels") {
@@ -98,8 +101,11 @@ int main(int argc, char** argv) {
   std::printf("headless simulation, %d frames of play, median of %d rounds, on core %d\n",
               playFrames, rounds, cpu);
   for (int level : levels) {
-    std::vector<double> ratios;
-    for (int r = 0; r < rounds; ++r) ratios.push_back(simulateOnce(level, playFrames));
+    const std::vector<double> ratios = simulate(level, playFrames, rounds);
+    if (ratios.empty()) {
+      std::fprintf(stderr, "sim_bench: there is no level %d\n", level);
+      continue;
+    }
     const double m = median(ratios);
     std::printf("level %-3d %9.0fx real time  (%.1f us per frame)\n", level, m,
                 1000.0 / 60 / m * 1000);
