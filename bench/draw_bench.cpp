@@ -31,6 +31,7 @@
 
 #include "bench/support/child.h"
 #include "engine/backend/headless/headless.h"
+#include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/render.h"
 #include "engine/backend/sdl/texture_store.h"
 #include "engine/core/log.h"
@@ -247,19 +248,19 @@ Summary benchLevel(int level, int w, int h, int frames, int rounds) {
   cfg.device = *vex::findDeviceProfile("desktop");
   cfg.pixelWidth = w;
   cfg.pixelHeight = h;
-  cfg.headless = true;
+  auto store = std::make_shared<vex::TextureStore>(cfg.resourceDir);
   {
-    vex::game::Game game(cfg);
+    vex::game::Game game(cfg, vex::makeHeadlessPlatform(cfg.resourceDir, store));
     game.boot();
     game.startLevel(level);
     vex::Engine& engine = game.engine();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTargetFormat);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-      vex::SdlRenderTarget target(r, engine.textures());
+      vex::SdlRenderTarget target(r, *store);
       RawTextures raw;
       raw.renderer = r;
-      raw.store = &engine.textures();
+      raw.store = store.get();
       const vex::Affine toPixels = engine.metrics().contentToPixels();
       vex::runHeadlessFrames(engine, 60);  // the birds are out
       for (int round = 0; round < rounds; ++round) {

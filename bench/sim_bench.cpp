@@ -21,6 +21,8 @@
 
 #include "bench/support/child.h"
 #include "engine/backend/headless/headless.h"
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/texture_store.h"
 #include "engine/core/log.h"
 #include "game/shell/game.h"
 
@@ -44,8 +46,9 @@ std::vector<double> simulate(int level, int frames, int rounds) {
     cfg.resourceDir = VEX_DEFAULT_RES_DIR;
     cfg.documentsDir = docs;
     cfg.device = *vex::findDeviceProfile("desktop");
-    cfg.headless = true;
-    vex::game::Game game(cfg);
+    vex::game::Game game(
+        cfg, vex::makeHeadlessPlatform(cfg.resourceDir,
+                                       std::make_shared<vex::TextureStore>(cfg.resourceDir)));
     game.boot();
     for (int r = 0; r < rounds; ++r) {
       if (!game.startLevel(level)) break;

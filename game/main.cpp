@@ -1,6 +1,4 @@
 // vexwings: the game binary.
-#include <SDL.h>
-
 #include <cstdio>
 
 #include "game/shell/launcher.h"
@@ -12,7 +10,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vexwings: %s\n%s", error.c_str(), vex::game::usageText());
     return 2;
   }
-  int code = vex::game::runApp(*options);
-  SDL_Quit();
-  return code;
+  return vex::game::runApp(*options);
 }

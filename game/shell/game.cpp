@@ -14,9 +14,9 @@ constexpr int kPositionIterations = 16;
 
 }  // namespace
 
-Game::Game(EngineConfig config, GameSettings settings)
+Game::Game(EngineConfig config, PlatformParts platform, GameSettings settings)
     : settings_(std::move(settings)),
-      engine_(std::make_unique<Engine>(std::move(config))),
+      engine_(std::make_unique<Engine>(std::move(config), std::move(platform))),
       app_(*engine_, settings_) {}
 
 Game::~Game() {

@@ -1,13 +1,14 @@
 #include "game/shell/launcher.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "engine/backend/headless/headless.h"
+#include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/render.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/backend/sdl/texture_store.h"
 #include "engine/backend/sdl/window.h"
 #include "engine/core/log.h"
 #include "engine/demo/demo_scene.h"
@@ -60,8 +61,11 @@ int runApp(const Options& o) {
   cfg.resourceDir = o.resDir.empty() ? VEX_DEFAULT_RES_DIR : o.resDir;
   cfg.documentsDir = o.docsDir.empty() ? defaultDocumentsDir() : o.docsDir;
   cfg.device = *device;
-  cfg.headless = o.headless;
 
+  // The platform is built here and handed to the engine; nothing past this
+  // point knows which one it got.
+  SdlSession sdl;
+  auto pictures = std::make_shared<TextureStore>(cfg.resourceDir);
   std::unique_ptr<Window> window;
   if (!o.headless) {
     window = std::make_unique<Window>(WindowOptions{
@@ -76,7 +80,8 @@ int runApp(const Options& o) {
     cfg.pixelHeight = o.windowHeight;
   }
 
-  Game game(cfg);
+  Game game(cfg, o.headless ? makeHeadlessPlatform(cfg.resourceDir, pictures)
+                            : makeDesktopPlatform(cfg.resourceDir, pictures));
   DemoScene demo;
   if (o.demo) {
     demo.build(game.engine(), "grumpet_sprite2.png", 64, 80);
@@ -105,7 +110,7 @@ int runApp(const Options& o) {
     });
   } else {
     long ran = 0;
-    window->run(game.engine(), sp, [&] {
+    window->run(game.engine(), *pictures, sp, [&] {
       if (keepStats) stats.frameShown();
       return frames >= 0 && ++ran >= frames;
     });
@@ -115,8 +120,7 @@ int runApp(const Options& o) {
   if (!o.screenshotFile.empty()) {
     int w = o.windowSizeGiven ? o.windowWidth : game.engine().metrics().pixelWidth;
     int h = o.windowSizeGiven ? o.windowHeight : game.engine().metrics().pixelHeight;
-    if (!saveScreenshot(game.engine().display(), game.engine().textures(), w, h, o.screenshotFile))
-      code = 1;
+    if (!saveScreenshot(game.engine().display(), *pictures, w, h, o.screenshotFile)) code = 1;
   }
   if (!o.dumpStateFile.empty()) {
     nlohmann::json state = game.dumpState();
