@@ -32,6 +32,7 @@ class Game {
  public:
   /// The launch counter's value file.
   static constexpr const char* kLaunchCountFile = "game_loaded_count.data";
+  static constexpr double kMostLaunches = 1e9;
 
   /// The engine is made from `config` on `platform`, which it takes over.
   Game(EngineConfig config, PlatformParts platform, GameSettings settings = defaultGameSettings());

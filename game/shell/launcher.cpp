@@ -35,6 +35,10 @@ int runApp(const Options& o) {
     std::fputs(usageText(), stdout);
     return 0;
   }
+  if (o.version) {
+    std::fputs(versionText(), stdout);
+    return 0;
+  }
   const DeviceProfile* device = findDeviceProfile(o.device);
   if (!device) {
     logError("unknown device profile '" + o.device + "'");
@@ -90,10 +94,12 @@ int runApp(const Options& o) {
       game.boot();
     } catch (const LevelDataError& e) {
       logError(e.what());
-      return 1;
+      return 2;
     }
-    if (o.level > 0 && !game.startLevel(o.level)) {
-      logError("there is no level " + std::to_string(o.level));
+    if (o.level > 0 && (!game.database().getLevelConfig(o.level) || !game.startLevel(o.level))) {
+      logError("--level " + std::to_string(o.level) + ": there is no level " +
+               std::to_string(o.level) + " (the game has " +
+               std::to_string(game.database().getTotalLevels()) + ")");
       return 2;
     }
   }

@@ -61,8 +61,11 @@ TEST(StartupTest, ACountFileWithAnAbsurdNumberStillStartsTheGame) {
     const char* stored;
     const char* counted;
   };
-  // Left behind by another build or edited by hand; an empty file reads 0.
-  const Case cases[] = {{"", "1"}, {"99999999999", "2147483647"}, {"41 launches", "42"}};
+  // Left behind by another build or edited by hand; an empty file reads 0. A
+  // count no run could have written starts again: this launch is the first.
+  const Case cases[] = {{"", "1"},     {"41 launches", "42"}, {"99999999999", "1"},
+                        {"-5", "1"},   {"2.5", "1"},          {"1000000000", "1000000001"},
+                        {"1e400", "1"}};
   for (const auto& c : cases) {
     TempDir dir;
     ASSERT_TRUE(writeFileAtomically(dir / Game::kLaunchCountFile, c.stored));
