@@ -16,6 +16,7 @@
 #include "engine/io/files.h"
 #include "game/levels/level_data.h"
 #include "game/shell/game.h"
+#include "game/shell/resource_dir.h"
 
 namespace vex::game {
 namespace {
@@ -61,7 +62,7 @@ int runApp(const Options& o) {
   }
 
   EngineConfig cfg;
-  cfg.resourceDir = o.resDir.empty() ? VEX_DEFAULT_RES_DIR : o.resDir;
+  cfg.resourceDir = o.resDir.empty() ? defaultResourceDir().string() : o.resDir;
   cfg.documentsDir = o.docsDir.empty() ? defaultDocumentsDir() : o.docsDir;
   cfg.device = *device;
 
@@ -121,6 +122,7 @@ int runApp(const Options& o) {
   }
   if (!o.dumpStateFile.empty()) {
     nlohmann::json state = game.dumpState();
+    state["resources"] = cfg.resourceDir;
     if (o.demo) {
       state["demo"] = {{"contacts", demo.contacts}, {"ticks", demo.ticks}, {"drags", demo.drags}};
     }
