@@ -25,14 +25,8 @@ std::function<void()> removeThen(std::weak_ptr<HelpOverlay> weak, std::function<
 
 std::shared_ptr<Image> Help::settingsButton(const char* file, double x, double y, double xScale,
                                             double yScale, std::function<void()> action) {
-  auto b = engine_.display().newImageRect(nullptr, file, kSettingsButtonSize, kSettingsButtonSize);
-  b->name = file;
-  b->x = x;
-  b->y = y;
-  b->xScale = xScale;
-  b->yScale = yScale;
-  b->onTouch = onTouchEnded(std::move(action));
-  return b;
+  return newButton(engine_.display(), file, kSettingsButtonSize, x, y, xScale, yScale,
+                   std::move(action));
 }
 
 void Help::leaveSettings(const std::weak_ptr<SettingsScreen>& screen,
