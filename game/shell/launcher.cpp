@@ -16,6 +16,7 @@
 #include "engine/input/script.h"
 #include "engine/io/files.h"
 #include "game/levels/level_data.h"
+#include "game/shell/frame_stats.h"
 #include "game/shell/game.h"
 #include "game/shell/resource_dir.h"
 
@@ -108,11 +109,19 @@ int runApp(const Options& o) {
 
   ScriptPlayer* sp = script ? &*script : nullptr;
   long frames = o.frames;
+  FrameStats stats;
+  const bool keepStats = !o.frameStatsFile.empty();
   if (o.headless) {
-    runHeadlessFrames(game.engine(), frames < 0 ? 60 : frames, sp);
+    runHeadlessFrames(game.engine(), frames < 0 ? 60 : frames, sp, [&] {
+      if (keepStats) stats.frameShown();
+      return false;
+    });
   } else {
     long ran = 0;
-    window->run(game.engine(), *pictures, sp, [&] { return frames >= 0 && ++ran >= frames; });
+    window->run(game.engine(), *pictures, sp, [&] {
+      if (keepStats) stats.frameShown();
+      return frames >= 0 && ++ran >= frames;
+    });
   }
 
   int code = 0;
@@ -129,6 +138,7 @@ int runApp(const Options& o) {
     }
     if (!writeOut(o.dumpStateFile, state.dump(2))) code = 1;
   }
+  if (keepStats && !writeOut(o.frameStatsFile, stats.toJson().dump())) code = 1;
   return code;
 }
 
