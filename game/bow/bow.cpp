@@ -19,6 +19,13 @@ constexpr double kBowWidth = 42;
 constexpr double kHandleWidth = 64;
 // The bow turns about a point this far inside its right edge.
 constexpr double kPivotInset = 9;
+// The broken bow's piece: its size, where it lands, how it spins and how long it flies.
+constexpr double kBrokenPieceWidth = 16;
+constexpr double kBrokenPieceHeight = 32;
+constexpr double kBrokenPieceLandX = 58;
+constexpr double kBrokenPieceLandY = 260;
+constexpr double kBrokenPieceSpin = -600;
+constexpr double kBrokenPieceFlight = 300;
 
 FixtureDef bowFixture() {
   return {.density = 1, .friction = 0, .bounce = 0.5, .categoryBits = 1, .maskBits = 8};
@@ -217,6 +224,41 @@ void Bow::stopLaunchingNewArrows() {
 
 void Bow::decreaseAvailableArrows(int count) {
   run_.setAvailableArrows(run_.getAvailableArrows() - count);
+}
+
+void Bow::breakHandle() {
+  if (auto handle = this->handle(); handle && !handle->isRemoved()) {
+    handle->prepare("bow_handle_broken");
+    handle->play();
+  }
+}
+
+void Bow::showBrokenBow() {
+  auto layer = run_.layers.arrowBowGroup;
+  if (!layer || layer->isRemoved()) return;
+  if (auto bow = this->bow()) {
+    bow->prepare("bow_broken");
+    bow->play();
+  }
+  if (run_.brokenBow) return;
+  // Outside every layer, over the bow where it stood, turned as the bow was.
+  auto piece = engine_.display().newImageRect(nullptr, "bow_broken_small.png", kBrokenPieceWidth,
+                                              kBrokenPieceHeight);
+  piece->name = "brokenBow";
+  piece->x = layer->x;
+  piece->y = layer->y;
+  piece->rotation = layer->rotation;
+  piece->setScale(1);
+  run_.brokenBow = piece;
+  TweenParams flight;
+  flight.values.x = kBrokenPieceLandX;
+  flight.values.y = kBrokenPieceLandY;
+  flight.values.rotation = kBrokenPieceSpin;
+  flight.values.alpha = 1;
+  flight.time = kBrokenPieceFlight;
+  flight.easing = Easing::OutQuad;
+  flight.onComplete = [this] { brokenBowFlight_.clear(); };
+  brokenBowFlight_ = engine_.tweens().to(piece, flight);
 }
 
 bool Bow::isHoldingDrawnBow() const {

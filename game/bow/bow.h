@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/anim/tweens.h"
 #include "engine/core/affine.h"
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
@@ -70,6 +71,12 @@ class Bow {
   void stopLaunchingNewArrows();
   /// Takes `count` arrows off the run's arrows left.
   void decreaseAvailableArrows(int count);
+  /// A blast hit the handle: it shows broken.
+  void breakHandle();
+  /// A blast broke the bow (bowBlownAway set, launching stopped): it shows
+  /// broken, and the first time its broken piece flies down to the ground,
+  /// where it lies until the field is torn down.
+  void showBrokenBow();
 
   /// Rotation the bow layer gets when a level builds it: the last aim.
   double bowStartRotation = kStartRotation;
@@ -103,6 +110,8 @@ class Bow {
   std::weak_ptr<Arrow> loadedArrow_;
   std::weak_ptr<Image> aimingLine_;
   std::weak_ptr<Image> touchPad_;
+  /// The broken piece's flight while it runs.
+  TweenId brokenBowFlight_;
   bool padFocused_ = false;
   int touchId_ = 0;
   // The aim: the pivot seen at the last touch event and the touch's angle around it.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/timers.h"
+#include "game/creatures/bomb.h"
 #include "game/playfield/movement.h"
 #include "game/playfield/run_object.h"
 
@@ -67,7 +68,24 @@ class Bird : public FieldObject<MovingSprite> {
   /// A bird caught in a bomb blast: its animation stays still through a resume.
   bool bombBlastedAlready = false;
 
+  // Bombers.
+  /// The bomb it carries, until the bomb goes (dropped, blasted or carried off).
+  std::weak_ptr<Bomb> bomb;
+  /// Set once its bomb has been let go (it is let go at most once).
+  bool droppedTheBomb = false;
+  /// Set once it has been sent off the field carrying its bomb.
+  bool goingAway = false;
+  /// Lets the bomb go, at most once; `early` when the bomber was killed.
+  std::function<void(bool early)> dropBombFunc;
+  /// Sends it off the field with its bomb (at the end of a level, or when the bow breaks).
+  std::function<void()> makeBomberGoAwayWithBomb;
+
   bool isKiller() const { return birdType == "killer"; }
+  /// The sound event of its cry when it is killed.
+  const char* deathScream() const {
+    if (birdType == "nonkiller_pregnant_baby") return "babyScream";
+    return isKiller() ? "wildScream" : "wildLessScream";
+  }
   /// Killers keep flapping after a blast; the other kinds lie still.
   bool staysStill() const override { return dying || (!isKiller() && bombBlastedAlready); }
 

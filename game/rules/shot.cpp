@@ -22,11 +22,10 @@ namespace {
 
 /// Which fixture of a killer's body is its tail (1-based, body first).
 constexpr int kTailFixture = 2;
-
-const char* screamOf(const Bird& bird) {
-  if (bird.birdType == "nonkiller_pregnant_baby") return "babyScream";
-  return bird.isKiller() ? "wildScream" : "wildLessScream";
-}
+// An egg broken by an arrow shows its points 26 points up, 10 off to alternate sides, after 100 ms.
+constexpr double kEggScoreAbove = 26;
+constexpr double kArrowEggShift = 10;
+constexpr double kArrowEggDelay = 100;
 
 }  // namespace
 
@@ -75,7 +74,7 @@ void Shot::birdShot(const ArrowPtr& arrow, const BirdPtr& bird) {
   creatures_.fallIntoPond(*group, x, y, copy ? copy->imageOrgRotation : bird->imageOrgRotation);
 
   // Its scream, and its points floating up from where it was hit.
-  sound_.playSound(screamOf(*bird));
+  sound_.playSound(bird->deathScream());
   if (score_.updateObjectScore(*bird)) score_.displayMultiScoreAnim(bird->score, x, y, 10);
   bird->score = 0;  // counted once
 
@@ -93,13 +92,18 @@ void Shot::birdShot(const ArrowPtr& arrow, const BirdPtr& bird) {
 
 void Shot::eggShot(const EggPtr& egg) {
   creatures_.breakEgg(egg);
-  if (score_.updateObjectScore(*egg)) {
-    double y = egg->y - 26;
+  scoreBrokenEgg(*egg, kArrowEggShift, kArrowEggDelay);
+}
+
+void Shot::scoreBrokenEgg(Egg& egg, double shift, double delayMs) {
+  if (score_.updateObjectScore(egg)) {
+    // Eggs broken one after another show their points alternately above and below.
+    double y = egg.y - kEggScoreAbove;
     ++eggAnimNumber_;
-    y += eggAnimNumber_ % 2 == 0 ? -10 : 10;
-    score_.displayMultiScoreAnim(egg->score, egg->x, y, 100);
+    y += eggAnimNumber_ % 2 == 0 ? -shift : shift;
+    score_.displayMultiScoreAnim(egg.score, egg.x, y, delayMs);
   }
-  egg->score = 0;  // counted once
+  egg.score = 0;  // counted once
 }
 
 void Shot::bombShot(const ArrowPtr& arrow, Bomb& bomb) {

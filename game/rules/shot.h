@@ -32,6 +32,10 @@ class Shot {
   /// pierced, an egg breaks, a bomb goes off.
   void arrowMet(const ArrowPtr& arrow, const CollisionEvent& event);
 
+  /// Awards a broken egg's points (once) and floats them above it, `shift`
+  /// points up or down by turns as eggs break, after `delayMs`.
+  void scoreBrokenEgg(Egg& egg, double shift, double delayMs);
+
   /// Broken eggs so far; their floating numbers alternate up and down with it.
   int eggAnimNumber() const { return eggAnimNumber_; }
 

@@ -33,9 +33,11 @@ Game::~Game() {
   controls_.reset();
   levelSelect_.reset();
   levelEnd_.reset();
+  blasts_.reset();
   bow_.reset();
   shot_.reset();
   arrows_.reset();
+  bombers_.reset();
   creatures_.reset();
   run_.reset();
   sound_.reset();
@@ -109,6 +111,18 @@ void Game::boot() {
       [this](const ArrowPtr& arrow, const CollisionEvent& ev) { shot_->arrowMet(arrow, ev); });
   shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *run_);
   bow_ = std::make_unique<Bow>(e, bowSheets_, *arrows_, *platform_, *run_);
+  // Bombers, their bombs and blasts; what a blast does to what it touches.
+  bombers_ = std::make_unique<Bombers>(
+      e, fieldTimers_, creatureSheets_, *sound_, *platform_, *run_, *creatures_,
+      [this](const BlastPtr& blast, const CollisionEvent& ev) {
+        blasts_->bombBlastCollision(blast, ev);
+      });
+  blasts_ = std::make_unique<Blasts>(*bombers_, *creatures_, *bow_, *shot_, *score_, *sound_,
+                                     *run_);
+  creatures_->launchBomber = [this](const BirdPtr& bird, const BirdEntry& entry) {
+    bombers_->launchBomber(bird, entry);
+  };
+  creatures_->makeOtherBombersGoAway = [this] { bombers_->makeOtherBombersGoAway(); };
   levelEnd_ = std::make_unique<LevelEnd>(*run_, *score_, *bow_, *database_, *stars_);
   run_->hooks.drawFish = [this](const LevelConfig& level) { creatures_->drawFish(level); };
   run_->hooks.drawBirds = [this](const LevelConfig& level) { creatures_->drawBirds(level); };
@@ -258,6 +272,8 @@ nlohmann::json Game::dumpState() const {
     s["gameOverScreenFired"] = run_->gameOverScreenFired();
     s["registries"] = run_->registrySizes();
     s["objects"] = dumpObjects(*run_);
+    if (bombers_) s["blasts"] = bombers_->dumpBlasts();
+    if (bow_) s["bowBlownAway"] = bow_->bowBlownAway;
   }
   if (score_) s["score"] = score_->getScore();
   if (sound_) s["sound"] = sound_->dumpState();

@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "game/bow/arrows.h"
 #include "game/bow/bow.h"
+#include "game/creatures/bombers.h"
 #include "game/creatures/creatures.h"
 #include "game/creatures/sheets.h"
 #include "game/hud/my_font.h"
@@ -24,6 +25,7 @@
 #include "game/playfield/level_run.h"
 #include "game/playfield/pause.h"
 #include "game/playfield/platform.h"
+#include "game/rules/blasts.h"
 #include "game/rules/level_end.h"
 #include "game/rules/shot.h"
 #include "game/screens/controls.h"
@@ -70,6 +72,8 @@ class Game {
   LevelRun& run() { return *run_; }
   FieldTimers& fieldTimers() { return fieldTimers_; }
   Creatures& creatures() { return *creatures_; }
+  Bombers& bombers() { return *bombers_; }
+  Blasts& blasts() { return *blasts_; }
   Arrows& arrows() { return *arrows_; }
   Shot& shot() { return *shot_; }
   LevelEnd& levelEnd() { return *levelEnd_; }
@@ -111,9 +115,11 @@ class Game {
   CreatureSheets creatureSheets_;
   BowSheets bowSheets_;
   std::unique_ptr<Creatures> creatures_;
+  std::unique_ptr<Bombers> bombers_;
   std::unique_ptr<Arrows> arrows_;
   std::unique_ptr<Shot> shot_;
   std::unique_ptr<Bow> bow_;
+  std::unique_ptr<Blasts> blasts_;
   std::unique_ptr<LevelEnd> levelEnd_;
   std::unique_ptr<Stars> stars_;
   std::unique_ptr<LevelSelect> levelSelect_;
