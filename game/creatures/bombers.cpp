@@ -140,9 +140,8 @@ void Bombers::startBomber(const BirdPtr& bomber, const BirdEntry& entry) {
   engine_.physics().addBody(bomb, bombBody);
 
   bomb->bombBlastAnim = [this](double x, double y, bool byBlast) { bombBlastAnim(x, y, byBlast); };
-  bomb->onRemoveBomb = boundTo(bomb, [this](const BombPtr& b, bool byBlast) {
-    onRemoveBomb(*b, byBlast);
-  });
+  bomb->onRemoveBomb =
+      boundTo(bomb, [this](const BombPtr& b, bool byBlast) { onRemoveBomb(*b, byBlast); });
   bomber->bomb = bomb;
   bomber->dropBombFunc =
       boundTo(bomber, [this](const BirdPtr& b, bool early) { dropBombFunc(*b, early); });
@@ -270,10 +269,9 @@ void Bombers::onRemoveBomb(Bomb& bomb, bool byBlast) {
   // Not inside the contact that set it off: the blast adds a body. The layer
   // owns the call, so a field torn down meanwhile gets no blast.
   if (run_.layers.bombsGroup && blastAnim) {
-    timers_.after(1, run_.layers.bombsGroup,
-                  [blastAnim, x, y, byBlast](const std::shared_ptr<Group>&) {
-                    blastAnim(x, y, byBlast);
-                  });
+    timers_.after(
+        1, run_.layers.bombsGroup,
+        [blastAnim, x, y, byBlast](const std::shared_ptr<Group>&) { blastAnim(x, y, byBlast); });
   }
 }
 
@@ -431,8 +429,7 @@ void Bombers::dropBirdInPond(Bird& bird) {
   bird.startY = bird.y;
   bird.endX = bird.x + across * kPondDropAcross;
   bird.endY = bird.y + kPondDropDown;
-  bird.travelTime =
-      kPondDropTime + engine_.random().range(kPondDropJitterMin, kPondDropJitterMax);
+  bird.travelTime = kPondDropTime + engine_.random().range(kPondDropJitterMin, kPondDropJitterMax);
   bird.tPreviousTime = timers_.now();
   // It keeps spinning at the rate of the throw.
   bird.useLastRotation = true;

@@ -24,8 +24,8 @@ void Blasts::bombBlastCollision(const BlastPtr& blast, const CollisionEvent& ev)
   const auto& other = ev.other;
   if (!other || other->isRemoved()) return;
   const std::string& name = other->name;
-  const bool counts = name == "bird" || name == "egg" || name == "bomb" || name == "bow" ||
-                      name == "handle";
+  const bool counts =
+      name == "bird" || name == "egg" || name == "bomb" || name == "bow" || name == "handle";
   if (counts && ev.phase == ContactPhase::Began) ++blast->radiusHits;
 
   if (name == "bird") {

@@ -112,13 +112,13 @@ void Game::boot() {
   shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *run_);
   bow_ = std::make_unique<Bow>(e, bowSheets_, *arrows_, *platform_, *run_);
   // Bombers, their bombs and blasts; what a blast does to what it touches.
-  bombers_ = std::make_unique<Bombers>(
-      e, fieldTimers_, creatureSheets_, *sound_, *platform_, *run_, *creatures_,
-      [this](const BlastPtr& blast, const CollisionEvent& ev) {
-        blasts_->bombBlastCollision(blast, ev);
-      });
-  blasts_ = std::make_unique<Blasts>(*bombers_, *creatures_, *bow_, *shot_, *score_, *sound_,
-                                     *run_);
+  bombers_ = std::make_unique<Bombers>(e, fieldTimers_, creatureSheets_, *sound_, *platform_, *run_,
+                                       *creatures_,
+                                       [this](const BlastPtr& blast, const CollisionEvent& ev) {
+                                         blasts_->bombBlastCollision(blast, ev);
+                                       });
+  blasts_ =
+      std::make_unique<Blasts>(*bombers_, *creatures_, *bow_, *shot_, *score_, *sound_, *run_);
   creatures_->launchBomber = [this](const BirdPtr& bird, const BirdEntry& entry) {
     bombers_->launchBomber(bird, entry);
   };

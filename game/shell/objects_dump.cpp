@@ -51,7 +51,7 @@ nlohmann::json dumpObjects(const LevelRun& run) {
         j["bombBlastedAlready"] = b->bombBlastedAlready;
         if (b->birdType == "bomber") {
           const auto bomb = b->bomb.lock();
-          j["bomb"] = b->droppedTheBomb          ? "dropped"
+          j["bomb"] = b->droppedTheBomb            ? "dropped"
                       : bomb && !bomb->isRemoved() ? "carried"
                                                    : "none";
           j["goingAway"] = b->goingAway;
