@@ -33,6 +33,30 @@ double pixels(const char* value) {
   return v;
 }
 
+// Tags that sit inside a line of text; any other element starts and ends a line.
+bool isInline(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_SPAN:
+    case GUMBO_TAG_SMALL:
+    case GUMBO_TAG_BIG:
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_FONT:
+    case GUMBO_TAG_SUB:
+    case GUMBO_TAG_SUP:
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_IMG:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool showsNothing(GumboTag tag) {
   return tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE ||
          tag == GUMBO_TAG_TEMPLATE || tag == GUMBO_TAG_NOSCRIPT || tag == GUMBO_TAG_TITLE;
@@ -54,6 +78,10 @@ class Reader {
       Visit v = std::move(stack.back());
       stack.pop_back();
       const GumboNode* n = v.node;
+      if (!n) {  // the end of an element that ends a line
+        breakText();
+        continue;
+      }
       if (n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_CDATA ||
           n->type == GUMBO_NODE_WHITESPACE) {
         addText(n->v.text.text, v.href);
@@ -73,7 +101,10 @@ class Reader {
           addPicture(e, v.href);
           continue;
         }
-        if (e.tag == GUMBO_TAG_BR) breakText();
+        if (!isInline(e.tag)) {
+          breakText();
+          stack.push_back({nullptr, ""});
+        }
         children = &e.children;
       }
       if (!children) continue;  // comments
