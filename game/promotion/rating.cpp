@@ -4,12 +4,12 @@
 
 namespace vex::game {
 
-Rating::Rating(Engine& engine, AppServices& app, const GameSettings& settings, int totalLevels,
-               double bleedX, double bleedY)
+Rating::Rating(Engine& engine, AppServices& app, const GameSettings& settings,
+               std::function<int()> totalLevels, double bleedX, double bleedY)
     : engine_(engine),
       app_(app),
       settings_(settings),
-      totalLevels_(totalLevels),
+      totalLevels_(std::move(totalLevels)),
       global_(engine, {{45 - bleedX + 30, 30 - bleedY - 10}, {45 - bleedX - 14, 30 - bleedY + 94}}) {}
 
 Rating::~Rating() { *alive_ = false; }
@@ -62,12 +62,12 @@ double Rating::counter() { return app_.loadValue(kCounterFile); }
 
 void Rating::incrementRatingCounter() {
   const double c = counter();
-  if (c < totalLevels_) app_.saveValue(kCounterFile, c + 1);
+  if (c < totalLevels_()) app_.saveValue(kCounterFile, c + 1);
 }
 
 void Rating::rateMyApp() {
   const double c = counter();
-  if (c < totalLevels_) {
+  if (c < totalLevels_()) {
     app_.saveValue(kCounterFile, c + 1);
   } else if (c < kAnswered) {
     showRateAlert();

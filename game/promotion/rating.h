@@ -23,9 +23,10 @@ class Rating {
   static constexpr double kAnswered = 1000;
   static constexpr const char* kTitle = "Do you have a moment to rate this game?";
 
-  /// `totalLevels` is the catalogue's number of levels.
-  Rating(Engine& engine, AppServices& app, const GameSettings& settings, int totalLevels,
-         double bleedX, double bleedY);
+  /// `totalLevels` gives the catalogue's number of levels (asked each time:
+  /// the catalogue is read after the button is made).
+  Rating(Engine& engine, AppServices& app, const GameSettings& settings,
+         std::function<int()> totalLevels, double bleedX, double bleedY);
   ~Rating();
   Rating(const Rating&) = delete;
   Rating& operator=(const Rating&) = delete;
@@ -58,7 +59,7 @@ class Rating {
   Engine& engine_;
   AppServices& app_;
   const GameSettings& settings_;
-  int totalLevels_;
+  std::function<int()> totalLevels_;
   GlobalButton global_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

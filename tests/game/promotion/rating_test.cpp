@@ -14,7 +14,7 @@ struct RatingRig : PromoRig {
   explicit RatingRig(const std::string& device = "android",
                      GameSettings s = defaultGameSettings())
       : PromoRig(device, std::nullopt, std::move(s)),
-        rating(engine(), *app, settings, kLevels, 0, 0) {}
+        rating(engine(), *app, settings, [] { return kLevels; }, 0, 0) {}
   static constexpr int kLevels = 35;
   double counter() { return app->loadValue(Rating::kCounterFile); }
   int prompts() { return static_cast<int>(h.drive.alerts().shown().size()); }
