@@ -14,10 +14,11 @@ bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// A number the schedule can use: digits only; long runs stay exact enough as
-// a double and can never overflow it (a reply is capped well below 300 digits).
+// A number the schedule can use: at most nine digits (some eleven days in
+// milliseconds), so that no reply can make a timer wait for ever.
 std::optional<double> wholeNumber(const std::string& text) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit)) return std::nullopt;
+  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), isDigit))
+    return std::nullopt;
   return std::strtod(text.c_str(), nullptr);
 }
 

@@ -27,8 +27,8 @@ std::vector<SettingsPair> scanSettingsPairs(std::string_view body);
 
 /// Copies the known keys of `body` into `settings`: the three times and
 /// percentages as whole numbers, primaryAdNetwork as text; a later pair with
-/// the same key wins. A number key whose value is not all digits keeps its
-/// setting. Returns how many settings were taken.
+/// the same key wins. A number key whose value is not a whole number of at
+/// most nine digits keeps its setting. Returns how many settings were taken.
 int applyAdSettings(std::string_view body, AdSettings& settings);
 
 /// A version code: a whole number of at most 9 digits, white space allowed

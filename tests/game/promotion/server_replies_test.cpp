@@ -37,7 +37,11 @@ TEST(SettingsPairs, KnownKeysChangeTheScheduleAndNothingElseDoes) {
   EXPECT_EQ(s.primaryAdNetwork, "inneractive");
 
   AdSettings kept;
-  EXPECT_EQ(applyAdSettings("adsDisplayTime=soon primaryPercent=9x", kept), 0);
+  EXPECT_EQ(applyAdSettings("adsDisplayTime=soon primaryPercent=9x adsHiddenTime=" +
+                                std::string(400, '9'),
+                            kept),
+            0);
+  EXPECT_EQ(kept.adsHiddenTime, 30000) << "no reply makes a timer wait for ever";
   EXPECT_EQ(kept.adsDisplayTime, 20000) << "a number setting takes only digits";
   EXPECT_EQ(kept.primaryPercent, 90);
 }
