@@ -149,7 +149,8 @@ class DrawnWebPopup final : public WebPopup {
       return image;
     }
     if (!drawText_) {
-      if (!warnedNoText_) logWarning("web popup: no way to write text yet; the page's text is left out");
+      if (!warnedNoText_)
+        logWarning("web popup: no way to write text yet; the page's text is left out");
       warnedNoText_ = true;
       return nullptr;
     }

@@ -17,8 +17,8 @@ class FrameListeners;
 
 /// Pages and their pictures come from `resourceDir`. `display`, `urls` and
 /// `frames` must outlive the popup; while it shows, it is brought back to the
-/// front of the stage every frame, as a native popup floats above the app. Text is written with the drawer handed to
-/// setTextDrawer(); until one is handed in, a page's text is left out.
+/// front of the stage every frame, as a native popup floats above the app. Text is written with the
+/// drawer handed to setTextDrawer(); until one is handed in, a page's text is left out.
 std::unique_ptr<WebPopup> makeDrawnWebPopup(Display& display, UrlOpener& urls,
                                             FrameListeners& frames, std::string resourceDir);
 

@@ -19,11 +19,11 @@ struct PageColour {
 struct PageItem {
   enum class Kind { Text, Picture };
   Kind kind = Kind::Text;
-  std::string text;    ///< Text: white space collapsed to single spaces, trimmed
-  std::string src;     ///< Picture: the file, as the page names it
-  double width = 0;    ///< Picture: its width and height attributes (0: not given)
+  std::string text;  ///< Text: white space collapsed to single spaces, trimmed
+  std::string src;   ///< Picture: the file, as the page names it
+  double width = 0;  ///< Picture: its width and height attributes (0: not given)
   double height = 0;
-  std::string href;    ///< the link around the item ("" when none)
+  std::string href;  ///< the link around the item ("" when none)
   bool operator==(const PageItem&) const = default;
 };
 

@@ -41,12 +41,13 @@ void AdsModule::load(int gameStartCount) {
   const std::string& platform = engine_.device().platformName;
   if (platform == "Android") {
     std::weak_ptr<bool> alive = alive_;
-    engine_.ads().init("inneractive", gameSettings_.inneractiveAppIdAndroid,
-                       [this, alive](const std::string& error) {
-                         if (auto a = alive.lock(); !a || !*a) return;
-                         logInfo("ads: the banner failed (" + error + "); LeadBolt takes the strip");
-                         showAds(true);
-                       });
+    engine_.ads().init(
+        "inneractive", gameSettings_.inneractiveAppIdAndroid,
+        [this, alive](const std::string& error) {
+          if (auto a = alive.lock(); !a || !*a) return;
+          logInfo("ads: the banner failed (" + error + "); LeadBolt takes the strip");
+          showAds(true);
+        });
     enabled_ = true;
   } else if (platform == "iPhone OS" && gameSettings_.gameType == Edition::Lite) {
     engine_.ads().init("inneractive", gameSettings_.inneractiveAppIdIOS, nullptr);

@@ -15,8 +15,7 @@ GameServer::~GameServer() {
   for (int id : inFlight_) http_.cancel(id);
 }
 
-void GameServer::get(const std::string& path,
-                     std::function<void(const std::string& body)> onBody) {
+void GameServer::get(const std::string& path, std::function<void(const std::string& body)> onBody) {
   HttpOptions options;
   options.timeoutMs = kTimeoutMs;
   options.maxBodyBytes = kMaxReplyBytes;

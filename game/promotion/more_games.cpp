@@ -36,10 +36,11 @@ MoreGames::MoreGames(Engine& engine, MyFont& font, const GameSettings& settings,
     : engine_(engine),
       font_(font),
       settings_(settings),
-      appWallAllowed_(engine.device().platformName == "Android" ||
-                      (engine.device().platformName == "iPhone OS" &&
-                       settings.gameType == Edition::Lite)),
-      global_(engine, {{45 - bleedX + 30, 30 - bleedY + 20}, {45 - bleedX - 12, 30 - bleedY + 46}}) {
+      appWallAllowed_(
+          engine.device().platformName == "Android" ||
+          (engine.device().platformName == "iPhone OS" && settings.gameType == Edition::Lite)),
+      global_(engine,
+              {{45 - bleedX + 30, 30 - bleedY + 20}, {45 - bleedX - 12, 30 - bleedY + 46}}) {
   drawGlobalMoreGamesButton();
   hideGlobalMoreGamesButton();
 }

@@ -10,7 +10,8 @@ Rating::Rating(Engine& engine, AppServices& app, const GameSettings& settings,
       app_(app),
       settings_(settings),
       totalLevels_(std::move(totalLevels)),
-      global_(engine, {{45 - bleedX + 30, 30 - bleedY - 10}, {45 - bleedX - 14, 30 - bleedY + 94}}) {}
+      global_(engine,
+              {{45 - bleedX + 30, 30 - bleedY - 10}, {45 - bleedX - 14, 30 - bleedY + 94}}) {}
 
 Rating::~Rating() { *alive_ = false; }
 

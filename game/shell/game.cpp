@@ -162,8 +162,9 @@ void Game::boot() {
 
   // 11: the global rate-us button, made and hidden; with it the prompts and
   // the promotion buttons of the screens.
-  rating_ = std::make_unique<Rating>(e, app_, settings_, [this] { return database_->getTotalLevels(); },
-                                     score_->getBleedingSpaceX(), score_->getBleedingSpaceY());
+  rating_ = std::make_unique<Rating>(
+      e, app_, settings_, [this] { return database_->getTotalLevels(); },
+      score_->getBleedingSpaceX(), score_->getBleedingSpaceY());
   rating_->drawGlobalRateUsButton();
   rating_->hideGlobalRateUsButton();
   notices_ = std::make_unique<Notices>(e, *myFontCode_, *server_, *moreGames_, settings_);

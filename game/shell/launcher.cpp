@@ -14,8 +14,8 @@
 #include "engine/demo/demo_scene.h"
 #include "engine/input/script.h"
 #include "engine/io/files.h"
-#include "game/levels/level_data.h"
 #include "engine/services/drawn_web_popup.h"
+#include "game/levels/level_data.h"
 #include "game/shell/game.h"
 #include "game/shell/server_address.h"
 
@@ -93,7 +93,7 @@ int runApp(const Options& o) {
   // A headless run shows what a player would see, the ad strip's page included.
   if (o.headless) {
     platform.makeWebPopup = [res = cfg.resourceDir.string()](Display& display, UrlOpener& urls,
-                                                              FrameListeners& frames) {
+                                                             FrameListeners& frames) {
       return makeDrawnWebPopup(display, urls, frames, res);
     };
   }

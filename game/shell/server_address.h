@@ -18,7 +18,6 @@ std::optional<std::string> serverFromSettingsFile(const std::filesystem::path& d
 
 /// The address to use: `fromOption` when given, else the settings file's, else `builtIn`.
 std::string serverAddressFor(const std::string& fromOption,
-                             const std::filesystem::path& documentsDir,
-                             const std::string& builtIn);
+                             const std::filesystem::path& documentsDir, const std::string& builtIn);
 
 }  // namespace vex::game

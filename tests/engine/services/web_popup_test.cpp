@@ -39,14 +39,16 @@ TEST(HtmlPage, ReadsPicturesAndTextInOrderWithTheirLinks) {
       {"a link ends where its element ends, unclosed or not",
        "<a href=x.html>in<p>still in</a> out",
        {text("in", "x.html"), text("still in", "x.html"), text("out")}},
-      {"lines end at block elements and breaks", "<div>one</div>two<br>three",
+      {"lines end at block elements and breaks",
+       "<div>one</div>two<br>three",
        {text("one"), text("two"), text("three")}},
       {"head, scripts, styles and comments show nothing",
        "<head><title>T</title><style>a{}</style></head><body><script>var a='<b>';</script>"
        "<!-- hidden -->shown</body>",
        {text("shown")}},
       {"a picture without a source is nothing; entities are decoded",
-       "<img alt=x><img src=''>Fish &amp; chips", {text("Fish & chips")}},
+       "<img alt=x><img src=''>Fish &amp; chips",
+       {text("Fish & chips")}},
       {"nothing at all", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(parseHtmlPage(c.html).items, c.items) << c.what;

@@ -56,8 +56,11 @@ TEST(AdSchedule, TheServerRetunesItAndAnythingElseLeavesTheDefaults) {
   const Case cases[] = {
       {"refused", std::nullopt, {}},
       {"no pair", "<html>nothing to see</html>", {}},
-      {"spaces around =", "adsDisplayTime = 5000\nprimaryPercent=25", {20000, 30000, "leadbolt", 25}},
-      {"a decimal value", "adsHiddenTime=40000.5\nprimaryAdNetwork=inneractive",
+      {"spaces around =",
+       "adsDisplayTime = 5000\nprimaryPercent=25",
+       {20000, 30000, "leadbolt", 25}},
+      {"a decimal value",
+       "adsHiddenTime=40000.5\nprimaryAdNetwork=inneractive",
        {20000, 40000, "inneractive", 90}},
   };
   for (const Case& c : cases) {
@@ -97,8 +100,8 @@ TEST(AdSchedule, WithTheDefaultsTheNetworksTakeTurnsLeadBoltFirst) {
   rig.h.drive.advance(20000);
   EXPECT_FALSE(rig.popup().isShowing()) << "hidden 20 s and 10 ms after it came";
 
-  EXPECT_EQ(rig.shownOver(4 * kCycle), (std::vector<std::string>{"inneractive", "leadbolt",
-                                                                  "inneractive", "leadbolt"}));
+  EXPECT_EQ(rig.shownOver(4 * kCycle),
+            (std::vector<std::string>{"inneractive", "leadbolt", "inneractive", "leadbolt"}));
   const auto& banner = rig.banner().shown().front();
   EXPECT_EQ(banner.adType, "banner");
   EXPECT_EQ((std::vector<double>{banner.x, banner.y, banner.intervalSeconds}),

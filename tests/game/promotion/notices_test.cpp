@@ -10,8 +10,7 @@ namespace vex::game::promotest {
 namespace {
 
 struct NoticesRig : PromoRig {
-  explicit NoticesRig(const std::string& device,
-                      std::optional<LoopbackServer::Responder> responder,
+  explicit NoticesRig(const std::string& device, std::optional<LoopbackServer::Responder> responder,
                       GameSettings s = defaultGameSettings())
       : PromoRig(device, std::move(responder), std::move(s)),
         font(engine()),
@@ -78,8 +77,8 @@ TEST(PushText, TheNewsIsShownAsItIsAtTheBottomForTenSeconds) {
 }
 
 TEST(PushText, NothingShowsWhenTheServerFailsStallsOrAnswersWithAnError) {
-  std::map<std::string, std::optional<std::string>> stalled{{"/pushText.txt", std::nullopt},
-                                                            {"/iOS_Paid_VersionCode.txt", std::nullopt}};
+  std::map<std::string, std::optional<std::string>> stalled{
+      {"/pushText.txt", std::nullopt}, {"/iOS_Paid_VersionCode.txt", std::nullopt}};
   const std::optional<LoopbackServer::Responder> servers[] = {
       std::nullopt, serving(stalled), serving({})};  // refused, stalled, 404 for both
   for (const auto& responder : servers) {

@@ -40,8 +40,8 @@ struct PromoRig {
                     GameSettings s = defaultGameSettings())
       : h(device), settings(std::move(s)) {
     if (responder) server = std::make_unique<LoopbackServer>(std::move(*responder));
-    settings.serverAddress = server ? server->url("")
-                                    : "http://127.0.0.1:" + std::to_string(closedLoopbackPort());
+    settings.serverAddress =
+        server ? server->url("") : "http://127.0.0.1:" + std::to_string(closedLoopbackPort());
     app = std::make_unique<AppServices>(*h.engine, settings);
     gameServer = std::make_unique<GameServer>(h.engine->http(), settings.serverAddress);
   }

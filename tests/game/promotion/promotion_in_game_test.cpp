@@ -33,8 +33,8 @@ struct LaunchedGame : ScreenGame {
   }
 };
 
-std::unique_ptr<LaunchedGame> bootAt(LoopbackServer& server, const std::string& device,
-                                     int launch, GameSettings s = defaultGameSettings(),
+std::unique_ptr<LaunchedGame> bootAt(LoopbackServer& server, const std::string& device, int launch,
+                                     GameSettings s = defaultGameSettings(),
                                      const std::filesystem::path& res = {}) {
   return std::make_unique<LaunchedGame>(server, device, launch, std::move(s), res);
 }

@@ -11,10 +11,10 @@ namespace vex::game::promotest {
 namespace {
 
 struct RatingRig : PromoRig {
-  explicit RatingRig(const std::string& device = "android",
-                     GameSettings s = defaultGameSettings())
+  explicit RatingRig(const std::string& device = "android", GameSettings s = defaultGameSettings())
       : PromoRig(device, std::nullopt, std::move(s)),
-        rating(engine(), *app, settings, [] { return kLevels; }, 0, 0) {}
+        rating(
+            engine(), *app, settings, [] { return kLevels; }, 0, 0) {}
   static constexpr int kLevels = 35;
   double counter() { return app->loadValue(Rating::kCounterFile); }
   int prompts() { return static_cast<int>(h.drive.alerts().shown().size()); }
@@ -84,7 +84,8 @@ TEST(RateCounter, TheReviewPageFollowsPlatformAndEdition) {
     std::vector<std::string> opened;
   };
   const Case cases[] = {
-      {"android", defaultGameSettings(),
+      {"android",
+       defaultGameSettings(),
        {"https://play.google.com/store/apps/details?id=com.vexwings.bowandarrow"}},
       {"iphone", defaultGameSettings(), {reviews}},
       {"ipad", lite, {"https://itunes.com/apps/vexwings"}},
@@ -140,7 +141,8 @@ TEST(GlobalButtons, ShownTheyZoomInAndTakeOneTouchHandlerHiddenTheyIgnoreTouches
   EXPECT_EQ(rig.engine().display().stage()->children().back(), b) << "in front of the screen";
 
   rig.h.drive.tap(b->x, b->y);
-  EXPECT_EQ(rig.engine().analytics().events(), std::vector<std::string>{"Rating_touched_Global_InGame"})
+  EXPECT_EQ(rig.engine().analytics().events(),
+            std::vector<std::string>{"Rating_touched_Global_InGame"})
       << "one handler, one event";
 
   rig.rating.showGlobalRateUsButton("Global_GameOver", 500);
@@ -158,8 +160,9 @@ TEST(MoreGamesButton, ItPulsesOnEveryPhaseAndItsNoticeLeadsToTheAppWall) {
     Edition edition;
     bool wall;
   };
-  for (const Case& c : {Case{"android", Edition::Paid, true}, Case{"iphone", Edition::Lite, true},
-                        Case{"iphone", Edition::Paid, false}, Case{"desktop", Edition::Lite, false}}) {
+  for (const Case& c :
+       {Case{"android", Edition::Paid, true}, Case{"iphone", Edition::Lite, true},
+        Case{"iphone", Edition::Paid, false}, Case{"desktop", Edition::Lite, false}}) {
     GameSettings s = defaultGameSettings();
     s.gameType = c.edition;
     PromoRig rig(c.device, std::nullopt, s);

@@ -37,10 +37,10 @@ TEST(SettingsPairs, KnownKeysChangeTheScheduleAndNothingElseDoes) {
   EXPECT_EQ(s.primaryAdNetwork, "inneractive");
 
   AdSettings kept;
-  EXPECT_EQ(applyAdSettings("adsDisplayTime=soon primaryPercent=9x adsHiddenTime=" +
-                                std::string(400, '9'),
-                            kept),
-            0);
+  EXPECT_EQ(
+      applyAdSettings(
+          "adsDisplayTime=soon primaryPercent=9x adsHiddenTime=" + std::string(400, '9'), kept),
+      0);
   EXPECT_EQ(kept.adsHiddenTime, 30000) << "no reply makes a timer wait for ever";
   EXPECT_EQ(kept.adsDisplayTime, 20000) << "a number setting takes only digits";
   EXPECT_EQ(kept.primaryPercent, 90);
@@ -51,11 +51,17 @@ TEST(VersionCode, AWholeNumberOrNothing) {
     const char* body;
     std::optional<long> code;
   };
-  const Case cases[] = {{"14", 14},       {" 15\r\n", 15},     {"0", 0},
-                        {"999999999", 999999999},              {"1000000000", std::nullopt},
-                        {"15a", std::nullopt},                 {"-3", std::nullopt},
-                        {"1.5", std::nullopt},                 {"", std::nullopt},
-                        {"<h1>Not Found</h1>", std::nullopt},  {"1 2", std::nullopt}};
+  const Case cases[] = {{"14", 14},
+                        {" 15\r\n", 15},
+                        {"0", 0},
+                        {"999999999", 999999999},
+                        {"1000000000", std::nullopt},
+                        {"15a", std::nullopt},
+                        {"-3", std::nullopt},
+                        {"1.5", std::nullopt},
+                        {"", std::nullopt},
+                        {"<h1>Not Found</h1>", std::nullopt},
+                        {"1 2", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(parseVersionCode(c.body), c.code) << c.body;
 }
 

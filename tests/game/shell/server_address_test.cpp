@@ -43,8 +43,8 @@ TEST(ServerAddress, TheOptionTakesOnlyWebAddresses) {
   for (const char* bad : {"ftp://x.example", "127.0.0.1:8000", "", "http://"}) {
     const char* argv[] = {"vexwings", "--server", bad};
     EXPECT_FALSE(parseOptions(3, argv, error)) << bad;
-    EXPECT_EQ(error, std::string("--server needs an http:// or https:// address, not '") + bad +
-                         "'");
+    EXPECT_EQ(error,
+              std::string("--server needs an http:// or https:// address, not '") + bad + "'");
   }
 }
 
