@@ -358,7 +358,8 @@ void Creatures::fishJump(Fish& fish) {
 
   const double d = fish.xDirection == -1 ? -40 : 35;
   std::weak_ptr<Sprite> weakJump = jump;
-  for (auto [at, side] : {std::pair{100.0, 1}, {500.0, -1}, {700.0, 1}, {900.0, -1}}) {
+  for (auto [at, sideOf] : {std::pair{100.0, 1}, {500.0, -1}, {700.0, 1}, {900.0, -1}}) {
+    const int side = sideOf;  // clang 14 cannot capture a structured binding
     engine_.timers().performWithDelay(at, [this, weakJump, d, side] {
       auto j = weakJump.lock();
       if (!j || j->isRemoved()) return;

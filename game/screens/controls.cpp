@@ -43,13 +43,7 @@ Controls::Controls(Engine& engine, Database& database, AppServices& app, SoundMo
 
 std::shared_ptr<Image> Controls::button(const char* file, double x, double y, double xScale,
                                         double yScale, std::function<void()> action) {
-  auto b = engine_.display().newImageRect(nullptr, file, kButtonSize, kButtonSize);
-  b->x = x;
-  b->y = y;
-  b->xScale = xScale;
-  b->yScale = yScale;
-  b->onTouch = onTouchEnded(std::move(action));
-  return b;
+  return newButton(engine_.display(), file, kButtonSize, x, y, xScale, yScale, std::move(action));
 }
 
 std::shared_ptr<Image> Controls::replayButton(double x, double y, double xScale, double yScale) {

@@ -197,7 +197,7 @@ void GameOverScreen::moveBadge(const std::shared_ptr<Image>& badge) {
     engine_.tweens().to(b, p);
   };
   std::weak_ptr<Image> weak = badge;
-  step(badge, 140, 105, 150, kZoomTime + 300, [this, weak, step] {
+  step(badge, 140, 105, 150, kZoomTime + 300, [weak, step] {
     auto b = weak.lock();
     if (!b || b->isRemoved()) return;
     step(b, 110, 120, 50, 0, [weak, step] {

@@ -66,6 +66,8 @@ const std::array<OptionSpec, 16>& optionTable() {
        "a file name, or - for stdout"},
       {"--screenshot", "FILE", "save the last frame as PNG, at the --window size",
        [](Options& o, std::string_view v) { return setText(o.screenshotFile, v); }, "a file name"},
+      {"--frame-stats", "FILE", "when each frame was shown and the CPU used by then, as JSON",
+       [](Options& o, std::string_view v) { return setText(o.frameStatsFile, v); }, "a file name"},
       {"--window", "WxH", "window or screenshot size in pixels (default 960x640)",
        [](Options& o, std::string_view v) {
          const auto x = v.find('x');

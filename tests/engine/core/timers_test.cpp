@@ -102,7 +102,11 @@ TEST(FrameListeners, AttachAndDetachDuringAPass) {
     if (!late) late = fl.add([&](double) { log.push_back("late"); });
   });
   b = fl.add([&](double) { log.push_back("b"); });
-  fl.add([&](double t) { log.push_back("c" + std::to_string(static_cast<int>(t))); });
+  // Appending to "c" rather than building "c" + std::to_string(...) keeps GCC 12's
+  // -O3 -Wrestrict from misreading the string concatenation.
+  fl.add([&](double t) {
+    log.push_back(std::string("c").append(std::to_string(static_cast<int>(t))));
+  });
   fl.dispatch(5);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "c5"}));
   log.clear();
