@@ -52,8 +52,8 @@ bool setText(std::string& field, std::string_view v) {
 
 // Every option, in the order the help lists them. The help text and the
 // parser both come from here, so neither can miss one.
-const std::array<OptionSpec, 16>& optionTable() {
-  static const std::array<OptionSpec, 16> table = {{
+const std::array<OptionSpec, 17>& optionTable() {
+  static const std::array<OptionSpec, 17> table = {{
       {"--headless", nullptr, "run without a window on the virtual clock (1000/60 ms a frame)",
        [](Options& o, std::string_view) { return o.headless = true; }},
       {"--frames", "N", "stop after N frames (headless default 60)",
