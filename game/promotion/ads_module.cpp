@@ -18,18 +18,14 @@ bool isLeadboltPage(const std::string& url) {
 
 AdsModule::AdsModule(Engine& engine, AppServices& app, GameServer& server,
                      const GameSettings& settings)
-    : engine_(engine), app_(app), server_(server), gameSettings_(settings) {}
+    : engine_(engine),
+      app_(app),
+      server_(server),
+      gameSettings_(settings),
+      life_(engine.timers()) {}
 
 AdsModule::~AdsModule() {
-  *alive_ = false;
   if (cycleTimer_) engine_.timers().cancel(cycleTimer_);
-}
-
-TimerId AdsModule::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<bool> alive = alive_;
-  return engine_.timers().performWithDelay(ms, [alive, fn = std::move(fn)] {
-    if (auto a = alive.lock(); a && *a) fn();
-  });
 }
 
 void AdsModule::load(int gameStartCount) {
@@ -40,11 +36,11 @@ void AdsModule::load(int gameStartCount) {
   enabled_ = false;
   const std::string& platform = engine_.device().platformName;
   if (platform == "Android") {
-    std::weak_ptr<bool> alive = alive_;
+    auto alive = life_.token();
     engine_.ads().init(
         "inneractive", gameSettings_.inneractiveAppIdAndroid,
         [this, alive](const std::string& error) {
-          if (auto a = alive.lock(); !a || !*a) return;
+          if (!ModuleLife::isAlive(alive)) return;
           logInfo("ads: the banner failed (" + error + "); LeadBolt takes the strip");
           showAds(true);
         });
@@ -58,20 +54,20 @@ void AdsModule::load(int gameStartCount) {
 
 void AdsModule::initAds(bool returningUser) {
   if (!enabled_) return;
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = life_.token();
   server_.get(kSettingsPath, [this, alive](const std::string& body) {
-    if (auto a = alive.lock(); !a || !*a) return;
+    if (!ModuleLife::isAlive(alive)) return;
     // A reply without a pair we know changes nothing.
     applyAdSettings(body, settings_);
   });
-  after(returningUser ? kReturningUserFirstWait : settings_.adsHiddenTime,
-        [this] { showAds(false); });
+  life_.after(returningUser ? kReturningUserFirstWait : settings_.adsHiddenTime,
+              [this] { showAds(false); });
 }
 
 void AdsModule::showAds(bool fallback) {
   if (fallback && cycleTimer_) engine_.timers().cancel(cycleTimer_);
   cycleTimer_ =
-      after(settings_.adsDisplayTime + settings_.adsHiddenTime, [this] { showAds(false); });
+      life_.after(settings_.adsDisplayTime + settings_.adsHiddenTime, [this] { showAds(false); });
 
   const double share =
       static_cast<double>(leadboltCount_) / (leadboltCount_ + inneractiveCount_) * 100;
@@ -80,25 +76,25 @@ void AdsModule::showAds(bool fallback) {
   // The hide timer starts with the ad and reads the display time then: a
   // reply that came in meanwhile counts from that timer on.
   if (!fallback && lastAd_ == "leadbolt") {
-    after(kShowDelay, [this] {
+    life_.after(kShowDelay, [this] {
       inneractiveShowAd();
-      after(settings_.adsDisplayTime,
-            [this] { after(kHideDelay, [this] { engine_.ads().hide(); }); });
+      life_.after(settings_.adsDisplayTime,
+                  [this] { life_.after(kHideDelay, [this] { engine_.ads().hide(); }); });
     });
   } else {
-    after(kShowDelay, [this, fallback] {
+    life_.after(kShowDelay, [this, fallback] {
       leadboltShowAd(fallback);
-      after(settings_.adsDisplayTime,
-            [this] { after(kHideDelay, [this] { engine_.webPopup().hide(); }); });
+      life_.after(settings_.adsDisplayTime,
+                  [this] { life_.after(kHideDelay, [this] { engine_.webPopup().hide(); }); });
     });
   }
 }
 
 void AdsModule::leadboltShowAd(bool fallback) {
   engine_.webPopup().hide();
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = life_.token();
   engine_.webPopup().show(kLeadboltPage, kStrip, [this, alive](const std::string& url) {
-    if (auto a = alive.lock(); !a || !*a) return false;
+    if (!ModuleLife::isAlive(alive)) return false;
     return leadboltOpenAd(url);
   });
   lastAd_ = "leadbolt";
@@ -117,7 +113,7 @@ void AdsModule::inneractiveShowAd() {
   lastAd_ = "inneractive";
   ++inneractiveCount_;
   const double refreshSeconds = settings_.adsDisplayTime * 0.3 / 1000;
-  after(kBannerDelay, [this, refreshSeconds] {
+  life_.after(kBannerDelay, [this, refreshSeconds] {
     app_.analyticsLogEvent("Ads_inneractive_impressions");
     engine_.ads().show("banner", kStrip.x, kStrip.y, refreshSeconds);
   });

@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "game/promotion/game_server.h"
+#include "game/promotion/module_life.h"
 #include "game/promotion/server_replies.h"
 #include "game/shell/app_services.h"
 #include "game/shell/config.h"
@@ -56,8 +57,6 @@ class AdsModule {
 
  private:
   void inneractiveShowAd();
-  /// A one-shot timer that does nothing once the module is gone.
-  TimerId after(double ms, std::function<void()> fn);
 
   Engine& engine_;
   AppServices& app_;
@@ -69,7 +68,7 @@ class AdsModule {
   int inneractiveCount_ = 1;
   TimerId cycleTimer_ = 0;
   bool enabled_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  ModuleLife life_;
 };
 
 /// True when `url` holds "ads", any one character, and "html": the strip's own page.

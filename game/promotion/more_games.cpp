@@ -39,19 +39,10 @@ MoreGames::MoreGames(Engine& engine, MyFont& font, const GameSettings& settings,
       appWallAllowed_(
           engine.device().platformName == "Android" ||
           (engine.device().platformName == "iPhone OS" && settings.gameType == Edition::Lite)),
-      global_(engine,
-              {{45 - bleedX + 30, 30 - bleedY + 20}, {45 - bleedX - 12, 30 - bleedY + 46}}) {
+      global_(engine, {{45 - bleedX + 30, 30 - bleedY + 20}, {45 - bleedX - 12, 30 - bleedY + 46}}),
+      life_(engine.timers()) {
   drawGlobalMoreGamesButton();
   hideGlobalMoreGamesButton();
-}
-
-MoreGames::~MoreGames() { *alive_ = false; }
-
-TimerId MoreGames::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<bool> alive = alive_;
-  return engine_.timers().performWithDelay(ms, [alive, fn = std::move(fn)] {
-    if (auto a = alive.lock(); a && *a) fn();
-  });
 }
 
 void MoreGames::showLeadBoltAppWall() {
@@ -67,28 +58,21 @@ void MoreGames::showMoreGames() {
   text->y = 140;
   std::weak_ptr<RectShape> weakDim = dim;
   std::weak_ptr<Group> weakText = text;
-  after(kNoticeTime, [weakDim, weakText] {
+  life_.after(kNoticeTime, [weakDim, weakText] {
     if (auto d = weakDim.lock()) d->removeSelf();
     if (auto t = weakText.lock()) t->removeSelf();
   });
-  after(kNoticeTime, [this] { showLeadBoltAppWall(); });
+  life_.after(kNoticeTime, [this] { showLeadBoltAppWall(); });
 }
 
 std::shared_ptr<PromoButton> MoreGames::drawMoreGamesButton(const std::shared_ptr<Group>& parent,
                                                             double x, double y,
                                                             const std::string& calledFrom) {
-  auto button = PromoButton::create(engine_, parent, kButtonFile, x, y, calledFrom);
-  std::weak_ptr<PromoButton> weak = button;
-  std::weak_ptr<bool> alive = alive_;
-  button->touchFunction = [this, weak, alive](const TouchEvent& e) {
-    auto b = weak.lock();
-    if (auto a = alive.lock(); !b || !a || !*a) return true;
-    pulsePromoButton(engine_, b);
-    if (e.phase == TouchPhase::Ended) showMoreGames();
-    return true;
-  };
-  button->onTouch = button->touchFunction;
-  return button;
+  return PromoButton::create(engine_, parent, kButtonFile, x, y, calledFrom, life_.token(),
+                             [this](PromoButton& b, const TouchEvent& e) {
+                               pulsePromoButton(engine_, b.shared_from_this());
+                               if (e.phase == TouchPhase::Ended) showMoreGames();
+                             });
 }
 
 void MoreGames::drawGlobalMoreGamesButton() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "game/hud/my_font.h"
+#include "game/promotion/module_life.h"
 #include "game/promotion/promo_button.h"
 #include "game/shell/config.h"
 
@@ -21,7 +22,6 @@ class MoreGames {
   /// Loading the module draws the global button and hides it at once.
   MoreGames(Engine& engine, MyFont& font, const GameSettings& settings, double bleedX,
             double bleedY);
-  ~MoreGames();
   MoreGames(const MoreGames&) = delete;
   MoreGames& operator=(const MoreGames&) = delete;
 
@@ -43,14 +43,12 @@ class MoreGames {
   const std::shared_ptr<PromoButton>& globalButton() const { return global_.button(); }
 
  private:
-  TimerId after(double ms, std::function<void()> fn);
-
   Engine& engine_;
   MyFont& font_;
   const GameSettings& settings_;
   bool appWallAllowed_ = false;
   GlobalButton global_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  ModuleLife life_;
 };
 
 /// The small pulse every promotion button gives on a touch: up to 1.1 over

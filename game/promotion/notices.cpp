@@ -7,33 +7,29 @@ namespace vex::game {
 
 Notices::Notices(Engine& engine, MyFont& font, GameServer& server, MoreGames& moreGames,
                  const GameSettings& settings)
-    : engine_(engine), font_(font), server_(server), moreGames_(moreGames), settings_(settings) {}
-
-Notices::~Notices() { *alive_ = false; }
-
-TimerId Notices::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<bool> alive = alive_;
-  return engine_.timers().performWithDelay(ms, [alive, fn = std::move(fn)] {
-    if (auto a = alive.lock(); a && *a) fn();
-  });
-}
+    : engine_(engine),
+      font_(font),
+      server_(server),
+      moreGames_(moreGames),
+      settings_(settings),
+      life_(engine.timers()) {}
 
 void Notices::showUpsellAlert() {
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = life_.token();
   engine_.alerts().show("There is much more fun in the FULL VERSION!", "",
                         {"FULL VERSION", "Later"}, [this, alive](int button) {
-                          if (auto a = alive.lock(); !a || !*a || button != 1) return;
+                          if (!ModuleLife::isAlive(alive) || button != 1) return;
                           if (!engine_.urls().open(settings_.fullVersionPage))
                             logWarning("upsell: the store page could not be opened");
                         });
 }
 
 void Notices::showMoregamesPopup() {
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = life_.token();
   engine_.alerts().show("Want to download a free game?", "", {"No, Thanks", "Yes"},
                         [this, alive](int button) {
-                          if (auto a = alive.lock(); !a || !*a || button != 2) return;
-                          after(100, [this] { moreGames_.showMoreGames(); });
+                          if (!ModuleLife::isAlive(alive) || button != 2) return;
+                          life_.after(100, [this] { moreGames_.showMoreGames(); });
                         });
 }
 
@@ -50,18 +46,18 @@ void Notices::checkForUpdate() {
     version_ = settings_.iOS_Paid_VersionCode;
     path = "/iOS_Paid_VersionCode.txt";
   }
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = life_.token();
   server_.get(path, [this, alive](const std::string& body) {
-    if (auto a = alive.lock(); !a || !*a) return;
+    if (!ModuleLife::isAlive(alive)) return;
     const std::optional<long> latest = parseVersionCode(body);
     if (latest && *latest > *version_) showText(kUpdateText, 140);
   });
 }
 
 void Notices::showPushText() {
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = life_.token();
   server_.get(kPushTextPath, [this, alive](const std::string& body) {
-    if (auto a = alive.lock(); !a || !*a) return;
+    if (!ModuleLife::isAlive(alive)) return;
     showText(body, 280);
   });
 }
@@ -73,7 +69,7 @@ void Notices::showText(const std::string& text, double y) {
   block->x = 240;
   block->y = y;
   std::weak_ptr<Group> weak = block;
-  after(kShownFor, [weak] {
+  life_.after(kShownFor, [weak] {
     if (auto b = weak.lock()) b->removeSelf();
   });
 }

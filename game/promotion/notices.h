@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "game/hud/my_font.h"
 #include "game/promotion/game_server.h"
+#include "game/promotion/module_life.h"
 #include "game/promotion/more_games.h"
 #include "game/shell/config.h"
 
@@ -22,7 +23,6 @@ class Notices {
 
   Notices(Engine& engine, MyFont& font, GameServer& server, MoreGames& moreGames,
           const GameSettings& settings);
-  ~Notices();
   Notices(const Notices&) = delete;
   Notices& operator=(const Notices&) = delete;
 
@@ -42,7 +42,6 @@ class Notices {
 
  private:
   void showText(const std::string& text, double y);
-  TimerId after(double ms, std::function<void()> fn);
 
   Engine& engine_;
   MyFont& font_;
@@ -50,7 +49,7 @@ class Notices {
   MoreGames& moreGames_;
   const GameSettings& settings_;
   std::optional<long> version_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  ModuleLife life_;
 };
 
 }  // namespace vex::game

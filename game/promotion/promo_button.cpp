@@ -5,7 +5,8 @@ namespace vex::game {
 std::shared_ptr<PromoButton> PromoButton::create(Engine& engine,
                                                  const std::shared_ptr<Group>& parent,
                                                  const std::string& file, double x, double y,
-                                                 std::string calledFrom) {
+                                                 std::string calledFrom, std::weak_ptr<bool> owner,
+                                                 Action act) {
   std::shared_ptr<PromoButton> b(new PromoButton(engine.display().loadPicture(file)));
   b->setSize(kWidth, kHeight);
   b->name = file;
@@ -13,6 +14,13 @@ std::shared_ptr<PromoButton> PromoButton::create(Engine& engine,
   b->y = y;
   b->alpha = 1;
   b->calledFrom = std::move(calledFrom);
+  std::weak_ptr<PromoButton> weak = b;
+  b->touchFunction = [weak, owner = std::move(owner), act = std::move(act)](const TouchEvent& e) {
+    auto self = weak.lock();
+    if (self && ModuleLife::isAlive(owner)) act(*self, e);
+    return true;
+  };
+  b->onTouch = b->touchFunction;
   (parent ? parent : engine.display().stage())->insert(b);
   return b;
 }

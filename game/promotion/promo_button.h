@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/promotion/module_life.h"
 
 namespace vex::game {
 
@@ -14,11 +15,14 @@ class PromoButton : public Image {
   static constexpr double kWidth = 90;
   static constexpr double kHeight = 60;
 
+  using Action = std::function<void(PromoButton& button, const TouchEvent& event)>;
   /// The picture `file` at (x, y) in `parent` (on top of the stage when null),
-  /// alpha 1, with `touchFunction` attached.
+  /// alpha 1. Its `touchFunction`, attached, runs `act` on every touch while
+  /// the module holding `owner` lives, and reports every touch as handled.
   static std::shared_ptr<PromoButton> create(Engine& engine, const std::shared_ptr<Group>& parent,
                                              const std::string& file, double x, double y,
-                                             std::string calledFrom);
+                                             std::string calledFrom, std::weak_ptr<bool> owner,
+                                             Action act);
 
   std::string calledFrom;
   bool isHidden = false;

@@ -10,35 +10,18 @@ Rating::Rating(Engine& engine, AppServices& app, const GameSettings& settings,
       app_(app),
       settings_(settings),
       totalLevels_(std::move(totalLevels)),
-      global_(engine,
-              {{45 - bleedX + 30, 30 - bleedY - 10}, {45 - bleedX - 14, 30 - bleedY + 94}}) {}
-
-Rating::~Rating() { *alive_ = false; }
-
-TimerId Rating::after(double ms, std::function<void()> fn) {
-  std::weak_ptr<bool> alive = alive_;
-  return engine_.timers().performWithDelay(ms, [alive, fn = std::move(fn)] {
-    if (auto a = alive.lock(); a && *a) fn();
-  });
-}
+      global_(engine, {{45 - bleedX + 30, 30 - bleedY - 10}, {45 - bleedX - 14, 30 - bleedY + 94}}),
+      life_(engine.timers()) {}
 
 std::shared_ptr<PromoButton> Rating::drawRateUsButton(const std::shared_ptr<Group>& parent,
                                                       double x, double y,
                                                       const std::string& calledFrom) {
-  auto button = PromoButton::create(engine_, parent, kButtonFile, x, y, calledFrom);
-  std::weak_ptr<PromoButton> weak = button;
-  std::weak_ptr<bool> alive = alive_;
-  button->touchFunction = [this, weak, alive](const TouchEvent& e) {
-    auto b = weak.lock();
-    if (auto a = alive.lock(); !b || !a || !*a) return true;
-    if (e.phase == TouchPhase::Ended) {
-      app_.analyticsLogEvent("Rating_touched_" + b->calledFrom);
-      after(10, [this] { openRatingsURL(); });
-    }
-    return true;
-  };
-  button->onTouch = button->touchFunction;
-  return button;
+  return PromoButton::create(engine_, parent, kButtonFile, x, y, calledFrom, life_.token(),
+                             [this](PromoButton& b, const TouchEvent& e) {
+                               if (e.phase != TouchPhase::Ended) return;
+                               app_.analyticsLogEvent("Rating_touched_" + b.calledFrom);
+                               life_.after(10, [this] { openRatingsURL(); });
+                             });
 }
 
 void Rating::drawGlobalRateUsButton() {
@@ -76,10 +59,10 @@ void Rating::rateMyApp() {
 }
 
 void Rating::showRateAlert() {
-  std::weak_ptr<bool> alive = alive_;
+  auto alive = life_.token();
   engine_.alerts().show(kTitle, "", {"No, Thanks", "May be Later", "Rate This Game"},
                         [this, alive](int button) {
-                          if (auto a = alive.lock(); !a || !*a) return;
+                          if (!ModuleLife::isAlive(alive)) return;
                           switch (button) {
                             case 1:
                               app_.analyticsLogEvent("Rating_NoThanks");
@@ -92,7 +75,7 @@ void Rating::showRateAlert() {
                             case 3:
                               app_.analyticsLogEvent("Rating_RateTheGame");
                               app_.saveValue(kCounterFile, kAnswered);
-                              after(100, [this] { openRatingsURL(); });
+                              life_.after(100, [this] { openRatingsURL(); });
                               break;
                             default:
                               break;  // dismissed: asked again next time

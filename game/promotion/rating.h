@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/promotion/module_life.h"
 #include "game/promotion/promo_button.h"
 #include "game/shell/app_services.h"
 #include "game/shell/config.h"
@@ -27,7 +28,6 @@ class Rating {
   /// the catalogue is read after the button is made).
   Rating(Engine& engine, AppServices& app, const GameSettings& settings,
          std::function<int()> totalLevels, double bleedX, double bleedY);
-  ~Rating();
   Rating(const Rating&) = delete;
   Rating& operator=(const Rating&) = delete;
 
@@ -54,14 +54,13 @@ class Rating {
 
  private:
   double counter();
-  TimerId after(double ms, std::function<void()> fn);
 
   Engine& engine_;
   AppServices& app_;
   const GameSettings& settings_;
   std::function<int()> totalLevels_;
   GlobalButton global_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  ModuleLife life_;
 };
 
 }  // namespace vex::game
