@@ -66,7 +66,7 @@ class AdsModule {
   std::string lastAd_ = "inneractive";
   int leadboltCount_ = 1;
   int inneractiveCount_ = 1;
-  TimerId cycleTimer_ = 0;
+  TimerId cycleTimer_;
   bool enabled_ = false;
   ModuleLife life_;
 };

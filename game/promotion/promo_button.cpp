@@ -39,7 +39,7 @@ void GlobalButton::hide() {
   if (!button_) return;
   button_->alpha = kHiddenAlpha;
   if (button_->showTween) engine_.tweens().cancel(button_->showTween);
-  button_->showTween = 0;
+  button_->showTween.clear();
   if (button_->isHidden) return;
   button_->isHidden = true;
   button_->onTouch = nullptr;
@@ -67,7 +67,7 @@ void GlobalButton::show(const std::string& calledFrom, double delayMs) {
   zoom.easing = Easing::OutQuad;
   std::weak_ptr<PromoButton> weak = button_;
   zoom.onComplete = [weak] {
-    if (auto b = weak.lock()) b->showTween = 0;
+    if (auto b = weak.lock()) b->showTween.clear();
   };
   button_->showTween = engine_.tweens().to(button_, zoom);
   if (!button_->isHidden) return;

@@ -28,7 +28,7 @@ class PromoButton : public Image {
   bool isHidden = false;
   std::function<bool(const TouchEvent&)> touchFunction;
   /// The running show tween of a global button (0: none).
-  TweenId showTween = 0;
+  TweenId showTween;
 
  protected:
   explicit PromoButton(std::shared_ptr<Texture> t) : Image(std::move(t)) {}
