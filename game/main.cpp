@@ -1,6 +1,4 @@
 // vexwings: the game binary.
-#include <SDL.h>
-
 #include <cstdio>
 
 #include "game/shell/launcher.h"
@@ -9,10 +7,8 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = vex::game::parseOptions(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "vexwings: %s\n%s", error.c_str(), vex::game::usageText());
+    std::fprintf(stderr, "vexwings: %s (see --help)\n", error.c_str());
     return 2;
   }
-  int code = vex::game::runApp(*options);
-  SDL_Quit();
-  return code;
+  return vex::game::runApp(*options);
 }

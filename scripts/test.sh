@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once plainly, once under
-# the address and undefined-behaviour sanitizers. Needs no display.
+# the address and undefined-behaviour sanitizers; then a short run of each
+# fuzz target (scripts/fuzz.sh). Needs no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,3 +13,5 @@ for kind in plain asan; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
 done
+echo "== fuzz targets =="
+bash scripts/fuzz.sh 5

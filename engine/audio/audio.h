@@ -1,13 +1,15 @@
 #pragma once
 // Sound effects and music on numbered channels (1-based, as the game counts
-// them). Two implementations: SDL_mixer for the window, and a recording one for
-// headless runs and tests that follows the virtual clock.
+// them). Two implementations: SDL_mixer for the window (in the SDL backend),
+// and a recording one for headless runs and tests that follows the virtual
+// clock.
 //
 // Both behave alike where the game can tell: a sound holds its channel for its
 // decoded length (times its passes), a paused channel is still taken, and only
 // one music stream plays at a time (starting one stops the other, wherever it
 // was), because SDL_mixer has a single music stream.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,13 +80,21 @@ class Audio {
   virtual const std::vector<PlayRecord>& plays() const = 0;
 };
 
-/// SDL_mixer at 22050 Hz with kChannelCount channels; music streams play through
-/// SDL_mixer's music stream but are addressed by the channel they were played on.
-/// Falls back to the recording backend (logged once) when no audio device opens.
-/// `resourceDir` is copied; the returned object owns the device and every sound.
-std::unique_ptr<Audio> makeMixerAudio(const std::string& resourceDir);
-/// The recording backend: decodes files only to learn their length, and runs on
-/// the clock passed to update() (starting at 0 ms).
-std::unique_ptr<Audio> makeRecordingAudio(const std::string& resourceDir);
+/// Tells how long a sound file plays, by decoding it and throwing the samples
+/// away. The recording backend asks it once per file.
+class SoundDecoder {
+ public:
+  virtual ~SoundDecoder() = default;
+  /// The length of one pass in ms of the file at `path` (infinity for a stream
+  /// whose length the decoder cannot tell); nullopt, logged under `name`, when
+  /// it cannot be decoded.
+  virtual std::optional<double> durationMs(const std::string& path, const std::string& name,
+                                           bool stream) = 0;
+};
+
+/// The recording backend: learns lengths from `decoder`, and runs on the clock
+/// passed to update() (starting at 0 ms). `resourceDir` is copied.
+std::unique_ptr<Audio> makeRecordingAudio(const std::string& resourceDir,
+                                          std::unique_ptr<SoundDecoder> decoder);
 
 }  // namespace vex

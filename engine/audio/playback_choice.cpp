@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -33,6 +35,11 @@ std::string playableSoundFile(const std::string& file,
   if (ext != ".m4a" && ext != ".aac" && ext != ".caf") return file;
   std::string twin = file.substr(0, dot) + ".ogg";
   return exists(twin) ? twin : file;
+}
+
+bool soundFileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace vex

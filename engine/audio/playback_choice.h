@@ -34,4 +34,8 @@ void forEachAudioChannel(int channel, int channelCount, F&& f) {
 std::string playableSoundFile(const std::string& file,
                               const std::function<bool(const std::string&)>& exists);
 
+/// True when `path` names a regular file (the decoders' own message for a
+/// missing one is unhelpful).
+bool soundFileExists(const std::string& path);
+
 }  // namespace vex

@@ -1,8 +1,6 @@
 // The recording backend: nothing is heard; every play is written down with the
 // virtual time it starts and ends, so headless runs and tests see the same
 // channel traffic (including "no free channel") as the game does with sound.
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -12,7 +10,6 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/mixer_device.h"
 #include "engine/audio/playback_choice.h"
 #include "engine/core/log.h"
 
@@ -30,7 +27,8 @@ struct Channel {
 
 class RecordingAudio final : public Audio {
  public:
-  explicit RecordingAudio(std::string resourceDir) : resourceDir_(std::move(resourceDir)) {}
+  RecordingAudio(std::string resourceDir, std::unique_ptr<SoundDecoder> decoder)
+      : resourceDir_(std::move(resourceDir)), decoder_(std::move(decoder)) {}
 
   SoundPtr loadSound(const std::string& file) override { return load(file, false); }
   SoundPtr loadStream(const std::string& file) override { return load(file, true); }
@@ -143,7 +141,7 @@ class RecordingAudio final : public Audio {
 
   SoundPtr load(const std::string& requested, bool stream) {
     const std::string file = playableSoundFile(requested, [this](const std::string& f) {
-      return audio_detail::fileExists((std::filesystem::path(resourceDir_) / f).string());
+      return soundFileExists((std::filesystem::path(resourceDir_) / f).string());
     });
     const std::string key = (stream ? "stream:" : "sound:") + file;
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
@@ -159,41 +157,22 @@ class RecordingAudio final : public Audio {
     return sound;
   }
 
-  // Decodes the file with SDL_mixer (on the silent driver) and throws the
-  // samples away: only the length is kept.
+  // Only the length is kept of a decoded file.
   std::optional<double> measure(const std::string& file, bool stream) {
     const std::string path = (std::filesystem::path(resourceDir_) / file).string();
-    if (!audio_detail::fileExists(path)) {
+    if (!soundFileExists(path)) {
       logWarning("audio: missing sound file " + file);
       return std::nullopt;
     }
-    if (!decoder_) decoder_.emplace(true);
-    if (!decoder_->ok()) {
-      logWarning("audio: cannot open a decoder for " + file + ": " + decoder_->error());
+    if (!decoder_) {
+      logWarning("audio: no decoder for " + file);
       return std::nullopt;
     }
-    if (stream) {
-      Mix_Music* music = Mix_LoadMUS(path.c_str());
-      if (!music) {
-        logWarning("audio: cannot load music " + file + ": " + Mix_GetError());
-        return std::nullopt;
-      }
-      const double ms = audio_detail::musicDurationMs(music);
-      Mix_FreeMusic(music);
-      return ms;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-      logWarning("audio: cannot load sound " + file + ": " + Mix_GetError());
-      return std::nullopt;
-    }
-    const double ms = decoder_->chunkDurationMs(*chunk);
-    Mix_FreeChunk(chunk);
-    return ms;
+    return decoder_->durationMs(path, file, stream);
   }
 
   std::string resourceDir_;
-  std::optional<audio_detail::MixerDevice> decoder_;
+  std::unique_ptr<SoundDecoder> decoder_;
   std::map<std::string, std::shared_ptr<Sound>> loaded_;
   std::array<Channel, kChannelCount + 1> channels_{};  // index 0 unused
   std::array<bool, kChannelCount + 1> streams_{};
@@ -204,8 +183,9 @@ class RecordingAudio final : public Audio {
 
 }  // namespace
 
-std::unique_ptr<Audio> makeRecordingAudio(const std::string& resourceDir) {
-  return std::make_unique<RecordingAudio>(resourceDir);
+std::unique_ptr<Audio> makeRecordingAudio(const std::string& resourceDir,
+                                          std::unique_ptr<SoundDecoder> decoder) {
+  return std::make_unique<RecordingAudio>(resourceDir, std::move(decoder));
 }
 
 }  // namespace vex

@@ -1,8 +1,8 @@
 #include "engine/core/engine.h"
 
+#include <cassert>
+
 #include "engine/core/log.h"
-#include "engine/services/desktop.h"
-#include "engine/services/recording.h"
 
 namespace vex {
 namespace {
@@ -13,29 +13,25 @@ ScreenMetrics metricsFor(const EngineConfig& c) {
 }
 }  // namespace
 
-Engine::Engine(EngineConfig config)
+Engine::Engine(EngineConfig config, PlatformParts platform)
     : config_(std::move(config)),
       timers_(clock_),
       tweens_(clock_),
-      textures_(config_.resourceDir),
-      display_(std::make_unique<Display>(textures_, metricsFor(config_))),
+      pictures_(std::move(platform.pictures)),
+      display_(std::make_unique<Display>(*pictures_, metricsFor(config_))),
       touch_(display_->stage()),
-      random_(config_.randomSeed) {
+      audio_(std::move(platform.audio)),
+      http_(std::move(platform.http)),
+      random_(config_.randomSeed),
+      alerts_(std::move(platform.alerts)),
+      urls_(std::move(platform.urls)),
+      ads_(std::move(platform.ads)) {
+  assert(pictures_ && audio_ && http_ && alerts_ && urls_ && ads_ && platform.makeWebPopup &&
+         "the engine needs every part of its platform");
   std::error_code ec;
   std::filesystem::create_directories(config_.documentsDir, ec);
   if (ec) logWarning("cannot make documents directory " + config_.documentsDir.string());
-  const std::string res = config_.resourceDir.string();
-  audio_ = config_.headless ? makeRecordingAudio(res) : makeMixerAudio(res);
-  http_ = makeCurlHttp();
-  urls_ = config_.headless ? makeRecordingUrlOpener() : makeDesktopUrlOpener();
-  if (config_.headless) {
-    alerts_ = std::make_unique<RecordingAlerts>();
-    webPopup_ = std::make_unique<RecordingWebPopup>();
-  } else {
-    alerts_ = makeDesktopAlerts();
-    webPopup_ = makeDesktopWebPopup(*display_, *urls_, res);
-  }
-  ads_ = config_.headless ? makeRecordingBannerAds() : makeDesktopBannerAds();
+  webPopup_ = platform.makeWebPopup(*display_, *urls_);
   analytics_ = makeFileAnalytics(config_.documentsDir);
 }
 
@@ -87,7 +83,7 @@ void Engine::runFrame() {
   for (const auto& k : keys)
     if (onKey) onKey(k);
   http_->poll();
-  pollDesktopAlerts(*alerts_);
+  alerts_->poll();
   std::vector<std::function<void()>> posted;
   posted.swap(posted_);
   for (auto& fn : posted) fn();

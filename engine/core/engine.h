@@ -1,7 +1,8 @@
 #pragma once
 // The engine: one object owning the clock, timers, per-frame listeners,
-// tweens, the display tree, touch, physics, audio, HTTP and the outside
-// services. The backend drives it one frame at a time through runFrame().
+// tweens, the display tree, touch, physics, and the platform it was handed
+// (pictures, audio, HTTP and the outside services). The backend drives it one
+// frame at a time through runFrame().
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,16 +10,13 @@
 #include <vector>
 
 #include "engine/anim/tweens.h"
-#include "engine/audio/audio.h"
-#include "engine/backend/sdl/texture_store.h"
 #include "engine/core/clock.h"
+#include "engine/core/platform_parts.h"
 #include "engine/core/random.h"
 #include "engine/core/timers.h"
 #include "engine/display/display.h"
 #include "engine/input/touch.h"
-#include "engine/io/http.h"
 #include "engine/physics/world.h"
-#include "engine/services/services.h"
 
 namespace vex {
 
@@ -30,13 +28,13 @@ struct EngineConfig {
   DeviceProfile device;                ///< the device the game believes it runs on
   int pixelWidth = 0;                  ///< screen size in pixels; 0 takes the device's
   int pixelHeight = 0;
-  bool headless = true;  ///< recording audio and services, virtual clock
   uint64_t randomSeed = 1;
 };
 
 class Engine {
  public:
-  explicit Engine(EngineConfig config);
+  /// Takes over every part of `platform` (each must be set).
+  Engine(EngineConfig config, PlatformParts platform);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -80,7 +78,7 @@ class Engine {
   Tweens& tweens() { return tweens_; }
   Display& display() { return *display_; }
   const Display& display() const { return *display_; }
-  TextureStore& textures() { return textures_; }
+  TextureLoader& textures() { return *pictures_; }
   TouchDispatcher& touch() { return touch_; }
   PhysicsWorld& physics() { return physics_; }
   Audio& audio() { return *audio_; }
@@ -122,7 +120,7 @@ class Engine {
   Timers timers_;
   FrameListeners frameListeners_;
   Tweens tweens_;
-  TextureStore textures_;
+  std::shared_ptr<TextureLoader> pictures_;
   std::unique_ptr<Display> display_;
   TouchDispatcher touch_;
   PhysicsWorld physics_;

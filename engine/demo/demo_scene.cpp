@@ -1,5 +1,7 @@
 #include "engine/demo/demo_scene.h"
 
+#include "engine/core/engine.h"
+
 namespace vex {
 
 void DemoScene::build(Engine& engine, const std::string& sheetFile, int frameW, int frameH) {
@@ -15,11 +17,9 @@ void DemoScene::build(Engine& engine, const std::string& sheetFile, int frameW, 
   ground->setFillColor(0.3, 0.7, 0.25);
 
   // A sprite that flaps and swings back and forth.
-  auto sv = chooseSheetVariant(sheetFile, m.contentScale,
-                               engine.textures().exists(withSuffix(sheetFile, "@2")),
-                               engine.textures().exists(withSuffix(sheetFile, "@4")));
-  int f = sv.factor;
-  auto sheet = d.newImageSheet(sv.file, frameW * f, frameH * f, 4, sv.scaleCorrection);
+  // Its sharper files have frames of exactly two and four times the size.
+  auto sheet = d.newScaledSheet(
+      {sheetFile, frameW, frameH, frameW * 2, frameH * 2, frameW * 4, frameH * 4}, 4);
   auto set = std::make_shared<SpriteSet>();
   set->sheet = sheet;
   set->frameCount = 4;

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/display/shapes.h"
+#include "engine/display/sprite.h"
 
 namespace vex {
+
+class Engine;
 
 struct DemoScene {
   /// Builds the scene into the engine's stage. `sheetFile` is a 4-frame-wide

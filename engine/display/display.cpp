@@ -47,16 +47,17 @@ std::shared_ptr<Group> Display::newGroup(const std::shared_ptr<Group>& parent) {
   return g;
 }
 
-std::string Display::pictureVariant(const std::string& file) const {
-  if (metrics_.pixelsPerPoint >= 4) {
-    std::string f = withSuffix(file, "@4");
-    if (loader_.exists(f)) return f;
-  }
-  if (metrics_.pixelsPerPoint >= 1.5) {
-    std::string f = withSuffix(file, "@2");
-    if (loader_.exists(f)) return f;
-  }
-  return file;
+PictureVariant Display::pictureVariant(const std::string& file) const {
+  // Only the files the rule could take are looked for.
+  const double s = metrics_.contentScale;
+  constexpr auto rule = VariantRule::Picture;
+  const bool has4 = wantsAt4(rule, s) && loader_.exists(withSuffix(file, "@4"));
+  const bool has2 = !has4 && wantsAt2(rule, s) && loader_.exists(withSuffix(file, "@2"));
+  return choosePictureVariant(file, rule, s, has2, has4);
+}
+
+std::shared_ptr<Texture> Display::loadPicture(const std::string& file) {
+  return loader_.load(pictureVariant(file).file);
 }
 
 std::shared_ptr<Image> Display::newImage(const std::shared_ptr<Group>& parent,
@@ -68,8 +69,7 @@ std::shared_ptr<Image> Display::newImage(const std::shared_ptr<Group>& parent,
 
 std::shared_ptr<Image> Display::newImageRect(const std::shared_ptr<Group>& parent,
                                              const std::string& file, double w, double h) {
-  auto tex = loader_.load(pictureVariant(file));
-  auto img = Image::create(tex, w, h);
+  auto img = Image::create(loadPicture(file), w, h);
   img->name = file;
   place(parent, img);
   return img;
@@ -90,15 +90,25 @@ std::shared_ptr<RectShape> Display::newRoundedRect(const std::shared_ptr<Group>&
   return r;
 }
 
+std::shared_ptr<ImageSheet> Display::newScaledSheet(const SheetFiles& f, int frameCount) {
+  const bool has2 = f.frameW2 > 0, has4 = f.frameW4 > 0;
+  PictureVariant v =
+      choosePictureVariant(f.baseFile, VariantRule::Sheet, metrics_.contentScale, has2, has4);
+  if (f.frameW1 == 0 && has2) v = {withSuffix(f.baseFile, "@2"), 1, 2};
+  const int w = v.factor == 4 ? f.frameW4 : v.factor == 2 ? f.frameW2 : f.frameW1;
+  const int h = v.factor == 4 ? f.frameH4 : v.factor == 2 ? f.frameH2 : f.frameH1;
+  auto sheet = newImageSheet(v.file, w, h, frameCount);
+  sheet->scaleCorrection = v.scaleCorrection;
+  return sheet;
+}
+
 std::shared_ptr<ImageSheet> Display::newImageSheet(const std::string& file, int frameWidth,
-                                                   int frameHeight, int frameCount,
-                                                   double scaleCorrection) {
+                                                   int frameHeight, int frameCount) {
   auto sheet = std::make_shared<ImageSheet>();
   sheet->texture = loader_.load(file);
   sheet->frameWidth = frameWidth;
   sheet->frameHeight = frameHeight;
   sheet->frameCount = frameCount;
-  sheet->scaleCorrection = scaleCorrection;
   if (sheet->texture && frameWidth > 0 && frameHeight > 0) {
     int cols = sheet->texture->pixelWidth / frameWidth;
     int rows = sheet->texture->pixelHeight / frameHeight;

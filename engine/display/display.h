@@ -9,6 +9,7 @@
 #include "engine/display/display_object.h"
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
+#include "engine/display/variants.h"
 
 namespace vex {
 
@@ -43,7 +44,7 @@ class Display {
   std::shared_ptr<Group> newGroup(const std::shared_ptr<Group>& parent = nullptr);
   /// A picture at the size of its plain file, in points.
   std::shared_ptr<Image> newImage(const std::shared_ptr<Group>& parent, const std::string& file);
-  /// A picture drawn `w` x `h` points, from its "@2" or "@4" file on sharp screens.
+  /// A picture drawn `w` x `h` points, from its file for this screen (loadPicture).
   std::shared_ptr<Image> newImageRect(const std::shared_ptr<Group>& parent, const std::string& file,
                                       double w, double h);
   /// A rectangle whose top-left corner is at (left, top); its anchor is its centre.
@@ -52,19 +53,28 @@ class Display {
   std::shared_ptr<RectShape> newRoundedRect(const std::shared_ptr<Group>& parent, double left,
                                             double top, double w, double h, double radius);
 
-  /// A sheet of equal frames from exactly `file` (sizes in the file's pixels).
+  /// A sheet of equal frames from exactly `file` (sizes in the file's pixels),
+  /// with no scale correction.
   std::shared_ptr<ImageSheet> newImageSheet(const std::string& file, int frameWidth,
-                                            int frameHeight, int frameCount,
-                                            double scaleCorrection = 1);
+                                            int frameHeight, int frameCount);
+  /// The sheet of `files` for this screen, chosen by the sheet rule over
+  /// the files the sheet has, cut at that file's frame size and carrying its
+  /// scale correction; `frameCount` is the number of frames sprites take from
+  /// it. A sheet with only an "@2" file serves every screen as it is, with no
+  /// correction.
+  std::shared_ptr<ImageSheet> newScaledSheet(const SheetFiles& files, int frameCount);
   std::shared_ptr<Sprite> newSprite(const std::shared_ptr<Group>& parent,
                                     std::shared_ptr<const SpriteSet> set);
   /// Puts a sprite made elsewhere (a game type deriving from Sprite) into
   /// `parent` (or on top of the stage) and animates it from now on.
   void addSprite(const std::shared_ptr<Group>& parent, const std::shared_ptr<Sprite>& sprite);
 
-  /// The variant of a plain picture for this screen: "@4" from 4 pixels per
-  /// point, "@2" from 1.5, when the file exists.
-  std::string pictureVariant(const std::string& file) const;
+  /// The file of a picture for this screen: the picture rule over the
+  /// "@2" and "@4" files that exist.
+  PictureVariant pictureVariant(const std::string& file) const;
+  /// The picture of `file` for this screen, to draw at the plain file's size
+  /// in points; nullptr (logged once) when it cannot be read.
+  std::shared_ptr<Texture> loadPicture(const std::string& file);
 
   /// Advances every playing sprite; called once per frame.
   void advanceSprites(double dtMs);

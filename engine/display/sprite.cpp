@@ -83,17 +83,4 @@ void Sprite::drawSelf(RenderTarget& target, const Affine& toContent, double alph
   drawTexturedQuad(target, sh.texture.get(), localRect(), toContent, alpha, u0, v0, u1, v1);
 }
 
-std::string withSuffix(const std::string& file, const std::string& suffix) {
-  auto dot = file.rfind('.');
-  auto slash = file.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file + suffix;
-  return file.substr(0, dot) + suffix + file.substr(dot);
-}
-
-SheetVariant chooseSheetVariant(const std::string& baseFile, double s, bool hasAt2, bool hasAt4) {
-  if (hasAt4 && s < 0.3) return {withSuffix(baseFile, "@4"), 0.25, 4};
-  if (hasAt2 && s < 1) return {withSuffix(baseFile, "@2"), 0.5, 2};
-  return {baseFile, 1, 1};
-}
-
 }  // namespace vex

@@ -1,7 +1,6 @@
 #pragma once
 // Sprite sheets of equal frames, frame sets and named sequences.
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,17 +76,5 @@ class Sprite : public DisplayObject {
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
-
-/// Which file of a sheet to load for a content scale (points per device pixel):
-/// "@4" below 0.3 when the sheet has one, "@2" below 1 when it has one, else the base.
-struct SheetVariant {
-  std::string file;
-  double scaleCorrection = 1;
-  int factor = 1;  ///< 1, 2 or 4: how much larger the file's frames are
-};
-SheetVariant chooseSheetVariant(const std::string& baseFile, double contentScale, bool hasAt2,
-                                bool hasAt4);
-/// "name.png" with suffix "@2" -> "name@2.png".
-std::string withSuffix(const std::string& file, const std::string& suffix);
 
 }  // namespace vex

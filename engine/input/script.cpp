@@ -4,8 +4,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/core/engine.h"
-
 namespace vex {
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
@@ -43,13 +41,6 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       s.touches.begin(), s.touches.end(),
       [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.timeMs < b.timeMs; });
   return s;
-}
-
-void ScriptPlayer::queueDue(Engine& engine) {
-  while (next_ < script_.touches.size() && script_.touches[next_].timeMs <= engine.now()) {
-    const auto& t = script_.touches[next_++];
-    engine.queueTouch(t.phase, t.x, t.y, 0);
-  }
 }
 
 }  // namespace vex

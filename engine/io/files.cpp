@@ -1,6 +1,7 @@
 #include "engine/io/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,10 +33,67 @@ std::optional<std::string> readFile(const fs::path& path) {
   return content;
 }
 
+SmallFile readSmallFile(const fs::path& path, size_t maxBytes) {
+  SmallFile result;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer. It changes nothing
+  // for a regular file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    result.status = errno == ENOENT ? SmallFileStatus::Missing : SmallFileStatus::Unreadable;
+    return result;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    result.status = SmallFileStatus::Unreadable;
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    result.status = SmallFileStatus::NotRegular;
+    return result;
+  }
+  result.text.resize(maxBytes);
+  size_t got = 0;
+  while (got < maxBytes) {
+    ssize_t n = ::read(fd, result.text.data() + got, maxBytes - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return {SmallFileStatus::Unreadable, {}};
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  result.text.resize(got);
+  result.status = SmallFileStatus::Read;
+  return result;
+}
+
+namespace {
+
+// Creates the temporary file beside `path` exclusively. Whatever stands at the
+// temporary name (a file left by a crash, a link planted there) is unlinked,
+// never followed or written through; a directory there cannot be unlinked and
+// the write fails.
+int createTemporary(const fs::path& tmp) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    // unlink removes a link itself, not what it points at.
+    if (::unlink(tmp.c_str()) != 0) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 bool writeFileAtomically(const fs::path& path, const std::string& content) {
   fs::path tmp = path;
   tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = createTemporary(tmp);
   if (fd < 0) {
     logWarning("cannot write " + path.string() + ": " + std::strerror(errno));
     return false;

@@ -1,20 +1,14 @@
-#include <regex>
+// The desktop's stand-in for a web popup: a clickable strip over the stage.
+#include "engine/services/desktop_web_popup.h"
 
 #include "engine/core/log.h"
 #include "engine/display/display.h"
 #include "engine/input/touch.h"
 #include "engine/io/files.h"
-#include "engine/services/desktop.h"
+#include "engine/services/html_links.h"
 
 namespace vex {
 namespace {
-
-/// The first href of a page, or "" when it has none.
-std::string firstLink(const std::string& html) {
-  static const std::regex href(R"re(href\s*=\s*["']([^"']+)["'])re", std::regex::icase);
-  std::smatch m;
-  return std::regex_search(html, m, href) ? m[1].str() : std::string();
-}
 
 class DesktopWebPopup final : public WebPopup {
  public:
@@ -31,7 +25,7 @@ class DesktopWebPopup final : public WebPopup {
       logWarning("web popup: cannot read " + page);
       return;
     }
-    link_ = firstLink(*html);
+    link_ = firstHref(*html);
     strip_ = display_.newRoundedRect(nullptr, area.x, area.y, area.w, area.h, 6);
     strip_->setFillColor(0.12, 0.16, 0.3, 0.92);
     strip_->name = "webPopup";

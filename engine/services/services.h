@@ -1,6 +1,7 @@
 #pragma once
 // Outside services behind small interfaces, each with a desktop implementation
-// and a recording one for tests and headless runs.
+// (those on SDL live in the SDL backend) and a recording one for tests and
+// headless runs.
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,10 @@ class Alerts {
   virtual void show(const std::string& title, const std::string& message,
                     const std::vector<std::string>& buttons, std::function<void(int)> onClick) = 0;
   virtual bool isShowing() const = 0;
+  /// Hands a click that came in since the last call to its callback; the
+  /// engine calls it at the start of every frame. Alerts answered on the spot
+  /// have nothing to hand over.
+  virtual void poll() {}
 };
 
 /// Opens an address in the browser or store app. Only http and https are opened.
@@ -45,10 +50,6 @@ class UrlOpener {
 /// True for an absolute http:// or https:// address (scheme in any case) with a
 /// host, and no spaces or control characters anywhere.
 bool isWebUrl(const std::string& url);
-
-/// Opens web addresses with SDL_OpenURL (the desktop's browser); rejected and
-/// failed opens are logged.
-std::unique_ptr<UrlOpener> makeDesktopUrlOpener();
 
 /// Opens nothing; remembers what it was asked to open.
 class RecordingUrlOpener final : public UrlOpener {

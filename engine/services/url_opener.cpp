@@ -1,9 +1,6 @@
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/log.h"
 #include "engine/services/services.h"
 
 namespace vex {
@@ -48,25 +45,6 @@ bool isWebUrl(const std::string& url) {
   return std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-namespace {
-
-class DesktopUrlOpener final : public UrlOpener {
- public:
-  bool open(const std::string& url) override {
-    if (!isWebUrl(url)) {
-      logWarning("open url: refusing an address that is not http or https");
-      return false;
-    }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-      logWarning("open url: the system could not open " + url + ": " + SDL_GetError());
-      return false;
-    }
-    return true;
-  }
-};
-
-}  // namespace
-
 bool RecordingUrlOpener::open(const std::string& url) {
   requested_.push_back(url);
   if (!isWebUrl(url) || systemFails_) return false;
@@ -74,7 +52,6 @@ bool RecordingUrlOpener::open(const std::string& url) {
   return true;
 }
 
-std::unique_ptr<UrlOpener> makeDesktopUrlOpener() { return std::make_unique<DesktopUrlOpener>(); }
 std::unique_ptr<RecordingUrlOpener> makeRecordingUrlOpener() {
   return std::make_unique<RecordingUrlOpener>();
 }

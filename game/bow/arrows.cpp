@@ -22,8 +22,7 @@ Arrows::Arrows(Creatures& creatures) : creatures_(creatures), engine_(creatures.
 
 ArrowPtr Arrows::drawArrow(double x, double y, double xScale, double yScale, double rotation) {
   Display& d = engine_.display();
-  auto arrow = Arrow::create(engine_.textures().load(d.pictureVariant(kArrowFile)), kArrowWidth,
-                             kArrowHeight);
+  auto arrow = Arrow::create(d.loadPicture(kArrowFile), kArrowWidth, kArrowHeight);
   d.stage()->insert(arrow);
   arrow->name = "arrow";
   arrow->x = x;

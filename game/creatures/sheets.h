@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/display/sprite.h"
+#include "engine/display/variants.h"
 
 namespace vex::game {
 
@@ -31,15 +32,6 @@ struct CreatureSheets {
 
   /// Loads every creature sheet for the engine's current content scale.
   static CreatureSheets load(Engine& engine);
-};
-
-/// Frame sizes of one sheet's files, in pixels of each file (they are not
-/// always exact multiples of the plain file's).
-struct SheetFiles {
-  std::string baseFile;
-  int frameW1 = 0, frameH1 = 0;  ///< plain file; 0 when there is none
-  int frameW2 = 0, frameH2 = 0;  ///< "@2" file; 0 when there is none
-  int frameW4 = 0, frameH4 = 0;  ///< "@4" file; 0 when there is none
 };
 
 /// The sheet of `files` for the engine's content scale, with its correction;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <iomanip>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/io/files.h"
 
@@ -34,6 +36,38 @@ std::string describe(const Where& w) {
   throw LevelDataError(std::move(where), problem);
 }
 
+// The range a number of the data may take. Every field has one, so that no
+// record can make a level start eat memory, loop for ever or hand the physics
+// world a position it cannot hold.
+struct Bounds {
+  double min, max;
+};
+
+std::string numberText(double v) {
+  std::ostringstream out;
+  out << std::setprecision(15) << v;
+  return out.str();
+}
+
+// Positions in points: the screen is 480 x 320 and birds start off it, but
+// nothing needs to come from further than this.
+constexpr Bounds kCoordinate{-10000, 10000};
+// Times in ms: ten minutes is far beyond any flight or wait of a level.
+constexpr double kLongestTime = 600000;
+constexpr Bounds kTimeChange{-kLongestTime, kLongestTime};
+constexpr Bounds kDistanceChange{-1000, 1000};
+constexpr Bounds kRotation{-360, 360};
+// Art scales, either sign; a bird much smaller than this has no body to hit.
+constexpr Bounds kScaleSize{0.05, 10};
+constexpr int kMostScore = 1000000000;
+constexpr Bounds kScore{0, kMostScore};
+// Counts: the dummy arrows fan out beside the ground, and a level's slots are
+// walked one by one at its start.
+constexpr int kMostArrows = 10;
+constexpr int kMostSlots = 100;
+constexpr int kMostPasses = 100;
+constexpr int kMostHops = 100;
+
 // Reads one JSON object's fields, refusing unknown ones so that a misspelt
 // field never silently falls back to its default.
 class ObjectReader {
@@ -57,35 +91,59 @@ class ObjectReader {
     return *it;
   }
 
-  double number(const char* key) const { return asNumber(required(key), key); }
-
-  std::optional<double> optionalNumber(const char* key) const {
-    if (!has(key)) return std::nullopt;
-    return asNumber(object_.at(key), key);
+  double number(const char* key, Bounds bounds) const {
+    return asNumber(required(key), key, bounds);
   }
 
-  double positiveNumber(const char* key) const {
-    double v = number(key);
+  std::optional<double> optionalNumber(const char* key, Bounds bounds) const {
+    if (!has(key)) return std::nullopt;
+    return number(key, bounds);
+  }
+
+  /// Above 0 and at most `max`.
+  double positiveNumber(const char* key, double max) const {
+    double v = asNumber(required(key), key, {-INFINITY, INFINITY});
     if (!(v > 0)) fail(where_, key, "must be a number above 0");
+    if (v > max) fail(where_, key, "must be at most " + numberText(max) + ", is " + numberText(v));
     return v;
   }
 
-  std::optional<double> optionalPositiveNumber(const char* key) const {
+  std::optional<double> optionalPositiveNumber(const char* key, double max) const {
     if (!has(key)) return std::nullopt;
-    return positiveNumber(key);
+    return positiveNumber(key, max);
   }
 
-  std::optional<double> optionalNonNegativeNumber(const char* key) const {
-    auto v = optionalNumber(key);
-    if (v && *v < 0) fail(where_, key, "must not be negative");
+  std::optional<double> optionalNonNegativeNumber(const char* key, double max) const {
+    if (!has(key)) return std::nullopt;
+    double v = asNumber(required(key), key, {-INFINITY, INFINITY});
+    if (v < 0) fail(where_, key, "must not be negative");
+    if (v > max) fail(where_, key, "must be at most " + numberText(max) + ", is " + numberText(v));
     return v;
   }
 
-  int wholeNumber(const char* key, int min) const { return asWhole(required(key), key, min); }
-
-  std::optional<int> optionalWholeNumber(const char* key, int min) const {
+  /// A scale of either sign whose size lies within `size`.
+  std::optional<double> optionalScale(const char* key, Bounds size) const {
     if (!has(key)) return std::nullopt;
-    return asWhole(object_.at(key), key, min);
+    return scale(key, size);
+  }
+
+  double scale(const char* key, Bounds size) const {
+    double v = asNumber(required(key), key, {-INFINITY, INFINITY});
+    if (!(std::fabs(v) >= size.min && std::fabs(v) <= size.max)) {
+      fail(where_, key,
+           "must be from " + numberText(size.min) + " to " + numberText(size.max) +
+               " in size (either sign), is " + numberText(v));
+    }
+    return v;
+  }
+
+  int wholeNumber(const char* key, int min, int max) const {
+    return asWhole(required(key), key, min, max);
+  }
+
+  std::optional<int> optionalWholeNumber(const char* key, int min, int max) const {
+    if (!has(key)) return std::nullopt;
+    return asWhole(object_.at(key), key, min, max);
   }
 
   std::string text(const char* key) const {
@@ -110,19 +168,24 @@ class ObjectReader {
   }
 
  private:
-  double asNumber(const json& v, const char* key) const {
+  double asNumber(const json& v, const char* key, Bounds bounds) const {
     if (!v.is_number()) fail(where_, key, "must be a number");
-    return v.get<double>();
+    const double d = v.get<double>();
+    if (!(d >= bounds.min && d <= bounds.max)) {
+      fail(where_, key,
+           "must be from " + numberText(bounds.min) + " to " + numberText(bounds.max) + ", is " +
+               numberText(d));
+    }
+    return d;
   }
 
-  int asWhole(const json& v, const char* key, int min) const {
+  int asWhole(const json& v, const char* key, int min, int max) const {
     double d = 0;
     if (v.is_number_unsigned()) {
       std::uint64_t u = v.get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-        fail(where_, key, "is too large");
-      }
-      d = static_cast<double>(u);
+      d = u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+              ? static_cast<double>(std::numeric_limits<int>::max()) + 1
+              : static_cast<double>(u);
     } else if (v.is_number_integer()) {
       d = static_cast<double>(v.get<std::int64_t>());
     } else if (v.is_number_float()) {
@@ -132,7 +195,9 @@ class ObjectReader {
       fail(where_, key, "must be a whole number");
     }
     if (d < min) fail(where_, key, "must be at least " + std::to_string(min));
-    if (d > std::numeric_limits<int>::max()) fail(where_, key, "is too large");
+    if (d > max) {
+      fail(where_, key, "must be at most " + std::to_string(max) + ", is " + numberText(d));
+    }
     return static_cast<int>(d);
   }
 
@@ -170,39 +235,39 @@ BirdEntry readBird(const json& j, const Where& where) {
   b.birdType = r.optionalText("birdType").value_or("");
   r.expectText("name", "bird");
   b.name = "bird";
-  b.startX = r.number("startX");
-  b.startY = r.number("startY");
-  b.travelTime = r.positiveNumber("travelTime");
-  b.delay = r.optionalNonNegativeNumber("delay");
+  b.startX = r.number("startX", kCoordinate);
+  b.startY = r.number("startY", kCoordinate);
+  b.travelTime = r.positiveNumber("travelTime", kLongestTime);
+  b.delay = r.optionalNonNegativeNumber("delay", kLongestTime);
   // Zero or fewer passes would leave a military bird turning for ever.
-  b.numberOfTravels = r.wholeNumber("numberOfTravels", 1);
+  b.numberOfTravels = r.wholeNumber("numberOfTravels", 1, kMostPasses);
   // Killers aim at the fish and draw themselves their own way; every other
   // entry needs its line and its orientation.
   if (b.kind() == BirdKind::Killer) {
-    b.endX = r.optionalNumber("endX");
-    b.endY = r.optionalNumber("endY");
-    b.xScale = r.optionalNumber("xScale");
-    b.yScale = r.optionalNumber("yScale");
-    b.imageOrgRotation = r.optionalNumber("imageOrgRotation");
+    b.endX = r.optionalNumber("endX", kCoordinate);
+    b.endY = r.optionalNumber("endY", kCoordinate);
+    b.xScale = r.optionalScale("xScale", kScaleSize);
+    b.yScale = r.optionalScale("yScale", kScaleSize);
+    b.imageOrgRotation = r.optionalNumber("imageOrgRotation", kRotation);
   } else {
-    b.endX = r.number("endX");
-    b.endY = r.number("endY");
-    b.xScale = r.number("xScale");
-    b.yScale = r.number("yScale");
-    b.imageOrgRotation = r.number("imageOrgRotation");
+    b.endX = r.number("endX", kCoordinate);
+    b.endY = r.number("endY", kCoordinate);
+    b.xScale = r.scale("xScale", kScaleSize);
+    b.yScale = r.scale("yScale", kScaleSize);
+    b.imageOrgRotation = r.number("imageOrgRotation", kRotation);
   }
-  b.yIncr = r.optionalNumber("yIncr");
-  b.reverseEndX = r.optionalNumber("reverseEndX");
-  b.reverseTravelTime = r.optionalPositiveNumber("reverseTravelTime");
-  b.babyHopXincr = r.optionalNumber("babyHopXincr");
-  b.babyHopYincr = r.optionalNumber("babyHopYincr");
-  b.babyHopTimeIncr = r.optionalNumber("babyHopTimeIncr");
-  b.babyTotalHops = r.optionalWholeNumber("babyTotalHops", 0);
+  b.yIncr = r.optionalNumber("yIncr", kDistanceChange);
+  b.reverseEndX = r.optionalNumber("reverseEndX", kCoordinate);
+  b.reverseTravelTime = r.optionalPositiveNumber("reverseTravelTime", kLongestTime);
+  b.babyHopXincr = r.optionalNumber("babyHopXincr", kDistanceChange);
+  b.babyHopYincr = r.optionalNumber("babyHopYincr", kDistanceChange);
+  b.babyHopTimeIncr = r.optionalNumber("babyHopTimeIncr", kTimeChange);
+  b.babyTotalHops = r.optionalWholeNumber("babyTotalHops", 0, kMostHops);
   b.babyDirectionReverse = r.has("babyDirectionReverse");
   b.goAwayWhenKillerDead = r.has("goAwayWhenKillerDead");
-  b.dropEggFallingSpeed = r.optionalPositiveNumber("dropEggFallingSpeed");
-  b.dropBombFallingSpeed = r.optionalPositiveNumber("dropBombFallingSpeed");
-  b.score = r.optionalNumber("score");
+  b.dropEggFallingSpeed = r.optionalPositiveNumber("dropEggFallingSpeed", kLongestTime);
+  b.dropBombFallingSpeed = r.optionalPositiveNumber("dropBombFallingSpeed", kLongestTime);
+  b.score = r.optionalNumber("score", kScore);
   return b;
 }
 
@@ -213,15 +278,15 @@ FishEntry readFish(const json& j, const Where& where) {
   FishEntry f;
   r.expectText("name", "fish");
   f.name = "fish";
-  f.startX = r.number("startX");
-  f.startY = r.number("startY");
-  f.endX = r.number("endX");
-  f.endY = r.number("endY");
-  f.travelTime = r.positiveNumber("travelTime");
-  f.numberOfTravels = r.wholeNumber("numberOfTravels", std::numeric_limits<int>::min());
-  f.xScale = r.number("xScale");
-  f.yScale = r.number("yScale");
-  f.imageOrgRotation = r.number("imageOrgRotation");
+  f.startX = r.number("startX", kCoordinate);
+  f.startY = r.number("startY", kCoordinate);
+  f.endX = r.number("endX", kCoordinate);
+  f.endY = r.number("endY", kCoordinate);
+  f.travelTime = r.positiveNumber("travelTime", kLongestTime);
+  f.numberOfTravels = r.wholeNumber("numberOfTravels", 0, kMostPasses);
+  f.xScale = r.number("xScale", {-10, 10});
+  f.yScale = r.number("yScale", {-10, 10});
+  f.imageOrgRotation = r.number("imageOrgRotation", kRotation);
   return f;
 }
 
@@ -229,6 +294,11 @@ template <typename Entry, typename ReadEntry>
 std::vector<std::optional<Entry>> readSlots(const ObjectReader& section, Where where,
                                             ReadEntry readEntry) {
   const json& list = section.array("slots");
+  if (list.size() > static_cast<size_t>(kMostSlots)) {
+    fail(section.where(), "slots",
+         "must hold at most " + std::to_string(kMostSlots) + " slots, found " +
+             std::to_string(list.size()));
+  }
   std::vector<std::optional<Entry>> slots;
   slots.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
@@ -247,7 +317,7 @@ constexpr const char* kSectionNames[] = {"birds", "arrows", "fish", "stars", "ac
 
 std::shared_ptr<const LevelConfig> readLevel(const json& j, Where where) {
   ObjectReader r(j, where, {"level", "help", "sections"});
-  int number = r.wholeNumber("level", std::numeric_limits<int>::min());
+  int number = r.wholeNumber("level", 1, std::numeric_limits<int>::max());
   if (number != where.level) {
     fail(where, "level",
          "says " + std::to_string(number) + "; records must stand in level order, this is level " +
@@ -271,16 +341,16 @@ std::shared_ptr<const LevelConfig> readLevel(const json& j, Where where) {
   };
 
   ObjectReader birds(sections[0], sectionWhere(1), {"birdCount", "slots"});
-  level->birds.birdCount = birds.wholeNumber("birdCount", 0);
+  level->birds.birdCount = birds.wholeNumber("birdCount", 0, kMostSlots);
   Where birdWhere = where;
   birdWhere.section = "bird";
   level->birds.slots = readSlots<BirdEntry>(birds, birdWhere, readBird);
 
   ObjectReader arrows(sections[1], sectionWhere(2), {"arrowCount"});
-  level->arrows.arrowCount = arrows.wholeNumber("arrowCount", 0);
+  level->arrows.arrowCount = arrows.wholeNumber("arrowCount", 1, kMostArrows);
 
   ObjectReader fish(sections[2], sectionWhere(3), {"fishCount", "slots"});
-  level->fish.fishCount = fish.wholeNumber("fishCount", 0);
+  level->fish.fishCount = fish.wholeNumber("fishCount", 0, kMostSlots);
   Where fishWhere = where;
   fishWhere.section = "fish";
   level->fish.slots = readSlots<FishEntry>(fish, fishWhere, readFish);
@@ -292,12 +362,12 @@ std::shared_ptr<const LevelConfig> readLevel(const json& j, Where where) {
   }
 
   ObjectReader stars(sections[3], sectionWhere(4), {"star1Score", "star2Score", "star3Score"});
-  level->stars.star1Score = stars.wholeNumber("star1Score", 0);
-  level->stars.star2Score = stars.wholeNumber("star2Score", 0);
-  level->stars.star3Score = stars.wholeNumber("star3Score", 0);
+  level->stars.star1Score = stars.wholeNumber("star1Score", 0, kMostScore);
+  level->stars.star2Score = stars.wholeNumber("star2Score", 0, kMostScore);
+  level->stars.star3Score = stars.wholeNumber("star3Score", 0, kMostScore);
 
   ObjectReader achievement(sections[4], sectionWhere(5), {"acheivement"});
-  level->achievement.acheivement = achievement.wholeNumber("acheivement", 0);
+  level->achievement.acheivement = achievement.wholeNumber("acheivement", 0, kMostScore);
   return level;
 }
 
@@ -309,6 +379,9 @@ Catalogue readCatalogue(const json& j, Where where) {
   for (size_t g = 0; g < groups.size(); ++g) {
     if (!groups[g].is_array()) {
       fail(where, "allGroups", "group " + std::to_string(g + 1) + " must be a list of levels");
+    }
+    if (groups[g].empty()) {
+      fail(where, "allGroups", "group " + std::to_string(g + 1) + " holds no levels");
     }
     LevelGroup group;
     for (const json& record : groups[g]) {
@@ -333,6 +406,19 @@ std::string lineAndColumn(std::string_view text, size_t byte) {
     }
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Where the number the JSON reader could not hold stands, from the text its
+// message quotes ("number overflow parsing '1e400'").
+std::string numberPlace(std::string_view text, std::string_view message) {
+  const size_t open = message.find('\'');
+  const size_t close = open == std::string_view::npos ? open : message.find('\'', open + 1);
+  if (close == std::string_view::npos) return "";
+  const std::string_view number = message.substr(open + 1, close - open - 1);
+  const size_t at = number.empty() ? std::string_view::npos : text.find(number);
+  std::string place = " (" + std::string(number.substr(0, 40)) + ")";
+  if (at != std::string_view::npos) place = " at " + lineAndColumn(text, at) + place;
+  return place;
 }
 
 }  // namespace
@@ -382,12 +468,23 @@ LevelData loadLevelData(const std::filesystem::path& file) {
   where.file = file.string();
   std::optional<std::string> text = readFile(file);
   if (!text) fail(where, "", "cannot be read");
+  return parseLevelData(*text, file);
+}
+
+LevelData parseLevelData(std::string_view text, const std::filesystem::path& file) {
+  Where where;
+  where.file = file.string();
 
   json root;
   try {
-    root = json::parse(*text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
-    fail(where, "", "not valid JSON at " + lineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0));
+    fail(where, "", "not valid JSON at " + lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0));
+  } catch (const json::out_of_range& e) {
+    // A number beyond what a double holds ("1e400"); the reader names it.
+    fail(where, "", "holds a number too large to read" + numberPlace(text, e.what()));
+  } catch (const json::exception& e) {
+    fail(where, "", std::string("cannot be read as level data: ") + e.what());
   }
 
   ObjectReader r(root, where, {"catalogues"});
@@ -402,6 +499,11 @@ LevelData loadLevelData(const std::filesystem::path& file) {
     const std::string key(editionName(e));
     if (!editions.has(key.c_str())) fail(editionWhere, "", "missing from \"catalogues\"");
     Catalogue c = readCatalogue(catalogues.at(key), editionWhere);
+    // Play starts a level of the catalogue the game is built for; Lite has none
+    // in this build and never starts one.
+    if (e == Edition::Paid && c.allGroups.empty()) {
+      fail(editionWhere, "allGroups", "must hold at least one level");
+    }
     (e == Edition::Paid ? data.paid : data.lite) = std::move(c);
   }
   return data;

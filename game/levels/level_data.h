@@ -71,4 +71,7 @@ std::filesystem::path levelDataPathIn(const std::filesystem::path& resourceDir);
 /// of the record form.
 LevelData loadLevelData(const std::filesystem::path& file);
 
+/// The same over text already read; `file` names it in messages.
+LevelData parseLevelData(std::string_view text, const std::filesystem::path& file);
+
 }  // namespace vex::game

@@ -93,7 +93,26 @@ void ProgressStore::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db)
 ProgressStore::ProgressStore(fs::path documentsDir) : dir_(std::move(documentsDir)) {
   std::error_code ec;
   fs::create_directories(dir_, ec);
+  setAsideCompanionObstacles();
   openDatabaseFile();
+}
+
+void ProgressStore::setAsideCompanionObstacles() const {
+  // SQLite makes its journal and log beside the database as plain files. A
+  // directory (or anything else) at one of those names makes every write fail,
+  // and with it the whole intact database; it holds nothing SQLite could play
+  // back, so it goes aside and the database stays in use.
+  for (std::string_view suffix : kCompanionSuffixes) {
+    fs::path companion = databasePath();
+    companion += std::string(suffix);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(companion, ec);
+    if (ec || !fs::exists(status) || fs::is_regular_file(status)) continue;
+    if (std::optional<fs::path> aside = setFileAside(companion)) {
+      logWarning(companion.filename().string() + " is not a file; kept as " +
+                 aside->filename().string());
+    }
+  }
 }
 
 ProgressStore::~ProgressStore() = default;
@@ -208,6 +227,10 @@ void ProgressStore::initDb(int totalLevels) {
   }
 
   readCurrentLevelFile();
+  // Level 1 is open from the first start whatever the files say: after a
+  // damaged "levels.db" is set aside, a kept "currentLevel" of 2 must not
+  // leave the first level locked.
+  unlockLevel(1);
   unlockLevel(currentLevel_);
 }
 
@@ -219,8 +242,12 @@ void ProgressStore::readCurrentLevelFile() {
     writeCurrentLevelFile();
     return;
   }
+  // A level number is a few digits: a regular file is read that far and no
+  // further, and nothing else (a FIFO, a device) is read at all.
   std::optional<std::string> text;
-  if (fs::is_regular_file(fs::status(path, ec))) text = readFile(path);
+  if (SmallFile file = readSmallFile(path, 64); file.status == SmallFileStatus::Read) {
+    text = std::move(file.text);
+  }
   std::optional<int> level = text ? parseLevelNumber(*text) : std::nullopt;
   // Level 1 is always acceptable, even in a catalogue without levels.
   if (level && *level >= 1 && (*level == 1 || *level <= totalLevels_)) {

@@ -39,7 +39,7 @@ class ProgressStore {
 
   /// Opens the progress for use, once, after the catalogue is set up:
   /// creates `levelsTable` if it does not exist, reads "currentLevel" (creating
-  /// it holding "1" when missing) and unlocks the current level.
+  /// it holding "1" when missing) and unlocks the current level and level 1.
   void initDb(int totalLevels);
   /// Rewrites "currentLevel" with the current level and closes the database.
   /// Later calls do nothing; the store then reads as empty and writes nothing.
@@ -85,6 +85,7 @@ class ProgressStore {
 
   enum class Health { Good, Damaged, Unusable };
 
+  void setAsideCompanionObstacles() const;
   void openDatabaseFile();
   Health checkHealth(std::string& why) const;
   void startAfresh(std::string_view why);

@@ -55,11 +55,7 @@ std::shared_ptr<Image> Platform::drawPoll(const std::shared_ptr<Group>& layer) {
 
 std::shared_ptr<Sprite> Platform::drawPond(const std::shared_ptr<Group>& layer) {
   Display& d = engine_.display();
-  const std::string base = "pond_sprite.png";
-  SheetVariant v = chooseSheetVariant(base, d.metrics().contentScale,
-                                      engine_.textures().exists(withSuffix(base, "@2")),
-                                      engine_.textures().exists(withSuffix(base, "@4")));
-  auto sheet = d.newImageSheet(v.file, 502 * v.factor, 64 * v.factor, 4, v.scaleCorrection);
+  auto sheet = d.newScaledSheet({"pond_sprite.png", 502, 64, 1004, 128, 2008, 256}, 4);
   auto set = std::make_shared<SpriteSet>();
   set->sheet = sheet;
   set->frameCount = 4;
@@ -128,7 +124,7 @@ std::shared_ptr<BorderLine> Platform::drawBorderLine(const std::string& name,
   const std::string file = "line2.png";
   auto base = engine_.textures().load(file);
   double w = base ? base->pixelWidth : 0, h = base ? base->pixelHeight : 0;
-  auto line = BorderLine::create(engine_.textures().load(d.pictureVariant(file)), w, h);
+  auto line = BorderLine::create(d.loadPicture(file), w, h);
   line->name = name;
   line->whichSide = side;
   line->x = x;

@@ -18,11 +18,9 @@ constexpr PanelSheet kTryAgainSheet{"tryAgain2.png", 240, 128, "tryAgainBg"};
 
 std::shared_ptr<SpriteSet> loadPanelSheet(Engine& engine, const PanelSheet& art) {
   Display& display = engine.display();
-  // The double-size sheet on screens with more pixels than the content.
-  const bool hasAt2 = display.textures().exists(withSuffix(art.file, "@2"));
-  SheetVariant v = chooseSheetVariant(art.file, display.metrics().contentScale, hasAt2, false);
-  auto sheet = display.newImageSheet(v.file, art.frameWidth * v.factor, art.frameHeight * v.factor,
-                                     1, v.scaleCorrection);
+  // A plain and a double-size file, no "@4".
+  auto sheet = display.newScaledSheet(
+      {art.file, art.frameWidth, art.frameHeight, art.frameWidth * 2, art.frameHeight * 2}, 1);
   auto set = std::make_shared<SpriteSet>();
   set->sheet = sheet;
   set->firstFrame = 1;

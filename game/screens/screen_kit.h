@@ -16,7 +16,7 @@ namespace vex::game {
 template <class T>
 std::shared_ptr<T> newGameImage(Display& display, const std::shared_ptr<Group>& parent,
                                 const std::string& file, double w, double h) {
-  auto image = T::create(display.textures().load(display.pictureVariant(file)), w, h);
+  auto image = T::create(display.loadPicture(file), w, h);
   image->name = file;
   (parent ? parent : display.stage())->insert(image);
   return image;

@@ -1,7 +1,7 @@
 #pragma once
 // The small services every part of the game leans on: one-number value files
-// in the documents directory, the analytics event call, the debug print and
-// the tablet test.
+// in the documents directory (value_files.h), the analytics event call, the
+// debug print and the tablet test.
 #include <filesystem>
 #include <initializer_list>
 #include <sstream>
@@ -11,26 +11,9 @@
 
 #include "engine/core/engine.h"
 #include "game/shell/config.h"
+#include "game/shell/value_files.h"
 
 namespace vex::game {
-
-/// Writes `value` as decimal text with no line end ("1", "1000", "2.5") to the
-/// value file `name` in `documentsDir`. The file is replaced atomically, so a
-/// crash at any moment leaves the old or the new content. A file that cannot
-/// be written is left alone (the failure is logged, the caller is not told).
-void saveValue(const std::filesystem::path& documentsDir, const std::string& name, double value);
-
-/// Reads the number at the start of the value file `name`: leading white space
-/// is skipped and reading stops at the first character that cannot continue a
-/// decimal number ("12 apples" reads 12). A missing file is created holding 0
-/// and reads 0. A file that does not begin with a number (empty, words, a
-/// number too large to hold) reads 0 and is left as it is; so does a file that
-/// exists but cannot be read.
-double loadValue(const std::filesystem::path& documentsDir, const std::string& name);
-
-/// The number at the start of a value file's text, as loadValue reads it; 0
-/// when the text does not begin with one.
-double parseValueText(std::string_view text);
 
 class AppServices {
  public:

@@ -1,6 +1,7 @@
 #include "game/shell/game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -14,9 +15,9 @@ constexpr int kPositionIterations = 16;
 
 }  // namespace
 
-Game::Game(EngineConfig config, GameSettings settings)
+Game::Game(EngineConfig config, PlatformParts platform, GameSettings settings)
     : settings_(std::move(settings)),
-      engine_(std::make_unique<Engine>(std::move(config))),
+      engine_(std::make_unique<Engine>(std::move(config), std::move(platform))),
       app_(*engine_, settings_) {}
 
 Game::~Game() {
@@ -51,12 +52,15 @@ void Game::boot() {
   e.physics().setScale(kPhysicsScale);
   e.physics().setPositionIterations(kPositionIterations);
 
-  // 3: this launch counted before any module that schedules from it.
-  // Clamped: a count file holding some absurd number must not overflow the cast.
-  const double counted = app_.loadValue(kLaunchCountFile) + 1;
-  const int launches =
-      static_cast<int>(std::clamp(counted, static_cast<double>(std::numeric_limits<int>::min()),
-                                  static_cast<double>(std::numeric_limits<int>::max())));
+  // 3: this launch counted before any module that schedules from it. A count
+  // that no run of the game could have written (negative, a fraction, beyond a
+  // billion launches) starts again from 0, so this launch is the first.
+  double previous = app_.loadValue(kLaunchCountFile);
+  if (!(previous >= 0 && previous <= kMostLaunches && previous == std::floor(previous))) {
+    logWarning(std::string(kLaunchCountFile) + " holds an impossible count; counting from 0");
+    previous = 0;
+  }
+  const int launches = static_cast<int>(previous) + 1;
   app_.saveValue(kLaunchCountFile, launches);
   app_.setGameStartCount(launches);
 

@@ -32,8 +32,10 @@ class Game {
  public:
   /// The launch counter's value file.
   static constexpr const char* kLaunchCountFile = "game_loaded_count.data";
+  static constexpr double kMostLaunches = 1e9;
 
-  explicit Game(EngineConfig config, GameSettings settings = defaultGameSettings());
+  /// The engine is made from `config` on `platform`, which it takes over.
+  Game(EngineConfig config, PlatformParts platform, GameSettings settings = defaultGameSettings());
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;

@@ -1,13 +1,14 @@
 #include "game/shell/launcher.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "engine/backend/headless/headless.h"
+#include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/render.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/backend/sdl/texture_store.h"
 #include "engine/backend/sdl/window.h"
 #include "engine/core/log.h"
 #include "engine/demo/demo_scene.h"
@@ -32,6 +33,10 @@ bool writeOut(const std::string& file, const std::string& text) {
 int runApp(const Options& o) {
   if (o.help) {
     std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::fputs(versionText(), stdout);
     return 0;
   }
   const DeviceProfile* device = findDeviceProfile(o.device);
@@ -59,8 +64,11 @@ int runApp(const Options& o) {
   cfg.resourceDir = o.resDir.empty() ? VEX_DEFAULT_RES_DIR : o.resDir;
   cfg.documentsDir = o.docsDir.empty() ? defaultDocumentsDir() : o.docsDir;
   cfg.device = *device;
-  cfg.headless = o.headless;
 
+  // The platform is built here and handed to the engine; nothing past this
+  // point knows which one it got.
+  SdlSession sdl;
+  auto pictures = std::make_shared<TextureStore>(cfg.resourceDir);
   std::unique_ptr<Window> window;
   if (!o.headless) {
     window = std::make_unique<Window>(WindowOptions{
@@ -75,7 +83,8 @@ int runApp(const Options& o) {
     cfg.pixelHeight = o.windowHeight;
   }
 
-  Game game(cfg);
+  Game game(cfg, o.headless ? makeHeadlessPlatform(cfg.resourceDir, pictures)
+                            : makeDesktopPlatform(cfg.resourceDir, pictures));
   DemoScene demo;
   if (o.demo) {
     demo.build(game.engine(), "grumpet_sprite2.png", 64, 80);
@@ -85,10 +94,12 @@ int runApp(const Options& o) {
       game.boot();
     } catch (const LevelDataError& e) {
       logError(e.what());
-      return 1;
+      return 2;
     }
-    if (o.level > 0 && !game.startLevel(o.level)) {
-      logError("there is no level " + std::to_string(o.level));
+    if (o.level > 0 && (!game.database().getLevelConfig(o.level) || !game.startLevel(o.level))) {
+      logError("--level " + std::to_string(o.level) + ": there is no level " +
+               std::to_string(o.level) + " (the game has " +
+               std::to_string(game.database().getTotalLevels()) + ")");
       return 2;
     }
   }
@@ -99,15 +110,14 @@ int runApp(const Options& o) {
     runHeadlessFrames(game.engine(), frames < 0 ? 60 : frames, sp);
   } else {
     long ran = 0;
-    window->run(game.engine(), sp, [&] { return frames >= 0 && ++ran >= frames; });
+    window->run(game.engine(), *pictures, sp, [&] { return frames >= 0 && ++ran >= frames; });
   }
 
   int code = 0;
   if (!o.screenshotFile.empty()) {
     int w = o.windowSizeGiven ? o.windowWidth : game.engine().metrics().pixelWidth;
     int h = o.windowSizeGiven ? o.windowHeight : game.engine().metrics().pixelHeight;
-    if (!saveScreenshot(game.engine().display(), game.engine().textures(), w, h, o.screenshotFile))
-      code = 1;
+    if (!saveScreenshot(game.engine().display(), *pictures, w, h, o.screenshotFile)) code = 1;
   }
   if (!o.dumpStateFile.empty()) {
     nlohmann::json state = game.dumpState();

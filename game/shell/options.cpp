@@ -1,94 +1,162 @@
 #include "game/shell/options.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
+
+#ifndef VEX_VERSION
+#define VEX_VERSION "unknown"
+#endif
 
 namespace vex::game {
 namespace {
-bool parseLong(std::string_view s, long& out) {
-  if (s.empty()) return false;
+
+// The largest run anyone asks for: a frame count beyond this is a typo, and
+// would run on for ever as good as.
+constexpr long kMostFrames = 100'000'000;
+constexpr long kMostLevel = 100'000;
+constexpr long kSmallestWindow = 16;
+constexpr long kLargestWindow = 8192;
+
+// A whole decimal number, all of the text, within [min, max].
+bool parseWhole(std::string_view s, long min, long max, long& out) {
+  if (s.empty() || s.size() > 32) return false;
+  std::string text(s);
   char* end = nullptr;
-  std::string str(s);
-  long v = std::strtol(str.c_str(), &end, 10);
-  if (*end != '\0') return false;
+  errno = 0;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || v < min || v > max) return false;
   out = v;
   return true;
 }
+
+struct OptionSpec {
+  const char* name;
+  const char* value;  ///< the value's name in the help text; nullptr for a switch
+  const char* help;
+  /// Applies the option; false when the value is bad (the caller names it).
+  std::function<bool(Options&, std::string_view)> apply;
+  const char* valueWanted = "";  ///< what a good value looks like, for the error
+};
+
+bool setText(std::string& field, std::string_view v) {
+  if (v.empty()) return false;  // "" is never a file, folder or name
+  field = std::string(v);
+  return true;
+}
+
+// Every option, in the order the help lists them. The help text and the
+// parser both come from here, so neither can miss one.
+const std::array<OptionSpec, 15>& optionTable() {
+  static const std::array<OptionSpec, 15> table = {{
+      {"--headless", nullptr, "run without a window on the virtual clock (1000/60 ms a frame)",
+       [](Options& o, std::string_view) { return o.headless = true; }},
+      {"--frames", "N", "stop after N frames (headless default 60)",
+       [](Options& o, std::string_view v) { return parseWhole(v, 0, kMostFrames, o.frames); },
+       "a whole number of frames from 0 to 100000000"},
+      {"--input", "FILE", "scripted touches: '<ms> <began|moved|ended|cancelled> <x> <y>'",
+       [](Options& o, std::string_view v) { return setText(o.inputFile, v); }, "a file name"},
+      {"--dump-state", "FILE", "write the game state as JSON when the run stops ('-': stdout)",
+       [](Options& o, std::string_view v) { return setText(o.dumpStateFile, v); },
+       "a file name, or - for stdout"},
+      {"--screenshot", "FILE", "save the last frame as PNG, at the --window size",
+       [](Options& o, std::string_view v) { return setText(o.screenshotFile, v); }, "a file name"},
+      {"--window", "WxH", "window or screenshot size in pixels (default 960x640)",
+       [](Options& o, std::string_view v) {
+         const auto x = v.find('x');
+         long w = 0, h = 0;
+         if (x == std::string_view::npos ||
+             !parseWhole(v.substr(0, x), kSmallestWindow, kLargestWindow, w) ||
+             !parseWhole(v.substr(x + 1), kSmallestWindow, kLargestWindow, h)) {
+           return false;
+         }
+         o.windowWidth = static_cast<int>(w);
+         o.windowHeight = static_cast<int>(h);
+         return o.windowSizeGiven = true;
+       },
+       "WIDTHxHEIGHT in pixels from 16 to 8192, such as 960x640"},
+      {"--device", "NAME", "device profile: desktop, android, iphone or ipad",
+       [](Options& o, std::string_view v) { return setText(o.device, v); }, "a device name"},
+      {"--docs", "DIR", "where progress and settings are kept (default ~/.local/share/vexwings)",
+       [](Options& o, std::string_view v) { return setText(o.docsDir, v); }, "a directory"},
+      {"--res", "DIR", "pictures, sounds and level data (default the build's res/)",
+       [](Options& o, std::string_view v) { return setText(o.resDir, v); }, "a directory"},
+      {"--level", "N", "start straight into level N",
+       [](Options& o, std::string_view v) {
+         long n = 0;
+         if (!parseWhole(v, 1, kMostLevel, n)) return false;
+         o.level = static_cast<int>(n);
+         return true;
+       },
+       "a level number from 1"},
+      {"--fullscreen", nullptr, "start fullscreen (F11 toggles)",
+       [](Options& o, std::string_view) { return o.fullscreen = true; }},
+      {"--demo", nullptr, "the engine demo scene instead of the game",
+       [](Options& o, std::string_view) { return o.demo = true; }},
+      {"--help", nullptr, "print this help and exit",
+       [](Options& o, std::string_view) { return o.help = true; }},
+      {"-h", nullptr, nullptr, [](Options& o, std::string_view) { return o.help = true; }},
+      {"--version", nullptr, "print the version and exit",
+       [](Options& o, std::string_view) { return o.version = true; }},
+  }};
+  return table;
+}
+
+std::string buildUsage() {
+  std::string text = "usage: vexwings [options]\n";
+  for (const OptionSpec& spec : optionTable()) {
+    if (!spec.help) continue;  // a short spelling of the option above
+    std::string left = std::string("  ") + spec.name;
+    if (spec.value) left += std::string(" ") + spec.value;
+    if (std::string_view(spec.name) == "--help") left += ", -h";
+    left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
+    text += left + spec.help + "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 const char* usageText() {
-  return "usage: vexwings [options]\n"
-         "  --headless            run without a window on the virtual clock\n"
-         "  --frames N            stop after N frames\n"
-         "  --input FILE          scripted touches: '<ms> <began|moved|ended|cancelled> <x> <y>'\n"
-         "  --dump-state FILE     write the game state as JSON when the run stops ('-': stdout)\n"
-         "  --screenshot FILE     save the last frame as PNG\n"
-         "  --window WxH          window or screenshot size in pixels (default 960x640)\n"
-         "  --device NAME         desktop, android, iphone or ipad\n"
-         "  --docs DIR            documents directory (progress and settings)\n"
-         "  --res DIR             resource directory (pictures and sounds)\n"
-         "  --level N             start straight into level N\n"
-         "  --fullscreen          start fullscreen (F11 toggles)\n"
-         "  --demo                the engine demo scene\n";
+  static const std::string text = buildUsage();
+  return text.c_str();
+}
+
+const char* versionText() { return "vexwings " VEX_VERSION "\n"; }
+
+std::vector<std::string> optionNames() {
+  std::vector<std::string> names;
+  for (const OptionSpec& spec : optionTable()) {
+    if (spec.help) names.emplace_back(spec.name);
+  }
+  return names;
 }
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
   Options o;
   for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) {
-        error = std::string(a) + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string_view v;
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--demo") {
-      o.demo = true;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--frames") {
-      if (!value(v) || !parseLong(v, o.frames) || o.frames < 0) {
-        if (error.empty()) error = "--frames needs a whole number of frames";
-        return std::nullopt;
-      }
-    } else if (a == "--level") {
-      long n = 0;
-      if (!value(v) || !parseLong(v, n) || n < 1 || n > 100000) {
-        if (error.empty()) error = "--level needs a level number from 1";
-        return std::nullopt;
-      }
-      o.level = static_cast<int>(n);
-    } else if (a == "--window") {
-      if (!value(v)) return std::nullopt;
-      auto x = v.find('x');
-      long w = 0, h = 0;
-      if (x == std::string_view::npos || !parseLong(v.substr(0, x), w) ||
-          !parseLong(v.substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192) {
-        error = "--window needs WIDTHxHEIGHT in pixels, such as 960x640";
-        return std::nullopt;
-      }
-      o.windowWidth = static_cast<int>(w);
-      o.windowHeight = static_cast<int>(h);
-      o.windowSizeGiven = true;
-    } else if (a == "--input" || a == "--dump-state" || a == "--screenshot" || a == "--docs" ||
-               a == "--res" || a == "--device") {
-      if (!value(v)) return std::nullopt;
-      std::string s(v);
-      if (a == "--input") o.inputFile = s;
-      if (a == "--dump-state") o.dumpStateFile = s;
-      if (a == "--screenshot") o.screenshotFile = s;
-      if (a == "--docs") o.docsDir = s;
-      if (a == "--res") o.resDir = s;
-      if (a == "--device") o.device = s;
-    } else {
+    const std::string_view a = argv[i];
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& s : optionTable()) {
+      if (a == s.name) spec = &s;
+    }
+    if (!spec) {
       error = "unknown option " + std::string(a);
+      return std::nullopt;
+    }
+    std::string_view value;
+    if (spec->value) {
+      if (i + 1 >= argc) {
+        error = std::string(a) + " needs " + spec->valueWanted;
+        return std::nullopt;
+      }
+      value = argv[++i];
+    }
+    if (!spec->apply(o, value)) {
+      error = std::string(a) + " needs " + spec->valueWanted + ", not '" + std::string(value) + "'";
       return std::nullopt;
     }
   }

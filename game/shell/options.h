@@ -2,6 +2,7 @@
 // Command-line options of the vexwings binary, shared by people and automation.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vex::game {
 
@@ -21,11 +22,18 @@ struct Options {
   bool demo = false;  ///< run the engine demo scene instead of the game
   bool fullscreen = false;
   bool help = false;
+  bool version = false;
 };
 
-/// Parses argv; on a bad option returns nullopt with `error` naming it.
+/// Parses argv; on an unknown option or a bad value returns nullopt with
+/// `error` one line naming it ("--frames needs a whole number ..., not '-1'").
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+/// The help text, made from the same table the parser reads.
 const char* usageText();
+/// "vexwings <version>" and a line end.
+const char* versionText();
+/// Every option the help lists, long spellings, in order.
+std::vector<std::string> optionNames();
 
 /// The documents directory when none is given: $XDG_DATA_HOME/vexwings, or
 /// ~/.local/share/vexwings.

@@ -29,7 +29,7 @@ TEST(Assets, EveryPictureAndSheetLoadsAndDecodes) {
       ASSERT_NE(tex, nullptr) << file;
       EXPECT_EQ(tex->pixelWidth, v["pixels"][0].get<int>()) << file;
       EXPECT_EQ(tex->pixelHeight, v["pixels"][1].get<int>()) << file;
-      EXPECT_NE(h.engine->textures().surface(tex->id), nullptr) << file;
+      EXPECT_NE(h.pictures->surface(tex->id), nullptr) << file;
       if (kind == "sheet")
         h.engine->display().newImageSheet(file, v["frame"][0].get<int>(), v["frame"][1].get<int>(),
                                           f["frames"].get<int>());

@@ -7,6 +7,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/backend/headless/headless_platform.h"
+
 namespace vex::test {
 namespace fs = std::filesystem;
 
@@ -55,8 +57,11 @@ EngineConfig testConfig(const fs::path& docs, const std::string& device) {
   c.resourceDir = resourceDir();
   c.documentsDir = docs;
   c.device = *d;
-  c.headless = true;
   return c;
+}
+
+PlatformParts headlessPlatform(const fs::path& res) {
+  return makeHeadlessPlatform(res, std::make_shared<TextureStore>(res));
 }
 
 void Driver::advance(double ms) {
@@ -119,6 +124,9 @@ RecordingWebPopup& Driver::webPopup() {
 }
 
 EngineHarness::EngineHarness(const std::string& device)
-    : engine(std::make_unique<Engine>(testConfig(docs.path(), device))), drive(*engine) {}
+    : pictures(std::make_shared<TextureStore>(resourceDir())),
+      engine(std::make_unique<Engine>(testConfig(docs.path(), device),
+                                      makeHeadlessPlatform(resourceDir(), pictures))),
+      drive(*engine) {}
 
 }  // namespace vex::test

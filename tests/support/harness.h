@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backend/headless/headless.h"
+#include "engine/backend/sdl/texture_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/recording.h"
@@ -46,8 +47,11 @@ class LogCapture {
 /// The built resources (pictures, sounds, level data).
 std::filesystem::path resourceDir();
 
-/// An engine config for tests: headless, the built resources, a device profile.
+/// An engine config for tests: the built resources, a device profile.
 EngineConfig testConfig(const std::filesystem::path& docs, const std::string& device = "desktop");
+/// The headless platform (recording audio and services) over the pictures and
+/// sounds of `res`.
+PlatformParts headlessPlatform(const std::filesystem::path& res = resourceDir());
 
 /// Drives an engine the way a player and the clock would.
 class Driver {
@@ -75,6 +79,7 @@ class Driver {
 struct EngineHarness {
   explicit EngineHarness(const std::string& device = "desktop");
   TempDir docs;
+  std::shared_ptr<TextureStore> pictures;  ///< what the engine loads from, for screenshots
   std::unique_ptr<Engine> engine;
   Driver drive;
 };

@@ -47,9 +47,10 @@ void Window::pixelSize(int& w, int& h) const {
   if (renderer_) SDL_GetRendererOutputSize(ren(renderer_), &w, &h);
 }
 
-void Window::run(Engine& engine, ScriptPlayer* script, const std::function<bool()>& shouldStop) {
+void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
+                 const std::function<bool()>& shouldStop) {
   if (!ok()) return;
-  SdlRenderTarget target(ren(renderer_), engine.textures());
+  SdlRenderTarget target(ren(renderer_), pictures);
   const Uint64 start = SDL_GetTicks64();
   double lastReal = 0;
   bool mouseDown = false;

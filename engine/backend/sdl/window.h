@@ -8,6 +8,7 @@ namespace vex {
 
 class Engine;
 class ScriptPlayer;
+class TextureStore;
 
 struct WindowOptions {
   std::string title = "Vexwings";
@@ -30,9 +31,11 @@ class Window {
   /// Drawable size in pixels (HiDPI aware).
   void pixelSize(int& w, int& h) const;
 
-  /// Runs frames until the window is closed or `shouldStop` says so. Closing
-  /// the window sends the engine's exit event first.
-  void run(Engine& engine, ScriptPlayer* script, const std::function<bool()>& shouldStop);
+  /// Runs frames until the window is closed or `shouldStop` says so, drawing
+  /// with the pictures of `pictures` (the store the engine loads from).
+  /// Closing the window sends the engine's exit event first.
+  void run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
+           const std::function<bool()>& shouldStop);
 
  private:
   void* window_ = nullptr;

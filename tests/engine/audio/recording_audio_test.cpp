@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_files.h"
+#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/core/log.h"
 
 namespace vex {
@@ -28,7 +29,7 @@ class RecordingAudioTest : public ::testing::Test {
     writeSineWav(res_.path() / "sfx/stereo250.wav", 250, 44100, 2);
     writeSineWav(res_.path() / "music/tune500.wav", 500);
     writeSineWav(res_.path() / "music/tune200.wav", 200);
-    audio_ = makeRecordingAudio(res_.str());
+    audio_ = makeRecordingAudio(res_.str(), makeMixerDecoder());
     beep300_ = audio_->loadSound("sfx/beep300.wav");
     beep100_ = audio_->loadSound("sfx/beep100.wav");
     ASSERT_TRUE(beep300_ && beep100_);
@@ -148,7 +149,7 @@ TEST_F(RecordingAudioTest, LoopsExtendThePlay) {
   const Case cases[] = {{0, 100}, {1, 200}, {4, 500}, {-1, kForever}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.loops);
-    auto audio = makeRecordingAudio(res_.str());
+    auto audio = makeRecordingAudio(res_.str(), makeMixerDecoder());
     const int channel = audio->play(audio->loadSound("sfx/beep100.wav"), {.loops = c.loops});
     EXPECT_EQ(audio->plays().back().loops, c.loops);
     if (std::isinf(c.endMs)) {
@@ -238,7 +239,7 @@ TEST_F(RecordingAudioTest, OnlyOneMusicStreamPlaysAtATime) {
 }
 
 TEST_F(RecordingAudioTest, BadChannelsAndForeignSoundsPlayNothing) {
-  auto otherBackend = makeRecordingAudio(res_.str());
+  auto otherBackend = makeRecordingAudio(res_.str(), makeMixerDecoder());
   const SoundPtr foreign = otherBackend->loadSound("sfx/beep100.wav");
   LogSink old = setLogSink([](LogLevel, std::string_view) {});
   EXPECT_EQ(audio_->play(foreign, {}), 0);

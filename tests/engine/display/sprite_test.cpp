@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
+#include "engine/display/variants.h"
 
 namespace vex {
 namespace {
@@ -71,22 +72,37 @@ TEST(Sprite, PauseHoldsTheFrameAndPrepareRestarts) {
   EXPECT_EQ(s->sequence(), "angry");
 }
 
-TEST(SheetVariant, PicksByContentScaleAndWhatTheSheetHas) {
+TEST(PictureVariantRule, PicksByContentScaleAndWhatTheFileHas) {
+  constexpr auto Sheet = VariantRule::Sheet, Picture = VariantRule::Picture;
   struct Case {
+    VariantRule rule;
     double scale;
     bool at2, at4;
     const char* file;
     double correction;
   } cases[] = {
-      {1.0, true, true, "b.png", 1},       {0.5, true, true, "b@2.png", 0.5},
-      {0.3, true, true, "b@2.png", 0.5},   {0.29, true, true, "b@4.png", 0.25},
-      {0.25, true, false, "b@2.png", 0.5}, {0.25, false, false, "b.png", 1},
-      {0.99, true, false, "b@2.png", 0.5},
+      // Sheets switch below a content scale of 1 and of 0.3.
+      {Sheet, 1.0, true, true, "b.png", 1},
+      {Sheet, 0.99, true, false, "b@2.png", 0.5},
+      {Sheet, 0.5, true, true, "b@2.png", 0.5},
+      {Sheet, 0.3, true, true, "b@2.png", 0.5},
+      {Sheet, 0.29, true, true, "b@4.png", 0.25},
+      {Sheet, 0.25, true, false, "b@2.png", 0.5},
+      {Sheet, 0.25, false, false, "b.png", 1},
+      // Pictures switch at 1.5 and at 4 pixels per point.
+      {Picture, 0.8, true, true, "b.png", 1},
+      {Picture, 1 / 1.5, true, true, "b@2.png", 0.5},
+      {Picture, 0.5, true, true, "b@2.png", 0.5},
+      {Picture, 0.29, true, true, "b@2.png", 0.5},
+      {Picture, 0.25, true, true, "b@4.png", 0.25},
+      {Picture, 0.25, true, false, "b@2.png", 0.5},
+      {Picture, 0.25, false, false, "b.png", 1},
   };
   for (const auto& c : cases) {
-    SheetVariant v = chooseSheetVariant("b.png", c.scale, c.at2, c.at4);
-    EXPECT_EQ(v.file, c.file) << c.scale;
-    EXPECT_DOUBLE_EQ(v.scaleCorrection, c.correction) << c.scale;
+    PictureVariant v = choosePictureVariant("b.png", c.rule, c.scale, c.at2, c.at4);
+    const char* rule = c.rule == Sheet ? "sheet" : "picture";
+    EXPECT_EQ(v.file, c.file) << rule << " at " << c.scale;
+    EXPECT_DOUBLE_EQ(v.scaleCorrection, c.correction) << rule << " at " << c.scale;
   }
   EXPECT_EQ(withSuffix("birds_sfx/a.b/x.png", "@2"), "birds_sfx/a.b/x@2.png");
   EXPECT_EQ(withSuffix("noext", "@4"), "noext@4");

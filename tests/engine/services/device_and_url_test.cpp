@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/desktop_services.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
 

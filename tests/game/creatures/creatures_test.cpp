@@ -27,7 +27,7 @@ TEST(CreatureSheetsTest, EveryScreenGetsItsFileAndTheSameSizeInPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
     test::TempDir docs;
-    Engine e(test::testConfig(docs.path(), c.device));
+    Engine e(test::testConfig(docs.path(), c.device), test::headlessPlatform());
     CreatureSheets s = CreatureSheets::load(e);
     ASSERT_TRUE(s.killer->sheet->texture);
     EXPECT_EQ(s.killer->sheet->texture->file, c.killerFile);

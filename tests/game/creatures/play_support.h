@@ -30,7 +30,7 @@ inline std::string dataFile(const std::string& name) {
 
 struct PlayedLevel {
   explicit PlayedLevel(int level, const std::string& device = "desktop") {
-    game = std::make_unique<Game>(test::testConfig(docs.path(), device));
+    game = std::make_unique<Game>(test::testConfig(docs.path(), device), test::headlessPlatform());
     game->boot();
     started = game->startLevel(level);
   }
@@ -76,7 +76,7 @@ namespace vex::game::playtest {
 /// test puts in the fish, the birds and the bow it needs.
 struct FieldWorld {
   explicit FieldWorld(const std::string& device = "desktop") {
-    game = std::make_unique<Game>(test::testConfig(docs.path(), device));
+    game = std::make_unique<Game>(test::testConfig(docs.path(), device), test::headlessPlatform());
     game->boot();
     LevelRun& r = game->run();
     auto slots = r.layers.slots();

@@ -29,7 +29,7 @@ class HudWorld {
   explicit HudWorld(const std::string& device = "desktop") {
     EngineConfig c = test::testConfig(docs.path(), device);
     c.resourceDir = res.path();
-    engine = std::make_unique<Engine>(std::move(c));
+    engine = std::make_unique<Engine>(c, test::headlessPlatform(c.resourceDir));
     drive = std::make_unique<test::Driver>(*engine);
     font = std::make_unique<MyFont>(*engine);
     score = std::make_unique<Score>(*engine, *font);

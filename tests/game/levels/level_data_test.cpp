@@ -255,6 +255,44 @@ TEST_F(LevelDataTest, BrokenFilesNameFileLevelSlotAndField) {
       {"a section missing", slots + "/4", std::nullopt, 2, "", 0, "sections", "exactly 5"},
       {"record out of order", kLevelTwo + "/level", json(3), 2, "", 0, "level", "level order"},
       {"empty tip key", kLevelTwo + "/help", json(""), 2, "", 0, "help", "empty"},
+      // Numbers beyond what a level can hold: a million arrows ate memory at
+      // the level's start, a huge bird count overflowed the slot loop and a
+      // far-off position tripped the physics world.
+      {"a million arrows", slots + "/1/arrowCount", json(1000000), 2, "section 2 (arrows)", 0,
+       "arrowCount", "at most 10"},
+      {"the largest int of arrows", slots + "/1/arrowCount", json(2147483647), 2,
+       "section 2 (arrows)", 0, "arrowCount", "at most 10"},
+      {"no arrows", slots + "/1/arrowCount", json(0), 2, "section 2 (arrows)", 0, "arrowCount",
+       "at least 1"},
+      {"the largest int of birds", slots + "/0/birdCount", json(2147483647), 2, "section 1 (birds)",
+       0, "birdCount", "at most 100"},
+      {"more than an int of birds", slots + "/0/birdCount", json(99999999999ull), 2,
+       "section 1 (birds)", 0, "birdCount", "at most 100"},
+      {"far-off start", birdSlot(3) + "/startX", json(1e308), 2, "bird", 3, "startX",
+       "from -10000 to 10000"},
+      {"far-off end", birdSlot(5) + "/endY", json(-1e308), 2, "bird", 5, "endY",
+       "from -10000 to 10000"},
+      {"far-off fish", slots + "/2/slots/0/endX", json(1e308), 2, "fish", 1, "endX",
+       "from -10000 to 10000"},
+      {"endless flight", birdSlot(1) + "/travelTime", json(1e300), 2, "bird", 1, "travelTime",
+       "at most 600000"},
+      {"endless wait", birdSlot(1) + "/delay", json(1e12), 2, "bird", 1, "delay", "at most 600000"},
+      {"endless passes", birdSlot(3) + "/numberOfTravels", json(2147483647), 2, "bird", 3,
+       "numberOfTravels", "at most 100"},
+      {"endless hops", birdSlot(4) + "/babyTotalHops", json(1000000), 2, "bird", 4, "babyTotalHops",
+       "at most 100"},
+      {"a bird of no size", birdSlot(3) + "/xScale", json(0), 2, "bird", 3, "xScale",
+       "in size (either sign)"},
+      {"a giant bird", birdSlot(5) + "/yScale", json(-1e6), 2, "bird", 5, "yScale",
+       "in size (either sign)"},
+      {"a wild rotation", birdSlot(4) + "/imageOrgRotation", json(1e9), 2, "bird", 4,
+       "imageOrgRotation", "from -360 to 360"},
+      {"a huge pass step", birdSlot(3) + "/yIncr", json(1e200), 2, "bird", 3, "yIncr",
+       "from -1000 to 1000"},
+      {"a star score beyond a billion", slots + "/3/star3Score", json(1e10), 2, "section 4 (stars)",
+       0, "star3Score", "at most 1000000000"},
+      {"a million empty slots", slots + "/0/slots", json(std::vector<std::nullptr_t>(1000000)), 2,
+       "section 1 (birds)", 0, "slots", "at most 100 slots"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -308,12 +346,24 @@ TEST_F(LevelDataTest, BrokenFilesOutsideAnyLevel) {
   freeCatalogue["catalogues"]["Free"] = {{"allGroups", json::array()}};
   json groupNotList = smallData();
   groupNotList["catalogues"]["Paid"]["allGroups"][0] = 5;
+  json noPaidLevel = smallData();
+  noPaidLevel["catalogues"]["Paid"]["allGroups"] = json::array();
+  json emptyGroup = smallData();
+  emptyGroup["catalogues"]["Paid"]["allGroups"].push_back(json::array());
+  std::string tooLarge = smallData().dump(2);
+  tooLarge.replace(tooLarge.find("7001"), 4, "1e400");
+  tooLarge = "// level data\n" + tooLarge;
   const Case cases[] = {
       {"not JSON", "{\n  \"catalogues\": {\n    \"Paid\": [ ,\n", "not valid JSON at line 3"},
       {"empty file", "", "not valid JSON"},
       {"Lite catalogue missing", noLite.dump(), "Lite catalogue: missing"},
       {"Free has no catalogue", freeCatalogue.dump(), "field Free: unknown field"},
       {"group that is not a list", groupNotList.dump(), "group 1 must be a list"},
+      // Once an uncaught exception that aborted start-up.
+      {"a number beyond a double", tooLarge, "holds a number too large to read at line"},
+      // Once accepted: Play then left an empty stage.
+      {"no Paid level", noPaidLevel.dump(), "Paid catalogue, field allGroups: must hold at least"},
+      {"an empty group", emptyGroup.dump(), "group 2 holds no levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -388,14 +388,64 @@ TEST_F(ProgressTest, CurrentLevelWritesLeaveOldOrNewContent) {
   EXPECT_EQ(readText(current()), "20");
 }
 
-TEST_F(ProgressTest, AResetStoreKeepsTheCurrentLevelPlayable) {
-  // The progress file is lost but "currentLevel" still says 9: level 9 stays
-  // playable, as the store always unlocks the current level.
-  writeText(current(), "9");
-  writeText(db(), std::string(5000, '\x5a'));
-  auto database = start();
-  EXPECT_EQ(database->getCurrentLevel(), 9);
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{9, 0, 0}}));
+TEST_F(ProgressTest, AResetStoreKeepsTheCurrentLevelAndTheFirstPlayable) {
+  // The progress file is lost, or set aside as damaged, but "currentLevel"
+  // still names a level: that level stays playable, and so does level 1,
+  // which once stayed locked.
+  struct Case {
+    const char* what;
+    const char* current;
+    bool damaged;
+    std::vector<Row> rows;
+  };
+  const Case cases[] = {
+      {"damaged, on level 9", "9", true, {{1, 0, 0}, {9, 0, 0}}},
+      {"damaged, on level 2", "2", true, {{1, 0, 0}, {2, 0, 0}}},
+      {"removed, on level 2", "2", false, {{1, 0, 0}, {2, 0, 0}}},
+      {"damaged, on level 1", "1", true, {{1, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir())) fs::remove_all(e.path());
+    writeText(current(), c.current);
+    if (c.damaged) writeText(db(), std::string(5000, '\x5a'));
+    auto database = start();
+    EXPECT_EQ(database->getCurrentLevel(), std::stoi(c.current));
+    EXPECT_FALSE(database->isLevelLocked(1));
+    EXPECT_EQ(rowsOnDisk(db()), c.rows);
+    EXPECT_EQ(fs::exists(dir() / "levels.db.damaged-1"), c.damaged);
+  }
+}
+
+// Something that is not a file where SQLite keeps its journal or log made
+// every write fail: each start ran with progress in memory only while the
+// intact database was never used. The obstacle goes aside, the database stays.
+TEST_F(ProgressTest, AnObstacleAtAJournalNameIsSetAsideAndTheDatabaseKept) {
+  for (const char* companion : {"levels.db-journal", "levels.db-wal", "levels.db-shm"}) {
+    SCOPED_TRACE(companion);
+    for (const auto& e : fs::directory_iterator(dir())) fs::remove_all(e.path());
+    {
+      auto database = start();
+      clear(*database, 1, 50000, 41.237);
+      database->closeDatabase();
+    }
+    fs::create_directory(dir() / companion);
+    writeText(dir() / companion / "inside", "kept");
+    {
+      auto database = start();
+      EXPECT_TRUE(database->progress().isKeptOnDisk());
+      EXPECT_TRUE(database->isLevelCleared(1));
+      EXPECT_FALSE(database->isLevelLocked(2));
+      ASSERT_TRUE(database->setCurrentLevel(2));
+      database->setScoreInDatabase(30000);  // written to the intact file
+      database->closeDatabase();
+    }
+    EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 50000, 41.237}, {2, 30000, 0}}));
+    EXPECT_FALSE(fs::exists(dir() / "levels.db.damaged-1"));
+    const fs::path aside = dir() / (std::string(companion) + ".damaged-1");
+    EXPECT_EQ(readText(aside / "inside"), "kept");
+    EXPECT_TRUE(logged({companion, "not a file"}));
+  }
 }
 
 TEST(ReadFile, ReportsFailureRatherThanEmptyContent) {

@@ -40,7 +40,8 @@ std::ostream& operator<<(std::ostream& os, const EngineCounts& c) {
 
 class LevelRunTest : public ::testing::Test {
  protected:
-  LevelRunTest() : game(test::testConfig(dir.path())), drive(game.engine()) {}
+  LevelRunTest()
+      : game(test::testConfig(dir.path()), test::headlessPlatform()), drive(game.engine()) {}
   void SetUp() override {
     game.boot();
     ASSERT_TRUE(game.startLevel(1));
@@ -346,7 +347,7 @@ TEST_F(LevelRunTest, BonusNumbersAppearOneAfterAnother) {
 
 TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   TempDir dir;
-  vex::game::Game g(test::testConfig(dir.path()));
+  vex::game::Game g(test::testConfig(dir.path()), test::headlessPlatform());
   Driver drive(g.engine());
   Engine& e = g.engine();
   const EngineCounts empty = countsOf(e);
@@ -424,7 +425,7 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
 
 TEST(LevelRunTeardownTest, OnAFieldNeverBuiltDoesNothing) {
   TempDir dir;
-  vex::game::Game g(test::testConfig(dir.path()));
+  vex::game::Game g(test::testConfig(dir.path()), test::headlessPlatform());
   g.boot();
   g.run().removeAllObjects();  // the title screen goes: nothing of a field is left
   const EngineCounts before = countsOf(g.engine());

@@ -343,7 +343,7 @@ TEST(PlatformTest, MissingPicturesStillGiveSizedPiecesInPlace) {
   test::TempDir empty;
   EngineConfig cfg = test::testConfig(empty.path() / "docs", "desktop");
   cfg.resourceDir = empty.path();
-  Engine e(cfg);
+  Engine e(cfg, test::headlessPlatform(cfg.resourceDir));
   Platform p(e, 0, 0);
   auto ground = p.drawGround();
   auto pond = p.drawPond();
@@ -384,7 +384,7 @@ Shot shootScenery(const std::string& device) {
   std::filesystem::create_directories(dir);
   std::filesystem::path file = dir / ("scenery_" + device + ".png");
   Shot shot;
-  if (!saveScreenshot(d, e.textures(), e.device().pixelWidth, e.device().pixelHeight, file))
+  if (!saveScreenshot(d, *h.pictures, e.device().pixelWidth, e.device().pixelHeight, file))
     return shot;
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) return shot;

@@ -49,7 +49,7 @@ TEST(TitleScreenTest, AnEmptyFieldInItsOwnLayerOrder) {
 TEST(TitleScreenTest, AndroidFlanksThePlayButtonWithRateUsAndMoreGames) {
   for (const char* device : {"android", "iphone"}) {
     test::TempDir docs;
-    Game g(test::testConfig(docs.path(), device));
+    Game g(test::testConfig(docs.path(), device), test::headlessPlatform());
     std::vector<std::pair<std::string, Point>> made;
     // The buttons belong to the promotion module; the title only places them.
     g.boot();

@@ -53,7 +53,7 @@ TEST(FullLoopTest, FromTheTitleThroughLevelOneToLevelTwo) {
   // A restart comes back to level 2 with level 1's stars.
   g.engine().sendAppEvent(AppEvent::Exit);
   g.game.reset();
-  Game again(test::testConfig(g.docs.path()));
+  Game again(test::testConfig(g.docs.path()), test::headlessPlatform());
   again.boot();
   EXPECT_EQ(again.database().getCurrentLevel(), 2);
   EXPECT_EQ(again.stars().starsForScore(1, again.database().getOldHighScore(1)), 3);

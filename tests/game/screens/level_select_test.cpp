@@ -89,7 +89,7 @@ TEST(LevelSelectTest, ALevelIsOpenByItsRowOrByAClearedPredecessor) {
   g.db().setCurrentLevel(5);
   // The row comes with a restart, which unlocks the current level.
   g.game.reset();
-  g.game = std::make_unique<Game>(test::testConfig(g.docs.path()));
+  g.game = std::make_unique<Game>(test::testConfig(g.docs.path()), test::headlessPlatform());
   g.game->boot();
   g.drive = std::make_unique<test::Driver>(g.game->engine());
   g.db().setCurrentLevel(1);
@@ -160,7 +160,7 @@ TEST(LevelSelectTest, TheLevelsButtonOpensThePageOfTheCurrentLevelOverItsBackgro
   // A restart comes back to the level picked.
   g.game->engine().sendAppEvent(AppEvent::Exit);
   g.game.reset();
-  Game again(test::testConfig(g.docs.path()));
+  Game again(test::testConfig(g.docs.path()), test::headlessPlatform());
   again.boot();
   EXPECT_EQ(again.database().getCurrentLevel(), 1);
   EXPECT_EQ(again.database().getOldHighScore(1), 80000);

@@ -54,7 +54,7 @@ struct ScreenGame {
                       GameSettings settings = defaultGameSettings()) {
     EngineConfig c = test::testConfig(docs.path(), device);
     if (!res.empty()) c.resourceDir = res;
-    game = std::make_unique<Game>(std::move(c), std::move(settings));
+    game = std::make_unique<Game>(c, test::headlessPlatform(c.resourceDir), std::move(settings));
     game->boot();
     drive = std::make_unique<test::Driver>(game->engine());
   }

@@ -66,7 +66,7 @@ struct Rig {
     EngineConfig config = test::testConfig(docs.path(), device);
     if (!res.empty()) config.resourceDir = res;
     if (!platformName.empty()) config.device.platformName = platformName;
-    engine = std::make_unique<Engine>(config);
+    engine = std::make_unique<Engine>(config, test::headlessPlatform(config.resourceDir));
     sound = std::make_unique<SoundModule>(*engine);
     sound->setUp();
   }

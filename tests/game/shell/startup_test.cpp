@@ -41,7 +41,7 @@ TEST(StartupTest, EachLaunchIsCountedAndAnnouncedOnce) {
   TempDir dir;
   std::vector<std::string> allEvents;
   for (const auto& launch : launches) {
-    Game g(test::testConfig(dir.path()));
+    Game g(test::testConfig(dir.path()), test::headlessPlatform());
     g.boot();
     EXPECT_EQ(readFile(dir / Game::kLaunchCountFile), std::string(launch.count));
     EXPECT_EQ(g.app().gameStartCount(), std::stoi(launch.count));
@@ -61,12 +61,15 @@ TEST(StartupTest, ACountFileWithAnAbsurdNumberStillStartsTheGame) {
     const char* stored;
     const char* counted;
   };
-  // Left behind by another build or edited by hand; an empty file reads 0.
-  const Case cases[] = {{"", "1"}, {"99999999999", "2147483647"}, {"41 launches", "42"}};
+  // Left behind by another build or edited by hand; an empty file reads 0. A
+  // count no run could have written starts again: this launch is the first.
+  const Case cases[] = {{"", "1"},     {"41 launches", "42"}, {"99999999999", "1"},
+                        {"-5", "1"},   {"2.5", "1"},          {"1000000000", "1000000001"},
+                        {"1e400", "1"}};
   for (const auto& c : cases) {
     TempDir dir;
     ASSERT_TRUE(writeFileAtomically(dir / Game::kLaunchCountFile, c.stored));
-    Game g(test::testConfig(dir.path()));
+    Game g(test::testConfig(dir.path()), test::headlessPlatform());
     g.boot();
     EXPECT_EQ(readFile(dir / Game::kLaunchCountFile), std::string(c.counted)) << c.stored;
     EXPECT_EQ(std::to_string(g.app().gameStartCount()), c.counted);
@@ -75,7 +78,7 @@ TEST(StartupTest, ACountFileWithAnAbsurdNumberStillStartsTheGame) {
 
 TEST(StartupTest, BringsUpTheWorldTheProgressStoreAndTheHandlers) {
   TempDir dir;
-  Game g(test::testConfig(dir.path()));
+  Game g(test::testConfig(dir.path()), test::headlessPlatform());
   g.boot();
   Engine& e = g.engine();
   EXPECT_TRUE(e.statusBarHidden);
@@ -118,7 +121,7 @@ TEST(StartupTest, AnalyticsKeyFollowsPlatformAndEditionAndIsNeverWrittenInFull) 
     GameSettings s = defaultGameSettings();
     s.gameType = c.edition;
     test::LogCapture log;
-    Game g(test::testConfig(dir.path(), c.device), s);
+    Game g(test::testConfig(dir.path(), c.device), test::headlessPlatform(), s);
     g.boot();
     const std::string& key = s.*c.key;
     const std::string text = readFile(dir / "analytics.log").value_or("");
@@ -147,7 +150,7 @@ TEST(StartupTest, NothingReachesAnalyticsOnTheMacSimulator) {
   EngineConfig cfg = test::testConfig(dir.path());
   cfg.device.platformName = "Mac OS X";
   for (int launch = 1; launch <= 2; ++launch) {
-    Game g(cfg);
+    Game g(cfg, test::headlessPlatform(cfg.resourceDir));
     g.boot();
     g.app().analyticsLogEvent("LevelReplayed", "ignored");
     EXPECT_TRUE(g.engine().analytics().events().empty()) << "launch " << launch;
@@ -170,7 +173,7 @@ TEST(StartupTest, DebugPrintShowsOnlyLowLevelsInDebugMode) {
   for (const auto& c : cases) {
     GameSettings s = defaultGameSettings();
     s.debugMode = c.debugMode;
-    Game g(cfg, s);
+    Game g(cfg, test::headlessPlatform(cfg.resourceDir), s);
     test::LogCapture log;
     g.app().myDbgPrint(c.level, "hit", 3, 2.5);
     EXPECT_EQ(log.contains(" hit 3 2.5"), c.prints) << c.debugMode << " " << c.level;
@@ -181,7 +184,7 @@ TEST(StartupTest, DebugPrintTakesAtMostFifteenValues) {
   TempDir dir;
   GameSettings s = defaultGameSettings();
   s.debugMode = 1;
-  Game g(test::testConfig(dir.path()), s);
+  Game g(test::testConfig(dir.path()), test::headlessPlatform(), s);
   test::LogCapture log;
   g.app().myDbgPrint(1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17);
   EXPECT_TRUE(log.contains(" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"));
@@ -192,7 +195,7 @@ TEST(StartupTest, DebugModeWarnsAtStartUp) {
   TempDir dir;
   GameSettings s = defaultGameSettings();
   s.debugMode = 1;
-  Game g(test::testConfig(dir.path()), s);
+  Game g(test::testConfig(dir.path()), test::headlessPlatform(), s);
   test::LogCapture log;
   g.boot();
   EXPECT_GE(log.count(LogLevel::Warning), 1);
@@ -204,14 +207,14 @@ TEST(StartupTest, IPadIsToldByTheDeviceModel) {
       {"ipad", true}, {"iphone", false}, {"android", false}, {"desktop", false}};
   for (auto [device, expected] : cases) {
     TempDir dir;
-    Game g(test::testConfig(dir.path(), device));
+    Game g(test::testConfig(dir.path(), device), test::headlessPlatform());
     EXPECT_EQ(g.app().iPad(), expected) << device;
   }
 }
 
 TEST(StartupTest, ExitWritesTheCurrentLevelAndCloses) {
   TempDir dir;
-  Game g(test::testConfig(dir.path()));
+  Game g(test::testConfig(dir.path()), test::headlessPlatform());
   g.boot();
   ASSERT_TRUE(g.startLevel(1));
   std::filesystem::remove(dir / "currentLevel");
@@ -225,7 +228,7 @@ TEST(StartupTest, ExitWritesTheCurrentLevelAndCloses) {
 TEST(StartupTest, ResumeBringsTheMusicBackOnlyWithTheSpeakerOn) {
   for (bool speakerOff : {false, true}) {
     TempDir dir;
-    Game g(test::testConfig(dir.path(), "android"));
+    Game g(test::testConfig(dir.path(), "android"), test::headlessPlatform());
     g.boot();
     SoundModule& sound = g.sound();
     ASSERT_TRUE(sound.hasMusic());
@@ -260,7 +263,7 @@ TEST(StartupTest, BrokenLevelDataStopsStartUpNamingTheField) {
   TempDir dir;
   EngineConfig cfg = test::testConfig(dir / "docs");
   cfg.resourceDir = brokenResources(dir);
-  Game g(cfg);
+  Game g(cfg, test::headlessPlatform(cfg.resourceDir));
   try {
     g.boot();
     FAIL() << "start-up went on over broken level data";

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -53,7 +56,17 @@ TEST(ValueFilesTest, SaveWritesTheNumberAsTextWithNoLineEnd) {
     double value;
     const char* text;
   };
-  const Case cases[] = {{1000, "1000"}, {0, "0"}, {1, "1"}, {-3, "-3"}, {2.5, "2.5"}};
+  // Round numbers from 100000 up once came out in exponent form ("1e+05").
+  const Case cases[] = {{1000, "1000"},
+                        {0, "0"},
+                        {1, "1"},
+                        {-3, "-3"},
+                        {2.5, "2.5"},
+                        {100000, "100000"},
+                        {2000000, "2000000"},
+                        {2147483647, "2147483647"},
+                        {1e15, "1000000000000000"},
+                        {0.001, "0.001"}};
   TempDir dir;
   for (const auto& c : cases) {
     saveValue(dir.path(), "rating.data", c.value);
@@ -81,6 +94,66 @@ TEST(ValueFilesTest, UnwritableAndUnreadableFilesAreSkippedQuietly) {
   // Saving into a documents directory that does not exist writes nothing either.
   saveValue(dir / "missing", "rating.data", 5);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing" / "rating.data"));
+}
+
+// Only a regular file is ever read, and only its first bytes: a FIFO would
+// block start-up for ever and a link to /dev/zero would read until memory ran
+// out. Neither is touched or replaced; the value reads 0.
+TEST(ValueFilesTest, OnlyTheStartOfARegularFileIsRead) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "game_loaded_count.data").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "rating.data");
+  std::filesystem::create_symlink("/dev/null", dir / "levelFailed-2");
+  {
+    std::ofstream big(dir / "levelCleared-1", std::ios::binary);
+    big << "12";
+    big << std::string(10 * 1024 * 1024, ' ');  // a number and a lot of nothing
+  }
+  writeFileAtomically(dir / "kept.data", "9");
+  std::filesystem::create_symlink(dir / "kept.data", dir / "linked.data");
+  struct Case {
+    const char* name;
+    double expected;
+    bool warned;
+  };
+  const Case cases[] = {{"game_loaded_count.data", 0, true},
+                        {"rating.data", 0, true},
+                        {"levelFailed-2", 0, true},
+                        {"levelCleared-1", 12, false},
+                        {"linked.data", 9, false}};  // a link to a regular file is fine
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::LogCapture log;
+    EXPECT_EQ(loadValue(dir.path(), c.name), c.expected);
+    EXPECT_EQ(log.count(LogLevel::Warning), c.warned ? 1 : 0);
+    if (c.warned) {
+      EXPECT_TRUE(log.contains("not a regular file"));
+    }
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir / "game_loaded_count.data").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "rating.data"));
+}
+
+// A link planted at the temporary name must not make the save write through it.
+TEST(ValueFilesTest, ALinkAtTheTemporaryNameIsNeverFollowed) {
+  TempDir dir;
+  writeFileAtomically(dir / "victim", "precious");
+  std::filesystem::create_symlink(dir / "victim", dir / "rating.data.tmp");
+  saveValue(dir.path(), "rating.data", 4);
+  EXPECT_EQ(readFile(dir / "victim"), std::string("precious"));
+  EXPECT_EQ(readFile(dir / "rating.data"), std::string("4"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "rating.data.tmp")));
+
+  // So is a link to nowhere, and a file left by a crash.
+  std::filesystem::create_symlink(dir / "nowhere", dir / "levelFailed-1.tmp");
+  saveValue(dir.path(), "levelFailed-1", 2);
+  EXPECT_EQ(readFile(dir / "levelFailed-1"), std::string("2"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+  writeFileAtomically(dir / "rating.data.tmp", "stale");
+  saveValue(dir.path(), "rating.data", 5);
+  EXPECT_EQ(readFile(dir / "rating.data"), std::string("5"));
 }
 
 }  // namespace

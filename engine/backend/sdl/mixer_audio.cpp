@@ -1,6 +1,8 @@
 // The playing backend on SDL_mixer. Game channel n is SDL_mixer channel n-1;
 // music goes through SDL_mixer's one music stream, and we remember which game
 // channel it was played on so the game can pause, stop and ask about it there.
+#include "engine/backend/sdl/mixer_audio.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -13,8 +15,8 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/mixer_device.h"
 #include "engine/audio/playback_choice.h"
+#include "engine/backend/sdl/mixer_device.h"
 #include "engine/core/log.h"
 
 namespace vex {
@@ -159,13 +161,13 @@ class MixerAudio final : public Audio {
 
   SoundPtr load(const std::string& requested, bool stream) {
     const std::string file = playableSoundFile(requested, [this](const std::string& f) {
-      return audio_detail::fileExists((std::filesystem::path(resourceDir_) / f).string());
+      return soundFileExists((std::filesystem::path(resourceDir_) / f).string());
     });
     const std::string key = (stream ? "stream:" : "sound:") + file;
     if (auto it = loaded_.find(key); it != loaded_.end()) return it->second.sound;
 
     const std::string path = (std::filesystem::path(resourceDir_) / file).string();
-    if (!audio_detail::fileExists(path)) {
+    if (!soundFileExists(path)) {
       logWarning("audio: missing sound file " + file);
       return nullptr;
     }
@@ -210,7 +212,7 @@ std::unique_ptr<Audio> makeMixerAudio(const std::string& resourceDir) {
   if (!device->ok()) {
     logWarning("audio: no audio device (" + device->error() + "); sounds will only be recorded");
     device.reset();
-    return makeRecordingAudio(resourceDir);
+    return makeRecordingAudio(resourceDir, makeMixerDecoder());
   }
   return std::make_unique<MixerAudio>(resourceDir, std::move(device));
 }

@@ -1,5 +1,7 @@
 // The SDL_mixer backend, run for real on SDL's dummy driver (CI has no sound
 // card), and its fall-back to recording when no device opens.
+#include "engine/backend/sdl/mixer_audio.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,8 @@
-#include "engine/audio/mixer_device.h"
+#include "engine/backend/sdl/mixer_device.h"
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 namespace vex::audio_detail {
 
@@ -44,11 +42,6 @@ MixerDevice::~MixerDevice() {
 double MixerDevice::chunkDurationMs(const Mix_Chunk& chunk) const {
   const double bytesPerSecond = static_cast<double>(rate_) * channels_ * bytesPerSample_;
   return static_cast<double>(chunk.alen) * 1000.0 / bytesPerSecond;
-}
-
-bool fileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
 }
 
 double musicDurationMs(Mix_Music* music) {

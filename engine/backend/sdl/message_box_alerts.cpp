@@ -1,11 +1,12 @@
+// Alerts as native message boxes, answered on a helper thread.
 #include <SDL.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 
+#include "engine/backend/sdl/desktop_services.h"
 #include "engine/core/log.h"
-#include "engine/services/desktop.h"
 
 namespace vex {
 namespace {
@@ -43,7 +44,7 @@ class DesktopAlerts final : public Alerts {
 
   bool isShowing() const override { return showing_; }
 
-  void poll() {
+  void poll() override {
     int r = result_.load();
     if (!showing_ || r < 0) return;
     if (worker_.joinable()) worker_.join();
@@ -63,9 +64,5 @@ class DesktopAlerts final : public Alerts {
 }  // namespace
 
 std::unique_ptr<Alerts> makeDesktopAlerts() { return std::make_unique<DesktopAlerts>(); }
-
-void pollDesktopAlerts(Alerts& alerts) {
-  if (auto* d = dynamic_cast<DesktopAlerts*>(&alerts)) d->poll();
-}
 
 }  // namespace vex

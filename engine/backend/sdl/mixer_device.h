@@ -1,7 +1,7 @@
 #pragma once
 // Opening and closing SDL_mixer, shared by the playing backend and by the
-// recording backend (which opens it on SDL's silent "dummy" driver only to
-// decode files). SDL and SDL_mixer count their opens, so both may be open at once
+// decoder that measures files for the recording backend (which opens it on
+// SDL's silent "dummy" driver). SDL and SDL_mixer count their opens, so both may be open at once
 // as long as they ask for the same output format.
 #include <SDL_mixer.h>
 
@@ -36,10 +36,6 @@ class MixerDevice {
   int bytesPerSample_ = 2;
   std::string error_;
 };
-
-/// True when `path` names a regular file (SDL's own message for a missing one is
-/// unhelpful).
-bool fileExists(const std::string& path);
 
 /// The length of a music stream in ms; infinity when SDL_mixer cannot tell.
 double musicDurationMs(Mix_Music* music);

@@ -1,0 +1,21 @@
+#include "engine/backend/headless/headless_platform.h"
+
+#include "engine/backend/sdl/mixer_audio.h"
+#include "engine/services/recording.h"
+
+namespace vex {
+
+PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
+                                   std::shared_ptr<TextureLoader> pictures) {
+  PlatformParts p;
+  p.pictures = std::move(pictures);
+  p.audio = makeRecordingAudio(resourceDir.string(), makeMixerDecoder());
+  p.http = makeCurlHttp();
+  p.alerts = std::make_unique<RecordingAlerts>();
+  p.urls = makeRecordingUrlOpener();
+  p.ads = makeRecordingBannerAds();
+  p.makeWebPopup = [](Display&, UrlOpener&) { return std::make_unique<RecordingWebPopup>(); };
+  return p;
+}
+
+}  // namespace vex

@@ -1,0 +1,18 @@
+#pragma once
+// The platform of a headless run, and of the tests: nothing is heard, shown
+// or opened, and everything asked is recorded.
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/platform_parts.h"
+
+namespace vex {
+
+/// Recording audio (each file's length decoded with SDL_mixer on SDL's silent
+/// driver), recording alerts, URL opener, web popup and banner ads, and libcurl
+/// for HTTP. `pictures` loads from `resourceDir`; headless screenshots draw
+/// from the same store.
+PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
+                                   std::shared_ptr<TextureLoader> pictures);
+
+}  // namespace vex

@@ -1,0 +1,22 @@
+#pragma once
+// Sound on SDL_mixer: the playing backend of the window, and the decoder that
+// tells the recording backend how long each file plays.
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio.h"
+
+namespace vex {
+
+/// SDL_mixer at 22050 Hz with Audio::kChannelCount channels; music streams play
+/// through SDL_mixer's music stream but are addressed by the channel they were
+/// played on. Falls back to the recording backend (logged once) when no audio
+/// device opens. `resourceDir` is copied; the returned object owns the device
+/// and every sound.
+std::unique_ptr<Audio> makeMixerAudio(const std::string& resourceDir);
+
+/// Decodes with SDL_mixer on SDL's silent "dummy" driver (opened on the first
+/// file, closed with the decoder), so nothing is heard.
+std::unique_ptr<SoundDecoder> makeMixerDecoder();
+
+}  // namespace vex

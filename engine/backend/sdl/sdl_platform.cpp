@@ -1,0 +1,30 @@
+#include "engine/backend/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include "engine/backend/sdl/desktop_services.h"
+#include "engine/backend/sdl/mixer_audio.h"
+#include "engine/backend/sdl/texture_store.h"
+#include "engine/services/desktop_web_popup.h"
+
+namespace vex {
+
+SdlSession::~SdlSession() { SDL_Quit(); }
+
+PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
+                                  std::shared_ptr<TextureStore> pictures) {
+  const std::string res = resourceDir.string();
+  PlatformParts p;
+  p.pictures = std::move(pictures);
+  p.audio = makeMixerAudio(res);
+  p.http = makeCurlHttp();
+  p.alerts = makeDesktopAlerts();
+  p.urls = makeDesktopUrlOpener();
+  p.ads = makeDesktopBannerAds();
+  p.makeWebPopup = [res](Display& display, UrlOpener& urls) {
+    return makeDesktopWebPopup(display, urls, res);
+  };
+  return p;
+}
+
+}  // namespace vex

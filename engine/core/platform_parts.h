@@ -1,0 +1,32 @@
+#pragma once
+// The parts of the outside world the engine runs on. The launcher (or a test)
+// builds them for a window or for a headless run and hands them to the engine,
+// which sees only these interfaces.
+#include <functional>
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/display/texture.h"
+#include "engine/io/http.h"
+#include "engine/services/services.h"
+
+namespace vex {
+
+class Display;
+
+/// Every part must be set; the engine takes them over when it is made.
+struct PlatformParts {
+  /// Pictures from the resource directory. Shared, because the renderer that
+  /// draws them keeps its own handle.
+  std::shared_ptr<TextureLoader> pictures;
+  std::unique_ptr<Audio> audio;
+  std::unique_ptr<Http> http;
+  std::unique_ptr<Alerts> alerts;
+  std::unique_ptr<UrlOpener> urls;
+  std::unique_ptr<BannerAds> ads;
+  /// Makes the web popup once the engine has its display and URL opener; the
+  /// popup may keep both for as long as it lives (the engine outlives it).
+  std::function<std::unique_ptr<WebPopup>(Display& display, UrlOpener& urls)> makeWebPopup;
+};
+
+}  // namespace vex
