@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree: scripts/build.sh [plain|asan]
+# Configures and builds one build tree: scripts/build.sh [plain|asan|release]
+#   plain   build/          the everyday tree, with tests and benchmarks
+#   asan    build-asan/     Debug, address and undefined-behaviour sanitizers, tests
+#   release build-release/  what a packager builds: Release, no tests, no benchmarks
+# Warnings are errors when VEX_WERROR=ON is in the environment (the test command sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-plain}
 case "$kind" in
-  plain) dir=build; extra=() ;;
-  asan)  dir=build-asan; extra=(-DVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DVEX_BENCH=OFF) ;;
-  *) echo "usage: $0 [plain|asan]" >&2; exit 2 ;;
+  plain)   dir=build; extra=() ;;
+  asan)    dir=build-asan; extra=(-DVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DVEX_BENCH=OFF) ;;
+  release) dir=build-release; extra=(-DCMAKE_BUILD_TYPE=Release -DVEX_TESTS=OFF -DVEX_BENCH=OFF) ;;
+  *) echo "usage: $0 [plain|asan|release]" >&2; exit 2 ;;
 esac
-cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
+cmake -S . -B "$dir" -G Ninja -DVEX_WERROR="${VEX_WERROR:-OFF}" "${extra[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

@@ -12,6 +12,7 @@ packages=(
   python3 python3-cairo python3-numpy librsvg2-bin fonts-dejavu-core fonts-comic-neue
   sox vorbis-tools ffmpeg
   xvfb xauth
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once plainly, once under
 # the address and undefined-behaviour sanitizers; then a short run of each
-# fuzz target (scripts/fuzz.sh). Needs no display.
+# fuzz target (scripts/fuzz.sh) and a build of the release configuration a
+# packager would (no tests run there). Warnings are errors throughout. Needs
+# no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export SDL_AUDIODRIVER=dummy
+export VEX_WERROR=ON
 for kind in plain asan; do
   bash scripts/build.sh "$kind"
   dir=build; [ "$kind" = asan ] && dir=build-asan
@@ -15,3 +18,5 @@ for kind in plain asan; do
 done
 echo "== fuzz targets =="
 bash scripts/fuzz.sh 5
+echo "== release build =="
+bash scripts/build.sh release

@@ -106,11 +106,18 @@ def draw_speaker_off(ctx, w, h):
                               ctx.move_to(x0 + 13, cy - 7), ctx.line_to(x0, cy + 7)), 3.6)
 
 
+# The game pins the pause button 6 points (at its 0.78 scale) past the visible
+# corner, so the picture keeps a clear border of 8 all round and the button itself
+# is a 48-point disc in the middle of the 64-point canvas.
+PAUSE_BORDER = 8
+
+
 def draw_pause(ctx, w, h):
-    round_button(ctx, w, h, "btn_orange")
+    r = min(w, h) / 2 - PAUSE_BORDER - 1.5  # the ink line's outer half stays inside too
+    round_button(ctx, w, h, "btn_orange", r=r)
     cx, cy = w / 2, h / 2
-    icon(ctx, lambda: kit.rounded_rect(ctx, cx - 11, cy - 13, 8, 26, 2.5))
-    icon(ctx, lambda: kit.rounded_rect(ctx, cx + 3, cy - 13, 8, 26, 2.5))
+    icon(ctx, lambda: kit.rounded_rect(ctx, cx - 8.5, cy - 10, 6, 20, 2), lw=2.8)
+    icon(ctx, lambda: kit.rounded_rect(ctx, cx + 2.5, cy - 10, 6, 20, 2), lw=2.8)
 
 
 def draw_play(ctx, w, h):

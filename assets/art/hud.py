@@ -1,6 +1,8 @@
 """Score board pieces: digits, the Score and High Score labels, stars, group numerals and the hyphen."""
 import math
 
+import cairo
+
 from . import kit
 from .kit import INK, P, ink, set_rgb, smooth, stroke
 
@@ -11,10 +13,42 @@ def gold_fill(y0, y1):
     return kit.vgrad(y0, y1, [(0, kit.rgb("fffbe0")), (0.45, kit.rgb("ffe45c")), (1, kit.rgb("ffb300"))])
 
 
+# Numbers stand their digits one point less than a digit's width apart (16 for these 17-point
+# pictures), so every digit fills its picture to the same ink width: a narrow 1 is drawn wider
+# rather than left in the middle of its box, and "11" reads as eleven, not "1 1".
+DIGIT_INK_W = 15.0   # outline included: 1 point between the outlines of neighbouring digits
+DIGIT_LW = 3.0
+
+
 def _digit(d):
     def draw(ctx, w, h):
-        kit.outlined_text(ctx, str(d), w / 2, h / 2 + 0.3, h * 1.02, lw=3.0, shadow=False, grad=gold_fill,
-                          max_w=w - 3.2)
+        text = str(d)
+        size = h * 1.02
+        ctx.save()
+        ctx.set_font_options(kit.font_options())
+        ctx.select_font_face(kit.FONT_FACE, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+        ctx.set_font_size(size)
+        ext = ctx.text_extents(text)
+        if ext.height + DIGIT_LW > h - 0.6:  # keep the tallest digits inside their picture
+            size *= (h - 0.6 - DIGIT_LW) / ext.height
+            ctx.set_font_size(size)
+            ext = ctx.text_extents(text)
+        stretch = (DIGIT_INK_W - DIGIT_LW) / ext.width
+        cx, cy = w / 2, h / 2 + 0.3
+        # the letter's path, widened about the picture's centre line; the outline is stroked
+        # afterwards so its width stays the same
+        ctx.translate(cx, 0)
+        ctx.scale(stretch, 1)
+        ctx.move_to(-ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing)
+        ctx.text_path(text)
+        ctx.restore()
+        set_rgb(ctx, INK)
+        ctx.set_line_width(DIGIT_LW)
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+        ctx.stroke_preserve()
+        top = cy - ext.height / 2
+        ctx.set_source(gold_fill(top, top + ext.height))
+        ctx.fill()
     return draw
 
 

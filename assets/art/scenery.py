@@ -93,7 +93,9 @@ def draw_game_bg(ctx, w, h):
 
 
 def draw_levels_bg(ctx, w, h):
-    """512 x 342: a calmer sky for the selection screens, with a soft vignette behind the grid."""
+    """512 x 344: a calmer sky for the selection screens, with a soft vignette behind the grid.
+    Centred at y 140 and stretched 1.048 down, 344 rows reach from above the top bleed to y 320
+    (342 would stop 0.8 points short and leave a black line at the bottom)."""
     ctx.rectangle(0, 0, w, h)
     ctx.set_source(kit.vgrad(0, h, [(0, kit.rgb("3da5e8")), (0.7, kit.rgb("9fdcff")), (1, kit.rgb("c8f0ff"))]))
     ctx.fill()
@@ -116,7 +118,8 @@ def draw_levels_bg(ctx, w, h):
 
 
 def draw_splash_bg(ctx, w, h):
-    """512 x 342: the title backdrop (the game shows it mirrored)."""
+    """512 x 344: the title backdrop (the game shows it mirrored). Centred at y 180 and
+    stretched 1.048, 344 rows reach the top of the screen (342 fall 0.8 points short)."""
     sky(ctx, w, 0, h)
     ctx.save()
     ctx.translate(120, 90)

@@ -85,6 +85,12 @@ void DisplayObject::markRemoved() {
 
 // --- Group -------------------------------------------------------------------
 
+Affine Group::localTransform() const {
+  Affine t = DisplayObject::localTransform();
+  if (origin.x == 0 && origin.y == 0) return t;
+  return t * Affine::translate(-origin.x, -origin.y);
+}
+
 void Group::insert(const DisplayObjectPtr& child) { insertAt(numChildren() + 1, child); }
 
 void Group::insertAt(int index, const DisplayObjectPtr& child) {
@@ -147,7 +153,7 @@ Rect Group::contentBounds() const {
     }
   }
   if (!any) {
-    Point o = localToContent({0, 0});
+    Point o = localToContent(origin);
     return {o.x, o.y, 0, 0};
   }
   return {x0, y0, x1 - x0, y1 - y0};

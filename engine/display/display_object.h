@@ -34,7 +34,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double xScale = 1;
   double yScale = 1;
   /// Anchor as a fraction of the object's own size: 0 left/top, 0.5 centre, 1 right/bottom.
-  /// Groups ignore anchors: their origin is their anchor.
+  /// Groups ignore anchors: they have an origin instead (Group::origin).
   double anchorX = 0.5;
   double anchorY = 0.5;
   double alpha = 1;
@@ -73,8 +73,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     y += dy;
   }
 
-  /// This object's own transform in its parent (anchor offset included).
-  Affine localTransform() const;
+  /// This object's own transform in its parent (a group's origin shift included;
+  /// other objects apply their anchor to their own rectangle).
+  virtual Affine localTransform() const;
   /// Transform from this object's coordinates to content coordinates.
   Affine contentTransform() const;
   /// Local point (in this object's own coordinates, before the anchor) to content.
@@ -132,6 +133,13 @@ class Group : public DisplayObject {
   /// 1-based position of `child` in this group, 0 when not a member.
   int indexOf(const DisplayObject* child) const;
 
+  /// The point of the group's own coordinates that sits at (x, y) and that it turns and
+  /// scales about; members keep their coordinates. (0, 0) unless the group is anchored by
+  /// its content, which moves the origin once: members inserted later are placed against
+  /// the same origin.
+  Point origin;
+
+  Affine localTransform() const override;
   double width() const override { return contentBounds().w; }
   double height() const override { return contentBounds().h; }
   Rect contentBounds() const override;

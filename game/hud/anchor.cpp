@@ -53,9 +53,7 @@ Rect localBounds(const DisplayObject& object) {
 void anchorGroup(Group& group, Anchor anchor) {
   if (isEmptyGroup(group)) return;
   Rect b = localBounds(group);
-  double dx = -(b.x + anchor.x * b.w);
-  double dy = -(b.y + anchor.y * b.h);
-  for (const DisplayObjectPtr& c : group.children()) c->translate(dx, dy);
+  group.origin = {b.x + anchor.x * b.w, b.y + anchor.y * b.h};
 }
 
 void setAnchor(DisplayObject& object, Anchor anchor) {

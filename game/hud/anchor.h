@@ -1,9 +1,12 @@
 #pragma once
-// Anchors for groups. The engine's groups ignore anchors (their origin is their
-// anchor), but text blocks, labelled numbers and rows of pictures are handed to
-// callers who anchor them by their content: "centre it at (240, 160)". Anchoring
-// a group here moves its members so that the given point of their bounds lies
-// on the group's origin; doing it again re-anchors from wherever they stand.
+// Anchors for groups. The engine's groups ignore anchors, but text blocks,
+// labelled numbers, rows of pictures and whole screens are handed to callers who
+// anchor them by their content: "centre it at (240, 160)". Anchoring a group
+// here moves the group's origin to the given point of its members' bounds; the
+// members keep their own coordinates, so what is inserted afterwards is placed
+// in the same coordinates as what was there (a badge at (135, 112) of a panel
+// lands where the panel's own (135, 112) is drawn). Doing it again re-anchors
+// by the members as they stand then.
 #include "engine/display/display_object.h"
 
 namespace vex::game {
@@ -24,12 +27,12 @@ inline constexpr Anchor Anchor::Centre{0.5, 0.5};
 
 /// The rectangle an object covers in its own coordinates, before its own
 /// position, rotation and scale: a group's is the union of its members' (each
-/// through its own transform); empty subgroups add nothing. An empty group
-/// gives a zero rectangle at its origin.
+/// through its own transform) in the members' coordinates, before the group's
+/// origin; empty subgroups add nothing. An empty group gives a zero rectangle at 0.
 Rect localBounds(const DisplayObject& object);
 
-/// Moves the members of `group` so that `anchor` of their bounds is the group's origin.
-/// An empty group is left alone.
+/// Moves the origin of `group` to `anchor` of its members' bounds, so that point is
+/// drawn at the group's (x, y). The members do not move. An empty group is left alone.
 void anchorGroup(Group& group, Anchor anchor);
 
 /// Anchors any object: a group by its members (anchorGroup), anything else by its anchor fields.

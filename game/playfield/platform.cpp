@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/physics/world.h"
 
 namespace vex::game {
@@ -94,7 +95,7 @@ std::shared_ptr<Image> Platform::drawGameBackground(const std::shared_ptr<Group>
 }
 
 std::shared_ptr<Image> Platform::drawLevelsBackground(const std::shared_ptr<Group>& layer) {
-  auto bg = picture(layer, "bg_lvls.jpg", 512, 342);
+  auto bg = picture(layer, "bg_lvls.jpg", 512, 344);
   bg->x = 240;
   bg->y = 140;
   bg->xScale = 1.04;
@@ -104,7 +105,7 @@ std::shared_ptr<Image> Platform::drawLevelsBackground(const std::shared_ptr<Grou
 }
 
 std::shared_ptr<Image> Platform::drawSplashBackground(const std::shared_ptr<Group>& layer) {
-  auto bg = picture(layer, "bg_splash.png", 512, 342);
+  auto bg = picture(layer, "bg_splash.png", 512, 344);
   bool iPad = engine_.device().model == "iPad";
   bg->x = 240;
   bg->y = iPad ? 166 : 180;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"
@@ -15,7 +16,9 @@
 #include "engine/input/script.h"
 #include "engine/io/files.h"
 #include "game/levels/level_data.h"
+#include "game/shell/frame_stats.h"
 #include "game/shell/game.h"
+#include "game/shell/resource_dir.h"
 
 namespace vex::game {
 namespace {
@@ -61,7 +64,7 @@ int runApp(const Options& o) {
   }
 
   EngineConfig cfg;
-  cfg.resourceDir = o.resDir.empty() ? VEX_DEFAULT_RES_DIR : o.resDir;
+  cfg.resourceDir = o.resDir.empty() ? defaultResourceDir().string() : o.resDir;
   cfg.documentsDir = o.docsDir.empty() ? defaultDocumentsDir() : o.docsDir;
   cfg.device = *device;
 
@@ -106,11 +109,19 @@ int runApp(const Options& o) {
 
   ScriptPlayer* sp = script ? &*script : nullptr;
   long frames = o.frames;
+  FrameStats stats;
+  const bool keepStats = !o.frameStatsFile.empty();
   if (o.headless) {
-    runHeadlessFrames(game.engine(), frames < 0 ? 60 : frames, sp);
+    runHeadlessFrames(game.engine(), frames < 0 ? 60 : frames, sp, [&] {
+      if (keepStats) stats.frameShown();
+      return false;
+    });
   } else {
     long ran = 0;
-    window->run(game.engine(), *pictures, sp, [&] { return frames >= 0 && ++ran >= frames; });
+    window->run(game.engine(), *pictures, sp, [&] {
+      if (keepStats) stats.frameShown();
+      return frames >= 0 && ++ran >= frames;
+    });
   }
 
   int code = 0;
@@ -121,11 +132,13 @@ int runApp(const Options& o) {
   }
   if (!o.dumpStateFile.empty()) {
     nlohmann::json state = game.dumpState();
+    state["resources"] = cfg.resourceDir;
     if (o.demo) {
       state["demo"] = {{"contacts", demo.contacts}, {"ticks", demo.ticks}, {"drags", demo.drags}};
     }
     if (!writeOut(o.dumpStateFile, state.dump(2))) code = 1;
   }
+  if (keepStats && !writeOut(o.frameStatsFile, stats.toJson().dump())) code = 1;
   return code;
 }
 

@@ -50,8 +50,8 @@ bool setText(std::string& field, std::string_view v) {
 
 // Every option, in the order the help lists them. The help text and the
 // parser both come from here, so neither can miss one.
-const std::array<OptionSpec, 15>& optionTable() {
-  static const std::array<OptionSpec, 15> table = {{
+const std::array<OptionSpec, 16>& optionTable() {
+  static const std::array<OptionSpec, 16> table = {{
       {"--headless", nullptr, "run without a window on the virtual clock (1000/60 ms a frame)",
        [](Options& o, std::string_view) { return o.headless = true; }},
       {"--frames", "N", "stop after N frames (headless default 60)",
@@ -64,6 +64,8 @@ const std::array<OptionSpec, 15>& optionTable() {
        "a file name, or - for stdout"},
       {"--screenshot", "FILE", "save the last frame as PNG, at the --window size",
        [](Options& o, std::string_view v) { return setText(o.screenshotFile, v); }, "a file name"},
+      {"--frame-stats", "FILE", "when each frame was shown and the CPU used by then, as JSON",
+       [](Options& o, std::string_view v) { return setText(o.frameStatsFile, v); }, "a file name"},
       {"--window", "WxH", "window or screenshot size in pixels (default 960x640)",
        [](Options& o, std::string_view v) {
          const auto x = v.find('x');

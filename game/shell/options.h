@@ -12,6 +12,7 @@ struct Options {
   std::string inputFile;       ///< timed touches, one per line
   std::string dumpStateFile;   ///< JSON state written when the run stops
   std::string screenshotFile;  ///< the last frame, rendered offscreen to PNG
+  std::string frameStatsFile;  ///< per-frame clock and CPU times as JSON, for the benchmarks
   int windowWidth = 960;       ///< window (or screenshot) size in pixels
   int windowHeight = 640;
   bool windowSizeGiven = false;

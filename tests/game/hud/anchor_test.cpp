@@ -38,29 +38,57 @@ TEST_F(AnchorTest, BoundsGoThroughEveryMembersOwnTransform) {
   expectRect(localBounds(*outer), -2, -5, 31, 10);
 }
 
-TEST_F(AnchorTest, AnchoringMovesTheMembersAndCanBeRepeated) {
+TEST_F(AnchorTest, AnchoringMovesTheOriginAndCanBeRepeated) {
   auto g = display().newGroup();
-  display().newRect(g, 10, 20, 30, 40);
-  display().newRect(g, 50, 20, 10, 10);
+  auto a = display().newRect(g, 10, 20, 30, 40);  // covers (10, 20) to (40, 60)
+  display().newRect(g, 50, 20, 10, 10);           // and (50, 20) to (60, 30)
   g->x = 100;
   g->y = 100;
   g->setScale(0.5);
-  anchorGroup(*g, Anchor::Centre);
-  expectRect(localBounds(*g), -25, -20, 50, 40);
-  expectRect(g->contentBounds(), 87.5, 90, 25, 20);
-  anchorGroup(*g, Anchor::Centre);
-  expectRect(localBounds(*g), -25, -20, 50, 40);
-  anchorGroup(*g, Anchor::LeftMiddle);
-  expectRect(localBounds(*g), 0, -20, 50, 40);
-  anchorGroup(*g, Anchor::TopLeft);
-  expectRect(localBounds(*g), 0, 0, 50, 40);
-  expectRect(g->contentBounds(), 100, 100, 25, 20);
+  struct Case {
+    Anchor anchor;
+    Point origin;
+    Rect onScreen;
+  };
+  for (const Case& c : {Case{Anchor::Centre, {35, 40}, {87.5, 90, 25, 20}},
+                        Case{Anchor::Centre, {35, 40}, {87.5, 90, 25, 20}},  // again: the same
+                        Case{Anchor::LeftMiddle, {10, 40}, {100, 90, 25, 20}},
+                        Case{Anchor::TopLeft, {10, 20}, {100, 100, 25, 20}}}) {
+    anchorGroup(*g, c.anchor);
+    EXPECT_DOUBLE_EQ(g->origin.x, c.origin.x);
+    EXPECT_DOUBLE_EQ(g->origin.y, c.origin.y);
+    expectRect(g->contentBounds(), c.onScreen.x, c.onScreen.y, c.onScreen.w, c.onScreen.h);
+    expectRect(localBounds(*g), 10, 20, 50, 40);  // the members stay where they are
+    EXPECT_DOUBLE_EQ(a->x, 25);
+  }
+}
+
+TEST_F(AnchorTest, WhatIsInsertedLaterIsPlacedInTheMembersCoordinates) {
+  // A panel centred on its content, then a badge put in at the panel's own (20, 10):
+  // the badge is drawn where the panel's (20, 10) is, not at (20, 10) from the centre.
+  auto panel = display().newGroup();
+  display().newRect(panel, 0, 0, 200, 100);
+  anchorGroup(*panel, Anchor::Centre);
+  panel->x = 240;
+  panel->y = 160;
+  auto badge = display().newRect(panel, 18, 8, 4, 4);  // centred at (20, 10)
+  const Point at = badge->localToContent({0, 0});
+  EXPECT_DOUBLE_EQ(at.x, 240 - 100 + 20);
+  EXPECT_DOUBLE_EQ(at.y, 160 - 50 + 10);
+  // Turning and scaling go about the anchored point.
+  panel->setScale(2);
+  panel->rotation = 90;
+  const Point turned = badge->localToContent({0, 0});
+  EXPECT_NEAR(turned.x, 240 + 2 * 40, 1e-9);
+  EXPECT_NEAR(turned.y, 160 - 2 * 80, 1e-9);
+  EXPECT_TRUE(panel->hitTest({turned.x, turned.y}));
 }
 
 TEST_F(AnchorTest, AnEmptyGroupStaysAsItIs) {
   auto g = display().newGroup();
   display().newGroup(g)->x = 30;
   anchorGroup(*g, Anchor::Centre);
+  EXPECT_DOUBLE_EQ(g->origin.x, 0);
   EXPECT_DOUBLE_EQ(g->child(1)->x, 30);
   expectRect(localBounds(*g), 0, 0, 0, 0);
 }
@@ -73,7 +101,7 @@ TEST_F(AnchorTest, OtherObjectsTakeTheAnchorAsTheirOwn) {
   auto g = display().newGroup();
   display().newRect(g, 0, 0, 10, 10);
   setAnchor(*g, Anchor::Centre);
-  expectRect(localBounds(*g), -5, -5, 10, 10);
+  expectRect(g->contentBounds(), -5, -5, 10, 10);
   EXPECT_DOUBLE_EQ(g->anchorX, 0);  // a group's own anchor fields are not used
 }
 

@@ -3,6 +3,7 @@
 // window and every award the game makes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct Bleed {
   const char* device;
   double x, y;
 };
+
+// ctest lists each case with its parameter: show the device, not the struct's bytes.
+void PrintTo(const Bleed& b, std::ostream* os) { *os << b.device; }
 
 class BleedingSpace : public ::testing::TestWithParam<Bleed> {};
 
@@ -183,7 +187,8 @@ TEST_F(ScoreTest, HighScoreTextScalesLabelAndDigitsTogether) {
   EXPECT_NEAR(d.x - (l.x + l.w / 2), 40.0 / 2 + 4, 1e-9);
   EXPECT_NEAR(d.y + d.h / 2, l.y + l.h / 2, 1e-9);
   auto plain = score().highScoreText(70000, 0, 0, Anchor::Centre);
-  EXPECT_NEAR(plain->child(2)->contentBounds().x - plain->child(1)->x, 29, 1e-9);
+  EXPECT_NEAR(plain->child(2)->contentBounds().x - plain->child(1)->localToContent({0, 0}).x, 29,
+              1e-9);
 }
 
 // --- the score board ------------------------------------------------------------------------
@@ -193,6 +198,8 @@ struct BoardPlace {
   double left;     // the board's left edge
   double centreY;  // its vertical centre
 };
+
+void PrintTo(const BoardPlace& p, std::ostream* os) { *os << p.device; }
 
 class ScoreBoardPlace : public ::testing::TestWithParam<BoardPlace> {};
 
@@ -448,6 +455,8 @@ struct Award {
   double timeMs;   // how long it grows
   double scale;    // its final size
 };
+
+void PrintTo(const Award& a, std::ostream* os) { *os << a.event; }
 
 class AwardTable : public ::testing::TestWithParam<Award> {};
 

@@ -153,11 +153,14 @@ TEST(PlatformTest, Backgrounds) {
   };
   const Case cases[] = {
       {"desktop", "game", 240, 130, 1.04, 1.04, 512, 453},
-      {"desktop", "levels", 240, 140, 1.04, 1.048, 512, 342},
-      {"desktop", "splash", 240, 180, -1.048, 1.048, 512, 342},
-      {"iphone", "splash", 240, 180, -1.048, 1.048, 512, 342},
-      {"ipad", "splash", 240, 166, -1.2, 1.2, 512, 342},  // larger and 14 points higher
+      {"desktop", "levels", 240, 140, 1.04, 1.048, 512, 344},
+      {"desktop", "splash", 240, 180, -1.048, 1.048, 512, 344},
+      {"iphone", "splash", 240, 180, -1.048, 1.048, 512, 344},
+      {"ipad", "splash", 240, 166, -1.2, 1.2, 512, 344},  // larger and 14 points higher
       {"ipad", "game", 240, 130, 1.04, 1.04, 512, 453},
+      {"ipad", "levels", 240, 140, 1.04, 1.048, 512, 344},
+      {"android", "levels", 240, 140, 1.04, 1.048, 512, 344},
+      {"android", "splash", 240, 180, -1.048, 1.048, 512, 344},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " " + c.which);
@@ -175,6 +178,15 @@ TEST(PlatformTest, Backgrounds) {
     EXPECT_DOUBLE_EQ(bg->height(), c.h);
     EXPECT_DOUBLE_EQ(bg->alpha, 1);
     EXPECT_EQ(bg->name, "bg");
+    // It covers all the screen the game uses: out to the bleeding space at the sides
+    // and the top, down to the bottom of the content (a sliver short leaves a black line).
+    const ScreenMetrics& m = h.engine->metrics();
+    const double left = -std::min(26.0, -m.screenOriginX), top = -std::min(39.0, -m.screenOriginY);
+    const Rect r = bg->contentBounds();
+    EXPECT_LE(r.x, left);
+    EXPECT_GE(r.x + r.w, 480 - left);
+    EXPECT_LE(r.y, top);
+    EXPECT_GE(r.y + r.h, 320);
   }
 }
 

@@ -88,6 +88,42 @@ TEST(GameOverTest, ReplaysKeepTheBestAndTheBadgeShowsOnlyWhenAnEarlierScoreIsBea
   }
 }
 
+// Where the cleared panel's pieces come to rest on the screen: the badge is put
+// into the layer after the layer is centred on its content, so it must be placed
+// in the panel's own coordinates (beside the score line), and the stars settle
+// on their places in the row (0, 46, 92 around the row's centre).
+TEST(GameOverTest, TheBadgeAndTheStarsComeToRestOnThePanel) {
+  ScreenGame g;
+  g.clearInStore(1, 30000);
+  g.db().setCurrentLevel(1);
+  g.play(1);
+  g.endWon();
+  g.advance(LevelRun::gameOverScreenDelayTime + 1500);
+  auto layer = g.run().layers.gameOverScreenGroup;
+  auto badge = g.game->gameOver().newRecordBadge();
+  auto row = g.game->gameOver().starRow();
+  ASSERT_TRUE(badge);
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->numChildren(), 3);
+
+  // The panel is centred on (240, 160): its own (240, 140) is drawn there.
+  const Point badgeAt = badge->localToContent({0, 0});
+  EXPECT_NEAR(badgeAt.x, 135, 1e-9);
+  EXPECT_NEAR(badgeAt.y, 132, 1e-9);
+  const Rect panel = layer->child(1)->contentBounds();
+  EXPECT_GT(badgeAt.x, panel.x);
+  EXPECT_LT(badgeAt.y, panel.y + panel.h);
+
+  const double rowY = row->child(1)->localToContent({0, 0}).y;
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(row->child(i)->x, 46.0 * (i - 1)) << "at rest in the row";
+    const Point at = row->child(i)->localToContent({0, 0});
+    EXPECT_NEAR(at.x, 240 + 46.0 * (i - 2), 1e-9);
+    EXPECT_NEAR(at.y, rowY, 1e-9);
+  }
+}
+
 TEST(GameOverTest, FailuresAreCountedOnlyUntilTheFirstClear) {
   ScreenGame g;
   g.play(1);

@@ -1,0 +1,174 @@
+// What a frame of the windowed game costs: the game binary is started in a
+// window per renderer, size and level, and reports when each frame was shown
+// and the CPU it had used by then (--frame-stats). Needs an X display; on a
+// machine without one: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/frame_bench
+//
+// Options: --game PATH (repeatable: several builds side by side, ratios against
+// the first), --renderers auto,opengl,software, --sizes 960x640,1920x1080,
+// --levels 1,24, --frames N (300), --warmup N (60), --rounds N (3).
+// "auto" leaves the renderer to the game; "software" is SDL's software renderer
+// with the window framebuffer written directly (no GL upload); any other name
+// goes to SDL_RENDER_DRIVER as it is.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/support/child.h"
+
+namespace {
+using vex::bench::ChildOptions;
+using vex::bench::median;
+
+std::vector<std::string> split(const std::string& s) {
+  std::vector<std::string> out;
+  std::stringstream in(s);
+  for (std::string item; std::getline(in, item, ',');)
+    if (!item.empty()) out.push_back(item);
+  return out;
+}
+
+struct Figures {
+  std::vector<double> cpuPerFrame, interval, firstFrame, peakMb;
+};
+
+struct Config {
+  std::string renderer, size;
+  int level = 1;
+};
+
+ChildOptions childFor(const std::string& game, const Config& c, int frames, const std::string& docs,
+                      const std::string& stats) {
+  ChildOptions o;
+  o.argv = {game,
+            "--level",
+            std::to_string(c.level),
+            "--frames",
+            std::to_string(frames),
+            "--window",
+            c.size,
+            "--docs",
+            docs,
+            "--frame-stats",
+            stats};
+  if (c.renderer == "auto") {
+    o.unsetEnv = {"SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
+  } else if (c.renderer == "software") {
+    o.setEnv = {{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+  } else {
+    o.setEnv = {{"SDL_RENDER_DRIVER", c.renderer}};
+    o.unsetEnv = {"SDL_FRAMEBUFFER_ACCELERATION"};
+  }
+  return o;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> games;
+  std::vector<std::string> renderers = {"auto", "opengl", "software"};
+  std::vector<std::string> sizes = {"960x640", "1920x1080"};
+  std::vector<int> levels = {1, 24};
+  int frames = 300, warmup = 60, rounds = 3;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i], v = argv[i + 1];
+    if (a == "--game")
+      games.push_back(v);
+    else if (a == "--renderers")
+      renderers = split(v);
+    else if (a == "--sizes")
+      sizes = split(v);
+    else if (a == "--levels") {
+      levels.clear();
+      for (const auto& l : split(v)) levels.push_back(std::atoi(l.c_str()));
+    } else if (a == "--frames")
+      frames = std::atoi(v.c_str());
+    else if (a == "--warmup")
+      warmup = std::atoi(v.c_str());
+    else if (a == "--rounds")
+      rounds = std::atoi(v.c_str());
+    else {
+      std::fprintf(stderr, "frame_bench: unknown option %s\n", a.c_str());
+      return 2;
+    }
+  }
+  if (games.empty()) games.push_back(VEX_GAME_BINARY);
+  if (warmup < 1 || frames <= warmup || rounds < 1) {
+    std::fprintf(stderr, "frame_bench: need 1 <= warmup < frames and rounds >= 1\n");
+    return 2;
+  }
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr,
+                 "frame_bench: no X display; run it as\n"
+                 "  xvfb-run -a -s \"-screen 0 1920x1080x24\" %s\n",
+                 argv[0]);
+    return 2;
+  }
+
+  std::vector<Config> configs;
+  for (const auto& r : renderers)
+    for (const auto& s : sizes)
+      for (int l : levels) configs.push_back({r, s, l});
+
+  // Rounds outermost and builds innermost, so a busy moment of the machine
+  // falls on every build alike.
+  std::map<std::pair<size_t, size_t>, Figures> figures;  // (config, game)
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t ci = 0; ci < configs.size(); ++ci) {
+      for (size_t gi = 0; gi < games.size(); ++gi) {
+        const std::string docs = vex::bench::makeTempDir("vexwings-frame-bench");
+        const std::string stats = docs + "/stats.json";
+        auto run = vex::bench::runChild(childFor(games[gi], configs[ci], frames, docs, stats));
+        nlohmann::json j;
+        if (std::ifstream in(stats); in) j = nlohmann::json::parse(in, nullptr, false);
+        std::error_code ec;
+        std::filesystem::remove_all(docs, ec);
+        if (!run.ok || !j.is_object() || j.value("frames", 0) < frames) {
+          std::fprintf(stderr, "frame_bench: %s %s %s level %d failed: %s\n", games[gi].c_str(),
+                       configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level,
+                       run.errorTail.c_str());
+          continue;
+        }
+        const auto& mono = j["monotonicMs"];
+        const auto& cpu = j["cpuMs"];
+        const int a = warmup - 1, b = frames - 1;
+        Figures& f = figures[{ci, gi}];
+        f.cpuPerFrame.push_back((cpu[b].get<double>() - cpu[a].get<double>()) / (b - a));
+        f.interval.push_back((mono[b].get<double>() - mono[a].get<double>()) / (b - a));
+        f.firstFrame.push_back(mono[0].get<double>() - run.startMs);
+        f.peakMb.push_back(run.peakRssMb);
+      }
+    }
+  }
+
+  std::printf("frame cost, medians of %d rounds; CPU per frame over frames %d..%d, every thread\n",
+              rounds, warmup, frames);
+  std::printf("%-10s %-10s %5s  %8s %6s %9s %7s %9s %8s", "renderer", "size", "level", "cpu ms",
+              "budget", "frame ms", "fps", "first ms", "peak MB");
+  if (games.size() > 1) std::printf("  %s", "cpu/first first/first peak/first");
+  std::printf("  build\n");
+  for (size_t ci = 0; ci < configs.size(); ++ci) {
+    for (size_t gi = 0; gi < games.size(); ++gi) {
+      auto it = figures.find({ci, gi});
+      if (it == figures.end()) continue;
+      const Figures& f = it->second;
+      const double cpu = median(f.cpuPerFrame), iv = median(f.interval);
+      const double first = median(f.firstFrame), peak = median(f.peakMb);
+      std::printf("%-10s %-10s %5d  %8.2f %5.0f%% %9.2f %7.1f %9.1f %8.1f",
+                  configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level, cpu,
+                  100 * cpu / (1000.0 / 60), iv, 1000 / iv, first, peak);
+      if (games.size() > 1) {
+        auto base = figures.find({ci, 0});
+        if (base != figures.end())
+          std::printf("  %10.2f %11.2f %10.2f", cpu / median(base->second.cpuPerFrame),
+                      first / median(base->second.firstFrame), peak / median(base->second.peakMb));
+      }
+      std::printf("  %s\n", games[gi].c_str());
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,78 @@
+#include "child.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+
+#include "engine/backend/headless/headless.h"
+#include "engine/core/log.h"
+#include "tools/common/headless_game.h"
+
+namespace vex::killtest {
+namespace {
+
+void report(int fd, const std::string& line) {
+  const std::string text = line + "\n";
+  // One write per line: shorter than a pipe's atomic size, so never torn.
+  ssize_t ignored = ::write(fd, text.data(), text.size());
+  (void)ignored;
+}
+
+}  // namespace
+
+std::string bootView(game::Game& game) {
+  std::string rows;
+  char cell[80];
+  for (const game::LevelRow& r : game.database().progress().readAllRows()) {
+    std::snprintf(cell, sizeof cell, "%s%d:%lld:%.3f", rows.empty() ? "" : ",", r.levelNumber,
+                  static_cast<long long>(r.highScore), r.bestTime);
+    rows += cell;
+  }
+  return std::to_string(game.app().gameStartCount()) + " " +
+         std::to_string(game.database().getCurrentLevel()) + " " +
+         std::to_string(game.database().getTotalLevels()) + " " + (rows.empty() ? "-" : rows);
+}
+
+void playAndSave(const std::filesystem::path& docs, const std::filesystem::path& res, int fd,
+                 std::uint64_t seed) {
+  setLogQuiet(true);
+  auto owned = tools::headlessGame(docs, res);
+  game::Game& game = *owned;
+  game.boot();
+  report(fd, "boot " + bootView(game));
+
+  std::mt19937_64 rng(seed);
+  auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  game::Database& db = game.database();
+  game::LevelRun& run = game.run();
+  for (int cycle = 0; cycle < 100000; ++cycle) {
+    // Mostly the current level (the one a won level leads to next), now and
+    // then another unlocked one, as a player replays.
+    int level = db.getCurrentLevel();
+    if (db.isLevelCleared(level) && level < db.getTotalLevels()) level += 1;
+    if (below(4) == 0) {
+      auto rows = db.progress().readAllRows();
+      level = rows[static_cast<size_t>(below(static_cast<int>(rows.size())))].levelNumber;
+    }
+    report(fd, "level " + std::to_string(level));
+    if (!game.startLevel(level)) std::_Exit(3);
+    report(fd, "started " + std::to_string(level));
+
+    runHeadlessFrames(game.engine(), 1 + below(90));
+    const bool won = below(10) < 7;
+    const std::string how = won ? " won" : " lost";
+    report(fd, "ending " + std::to_string(level) + how);
+    // The two ways a run ends a level: the last killer's death, or the catch.
+    run.fishCaught = !won;
+    run.openGameOverScreenWithDelayWrapper(game::LevelRun::gameOverScreenDelayTime);
+    for (int i = 0; i < 400 && game.gameOver().form().empty(); ++i)
+      runHeadlessFrames(game.engine(), 1);
+    if (game.gameOver().form().empty()) std::_Exit(4);
+    report(fd, "saved " + std::to_string(level) + how + " " +
+                   std::to_string(db.getOldHighScore(level)));
+  }
+  std::_Exit(0);
+}
+
+}  // namespace vex::killtest
