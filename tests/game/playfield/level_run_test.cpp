@@ -30,9 +30,12 @@ struct EngineCounts {
   int displayObjects, timers, frameListeners, tweens, bodies;
   bool operator==(const EngineCounts&) const = default;
 };
-EngineCounts countsOf(Engine& e) {
-  return {e.display().liveObjects(), e.timers().count(), e.frameListeners().count(),
-          e.tweens().count(), e.physics().bodyCount()};
+// The engine's, with the field's moves counted among the frame listeners.
+EngineCounts countsOf(vex::game::Game& g) {
+  Engine& e = g.engine();
+  return {e.display().liveObjects(), e.timers().count(),
+          e.frameListeners().count() + g.fieldTimers().frames().count(), e.tweens().count(),
+          e.physics().bodyCount()};
 }
 std::ostream& operator<<(std::ostream& os, const EngineCounts& c) {
   return os << "{objects " << c.displayObjects << ", timers " << c.timers << ", listeners "
@@ -61,7 +64,7 @@ class LevelRunTest : public ::testing::Test {
     c->endY = 50;
     c->travelTime = 60000;
     c->tPreviousTime = engine().now();
-    moveObject(engine(), *c);
+    moveObject(game.fieldTimers(), *c);
     engine().physics().addBody(c, BodyDef{.type = BodyType::Kinematic,
                                           .fixtures = {FixtureDef{.radius = 8, .isSensor = true}}});
     std::weak_ptr<Critter> weak = c;
@@ -158,12 +161,12 @@ TEST_F(LevelRunTest, AStoredHighScoreIsShownInTheHud) {
 
 TEST_F(LevelRunTest, ANumberThatIsNotALevelBuildsNothing) {
   run().removeAllObjects();
-  const auto counts = countsOf(engine());
+  const auto counts = countsOf(game);
   for (int n : {0, -1, game.database().getTotalLevels() + 1}) {
     EXPECT_FALSE(run().playLevel(n)) << n;
     EXPECT_FALSE(game.startLevel(n)) << n;
   }
-  EXPECT_EQ(countsOf(engine()), counts);
+  EXPECT_EQ(countsOf(game), counts);
 }
 
 TEST_F(LevelRunTest, GameOverIsScheduledOnceAndFiresAfterTwoSeconds) {
@@ -349,7 +352,7 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   vex::game::Game g(test::testConfig(dir.path()), test::headlessPlatform());
   Driver drive(g.engine());
   Engine& e = g.engine();
-  const EngineCounts empty = countsOf(e);
+  const EngineCounts empty = countsOf(g);
   g.boot();
   ASSERT_TRUE(g.startLevel(1));
   LevelRun& run = g.run();
@@ -364,7 +367,7 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
     c->endX = 300;
     c->travelTime = 60000;
     c->tPreviousTime = e.now();
-    moveObject(e, *c);
+    moveObject(g.fieldTimers(), *c);
     e.physics().addBody(c, BodyDef{.fixtures = {FixtureDef{.radius = 5, .isSensor = true}}});
     c->delayTimer = e.timers().performWithDelay(50000, [] {});
     c->eggHatchingTimer = e.timers().performWithDelay(50000, [] {});
@@ -392,10 +395,10 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   run.pauseButton = e.display().newGroup(run.layers.pauseButtonGroup);
   run.openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
   drive.frames(3);
-  ASSERT_NE(countsOf(e), empty);
+  ASSERT_NE(countsOf(g), empty);
 
   run.removeAllObjects();
-  EXPECT_EQ(countsOf(e), empty);
+  EXPECT_EQ(countsOf(g), empty);
   EXPECT_EQ(g.dumpState()["layers"], nlohmann::json::array());
   for (const auto& c : all) {
     EXPECT_TRUE(c->isRemoved());
@@ -415,7 +418,7 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   drive.advance(5000);
   EXPECT_EQ(run.gameOverScreenFired(), 0);
   run.removeAllObjects();
-  EXPECT_EQ(countsOf(e), empty);
+  EXPECT_EQ(countsOf(g), empty);
 
   // The next level builds from scratch.
   ASSERT_TRUE(g.startLevel(1));
@@ -427,9 +430,9 @@ TEST(LevelRunTeardownTest, OnAFieldNeverBuiltDoesNothing) {
   vex::game::Game g(test::testConfig(dir.path()), test::headlessPlatform());
   g.boot();
   g.run().removeAllObjects();  // the title screen goes: nothing of a field is left
-  const EngineCounts before = countsOf(g.engine());
+  const EngineCounts before = countsOf(g);
   g.run().removeAllObjects();
-  EXPECT_EQ(countsOf(g.engine()), before);
+  EXPECT_EQ(countsOf(g), before);
 }
 
 }  // namespace

@@ -36,12 +36,12 @@ struct KillerPlace {
 };
 std::vector<KillerPlace> killerPlaces(LevelRun& run) {
   std::vector<KillerPlace> out;
-  for (const auto& k : run.killerBirdsTable) out.push_back({k->x, k->y});
+  for (const auto& k : run.killerBirdsTable)
+    out.push_back({k->displayObject().x, k->displayObject().y});
   return out;
 }
 
-TEST(PauseHoldsFieldTest,
-     DISABLED_APauseOpenedInTheFrameOfTheCatchHoldsTheGameOverAndNothingLeaksOut) {
+TEST(PauseHoldsFieldTest, APauseOpenedInTheFrameOfTheCatchHoldsTheGameOverAndNothingLeaksOut) {
   const int catchFrame = framesUntilTheCatch();
   ASSERT_GT(catchFrame, 60) << "level 1 left alone must lose to a killer";
 
@@ -143,7 +143,7 @@ DisplayObjectPtr bowMember(LevelRun& run, const std::string& name) {
 int flyingArrows(Game& game) { return game.dumpState()["registries"]["arrowsTable"]; }
 int spareArrows(LevelRun& run) { return run.layers.dummyArrowsGroup->numChildren(); }
 
-TEST(PauseHoldsFieldTest, DISABLED_APauseEndsAPullWithoutAShotAndTheArrowGoesBackToTheQuiver) {
+TEST(PauseHoldsFieldTest, APauseEndsAPullWithoutAShotAndTheArrowGoesBackToTheQuiver) {
   struct Case {
     const char* what;
     bool byEscape;             // else a second finger on the pause button
@@ -228,7 +228,7 @@ int framesUntilTheJump() {
   return -1;
 }
 
-TEST(PauseHoldsFieldTest, DISABLED_TheFishStaysWhereItIsThroughAPauseAroundItsJump) {
+TEST(PauseHoldsFieldTest, TheFishStaysWhereItIsThroughAPauseAroundItsJump) {
   const int jumpFrame = framesUntilTheJump();
   ASSERT_GT(jumpFrame, 0) << "the scripted win must make the fish jump";
 
