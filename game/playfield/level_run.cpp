@@ -144,7 +144,7 @@ void LevelRun::fadeLevelLabel(const DisplayObjectPtr& label) {
   fade.time = kLevelLabelFadeTime;
   fade.delay = kLevelLabelFadeDelay;
   fade.onComplete = boundTo(label, [](const DisplayObjectPtr& l) { l->removeSelf(); });
-  engine_.tweens().to(label, fade);
+  field_.decorativeTween(label, fade);
   levelLabel_ = label;
 }
 

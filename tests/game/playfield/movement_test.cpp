@@ -506,5 +506,20 @@ TEST(MovementTest, CreaturesCanDeriveFromAMovingEngineType) {
   EXPECT_TRUE(egg->eggBroken);
 }
 
+TEST(MovementTest, AStepNeverGoesBackInTime) {
+  // A move started while its field was paused and then shifted by the pause:
+  // its last step lies ahead of the frame. It waits there, then goes on.
+  FieldHarness h;
+  auto o = mover(*h.engine, 100, 0, 1100, 0, 1000);  // 1 pt per ms to the right
+  moveObject(h.field, *o);
+  const double t = h.engine->now();
+  o->tPreviousTime = t + 500;
+  moveObjectStep(h.field, *o, t + 16);
+  EXPECT_DOUBLE_EQ(o->x, 100);
+  EXPECT_DOUBLE_EQ(*o->tPreviousTime, t + 500);
+  moveObjectStep(h.field, *o, t + 516);
+  EXPECT_NEAR(o->x, 116, 1e-9);
+}
+
 }  // namespace
 }  // namespace vex::game
