@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,14 +22,20 @@ using screentest::ScreenGame;
 // Level 1 left alone from its start: the frame (counted from the start) in
 // which the fish is caught. Found by playing it, so that the test keeps
 // hitting the frame of the catch whatever the level's timings become.
+// Frames run by `step` until `happened` holds; -1 when 30 s of play pass first.
+int framesUntil(const std::function<void()>& step, const std::function<bool()>& happened) {
+  for (int frame = 1; frame < 60 * 30; ++frame) {
+    step();
+    if (happened()) return frame;
+  }
+  return -1;
+}
+
 int framesUntilTheCatch() {
   ScreenGame probe;
   probe.play(1);
-  for (int frame = 1; frame < 60 * 30; ++frame) {
-    probe.drive->frames(1);
-    if (probe.game->dumpState()["fishCaught"] == true) return frame;
-  }
-  return -1;
+  return framesUntil([&] { probe.drive->frames(1); },
+                     [&] { return probe.game->dumpState()["fishCaught"] == true; });
 }
 
 struct KillerPlace {
@@ -221,11 +228,7 @@ int framesUntilTheJump() {
   playtest::PlayedLevel probe(1);
   probe.useScript(playtest::dataFile("level1_win.txt"));
   test::Driver look(probe.engine());
-  for (int frame = 1; frame < 60 * 30; ++frame) {
-    probe.play(1);
-    if (look.find("fish_jump")) return frame;
-  }
-  return -1;
+  return framesUntil([&] { probe.play(1); }, [&] { return look.find("fish_jump") != nullptr; });
 }
 
 TEST(PauseHoldsFieldTest, TheFishStaysWhereItIsThroughAPauseAroundItsJump) {
