@@ -87,4 +87,9 @@ std::shared_ptr<const LevelConfig> Database::getLevelConfig(int levelNumber) con
   return catalogue_.allGroups[static_cast<size_t>(*g - 1)][static_cast<size_t>(*k - 1)];
 }
 
+void Database::recordResult(const LevelResult& result) {
+  if (!result.cleared) return;
+  progress_.recordClear(result.score, result.seconds);
+}
+
 }  // namespace vex::game

@@ -31,6 +31,22 @@ inline std::function<bool(const TouchEvent&)> onTouchEnded(std::function<void()>
   };
 }
 
+/// A square button picture `size` points wide centred at (x, y) at the given
+/// scale, named after its file, on top of the stage; `action` runs when a
+/// touch ends on it.
+inline std::shared_ptr<Image> newButton(Display& display, const std::string& file, double size,
+                                        double x, double y, double xScale, double yScale,
+                                        std::function<void()> action) {
+  auto b = display.newImageRect(nullptr, file, size, size);
+  b->name = file;
+  b->x = x;
+  b->y = y;
+  b->xScale = xScale;
+  b->yScale = yScale;
+  b->onTouch = onTouchEnded(std::move(action));
+  return b;
+}
+
 /// A handler that takes every touch and does nothing with it.
 inline bool swallowTouch(const TouchEvent&) { return true; }
 

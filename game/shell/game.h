@@ -1,9 +1,14 @@
 #pragma once
-// The game object: owns the engine and every game module. Nothing of the game
-// lives in globals, so a test can boot a fresh game in a fresh documents
-// directory, and several games can run one after another in one process.
+// The game object: owns the engine and every game module and hands each
+// module the collaborators it calls. Nothing of the game lives in globals, so
+// a test can boot a fresh game in a fresh documents directory, and several
+// games can run one after another in one process.
+//
+// Who owns what: shell/ builds and wires; playfield/ holds the run (layers,
+// registries, pause, teardown); creatures/ and bow/ act on it; rules/ ties a
+// shot to its consequences and a level's end to its result; screens/ draw.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -15,13 +20,21 @@
 #include "game/hud/score.h"
 #include "game/hud/stars.h"
 #include "game/levels/database.h"
+#include "game/playfield/field_timers.h"
 #include "game/playfield/level_run.h"
 #include "game/playfield/pause.h"
 #include "game/playfield/platform.h"
-#include "game/playfield/title_screen.h"
+#include "game/promotion/ads_module.h"
+#include "game/promotion/game_server.h"
+#include "game/promotion/more_games.h"
+#include "game/promotion/notices.h"
+#include "game/promotion/rating.h"
+#include "game/rules/level_end.h"
+#include "game/rules/shot.h"
 #include "game/screens/controls.h"
 #include "game/screens/game_over.h"
 #include "game/screens/level_select.h"
+#include "game/screens/title_screen.h"
 #include "game/shell/app_services.h"
 #include "game/shell/config.h"
 #include "game/shell/sound.h"
@@ -40,7 +53,8 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  /// Start-up: runs once, to its end, before the first frame. Throws
+  /// Start-up: runs once, to its end, before the first frame; builds every
+  /// module, which then lives until the game is destroyed. Throws
   /// LevelDataError (naming file, level, slot and field) when the built-in
   /// level data is broken: the game cannot start without it.
   void boot();
@@ -59,8 +73,11 @@ class Game {
   Platform& platform() { return *platform_; }
   SoundModule& sound() { return *sound_; }
   LevelRun& run() { return *run_; }
+  FieldTimers& fieldTimers() { return fieldTimers_; }
   Creatures& creatures() { return *creatures_; }
   Arrows& arrows() { return *arrows_; }
+  Shot& shot() { return *shot_; }
+  LevelEnd& levelEnd() { return *levelEnd_; }
   Bow& bow() { return *bow_; }
   Stars& stars() { return *stars_; }
   LevelSelect& levelSelect() { return *levelSelect_; }
@@ -68,12 +85,18 @@ class Game {
   GameOverScreen& gameOver() { return *gameOver_; }
   TitleScreen& title() { return *title_; }
   Pause& pause() { return *pause_; }
+  GameServer& server() { return *server_; }
+  MoreGames& moreGames() { return *moreGames_; }
+  AdsModule& adsModule() { return *adsModule_; }
+  Rating& rating() { return *rating_; }
+  Notices& notices() { return *notices_; }
 
   /// The screen on show: "title", "level", "settings", "gameover", "groups",
   /// "levels", or "none" before start-up; read from what is on the stage.
   std::string screen() const;
 
   /// What automation reads: time, screen, the run and the engine's counts.
+  /// Needs <nlohmann/json.hpp> to use.
   nlohmann::json dumpState() const;
 
  private:
@@ -81,10 +104,15 @@ class Game {
   void handleLowMemory();
   void reclaimMemory();
   void showStaticSplashScreen();
+  /// Hands the promotion modules to the screens that show their buttons.
+  void wirePromotion();
   void onKey(const std::string& key);
+  /// The game-over timer fired: the level ends, its result is drawn and kept.
+  void onGameOverDue();
 
   GameSettings settings_;
   std::unique_ptr<Engine> engine_;
+  FieldTimers fieldTimers_;
   AppServices app_;
   std::unique_ptr<Database> database_;
   std::unique_ptr<MyFont> myFontCode_;
@@ -96,13 +124,20 @@ class Game {
   BowSheets bowSheets_;
   std::unique_ptr<Creatures> creatures_;
   std::unique_ptr<Arrows> arrows_;
+  std::unique_ptr<Shot> shot_;
   std::unique_ptr<Bow> bow_;
+  std::unique_ptr<LevelEnd> levelEnd_;
   std::unique_ptr<Stars> stars_;
   std::unique_ptr<LevelSelect> levelSelect_;
   std::unique_ptr<Controls> controls_;
   std::unique_ptr<GameOverScreen> gameOver_;
   std::unique_ptr<TitleScreen> title_;
   std::unique_ptr<Pause> pause_;
+  std::unique_ptr<GameServer> server_;
+  std::unique_ptr<MoreGames> moreGames_;
+  std::unique_ptr<AdsModule> adsModule_;
+  std::unique_ptr<Rating> rating_;
+  std::unique_ptr<Notices> notices_;
 };
 
 }  // namespace vex::game
