@@ -26,6 +26,7 @@ Game::~Game() {
   engine_->onLowMemory = nullptr;
   engine_->onKey = nullptr;
   title_.reset();
+  help_.reset();
   pause_.reset();
   gameOver_.reset();
   controls_.reset();
@@ -93,6 +94,8 @@ void Game::boot() {
   sound_ = std::make_unique<SoundModule>(e);
   sound_->setUp();
   e.onLowMemory = [this] { handleLowMemory(); };
+  // help has nothing to do at start-up; it is made once the sound it pauses exists.
+  help_ = std::make_unique<Help>(e, *myFontCode_, app_, *database_, *score_, *sound_);
 
   // 9: creature and bow sheets, once for every level (game-over sheets when
   // that screen lands); then the creatures and the bow over the run.
@@ -142,6 +145,7 @@ void Game::boot() {
   };
   run_->hooks.disablePauseButton = [this] { controls_->disablePauseButton(); };
   run_->hooks.gameOverScreen = [this] { gameOver_->gameOverScreen(); };
+  wireHelp();
 
   // 10: the lifecycle handler (and the desktop's keys).
   e.onAppEvent = [this](AppEvent ev) { onAppEvent(ev); };
@@ -163,12 +167,41 @@ void Game::boot() {
   }
 }
 
+void Game::wireHelp() {
+  auto pauseFn = [this] { pause_->pauseObjects(); };
+  auto unpauseFn = [this] { pause_->unpauseObjects(); };
+  run_->hooks.resetHelpPauseTime = [this] { help_->resetHelpPauseTime(); };
+  run_->hooks.showHelp = [this, pauseFn, unpauseFn](const std::string& key) {
+    help_->showHelp(key, run_->layers.hudGroup, run_->layers.pauseButtonGroup, pauseFn, unpauseFn);
+  };
+  run_->hooks.removeTipsButton = [this] { help_->removeTipsButton(run_->layers.hudGroup); };
+  controls_->hooks.hideTipsButton = [this] { help_->hideTipsButton(run_->layers.hudGroup); };
+  controls_->hooks.unhideTipsButton = [this] { help_->unhideTipsButton(run_->layers.hudGroup); };
+  controls_->hooks.helpMoreLevelsSoon = [this] { help_->helpMoreLevelsSoon(); };
+  controls_->hooks.helpButton = [this, pauseFn, unpauseFn](
+                                    const std::shared_ptr<SettingsScreen>& screen, double x,
+                                    double y, double scale) {
+    screen->insert(help_->helpButton(x, y, scale, scale, screen, pauseFn, unpauseFn));
+  };
+  controls_->hooks.creditsButton = [this, pauseFn, unpauseFn](
+                                       const std::shared_ptr<SettingsScreen>& screen, double x,
+                                       double y, double scale) {
+    screen->insert(help_->creditsButton(x, y, scale, scale, screen, pauseFn, unpauseFn));
+  };
+  gameOver_->hooks.helpPauseTimeMsec = [this] { return help_->helpPauseTimeMsec(); };
+}
+
 void Game::showStaticSplashScreen() { title_->showStaticSplashScreen(); }
 
 void Game::onKey(const std::string& key) {
-  // Esc opens and closes the settings screen during a level, as the pause
-  // button does; it does nothing once the game-over screen is up.
-  if (key == "Escape" && controls_) controls_->settingsTouch();
+  if (key != "Escape") return;
+  // Over a tip, the help pages, the credits or the notice, Esc closes that
+  // overlay as its last tap would: opening the settings under it would let
+  // their close resume the field beneath the overlay.
+  if (help_ && help_->closeOpenOverlay()) return;
+  // Otherwise it opens and closes the settings screen during a level, as the
+  // pause button does; it does nothing once the game-over screen is up.
+  if (controls_) controls_->settingsTouch();
 }
 
 std::string Game::screen() const {
@@ -250,6 +283,11 @@ nlohmann::json Game::dumpState() const {
     s["objects"] = dumpObjects(*run_);
   }
   if (score_) s["score"] = score_->getScore();
+  if (help_) {
+    auto overlay = help_->openOverlay();
+    s["helpOverlay"] = overlay ? helpOverlayName(overlay->kind) : "none";
+    s["helpPauseTimeMsec"] = help_->helpPauseTimeMsec();
+  }
   if (sound_) s["sound"] = sound_->dumpState();
   s["engine"] = {{"displayObjects", engine_->display().liveObjects()},
                  {"timers", engine_->timers().count()},

@@ -11,6 +11,7 @@
 #include "game/bow/bow.h"
 #include "game/creatures/creatures.h"
 #include "game/creatures/sheets.h"
+#include "game/help/help.h"
 #include "game/hud/my_font.h"
 #include "game/hud/score.h"
 #include "game/hud/stars.h"
@@ -68,6 +69,7 @@ class Game {
   GameOverScreen& gameOver() { return *gameOver_; }
   TitleScreen& title() { return *title_; }
   Pause& pause() { return *pause_; }
+  Help& help() { return *help_; }
 
   /// The screen on show: "title", "level", "settings", "gameover", "groups",
   /// "levels", or "none" before start-up; read from what is on the stage.
@@ -82,6 +84,7 @@ class Game {
   void reclaimMemory();
   void showStaticSplashScreen();
   void onKey(const std::string& key);
+  void wireHelp();
 
   GameSettings settings_;
   std::unique_ptr<Engine> engine_;
@@ -103,6 +106,7 @@ class Game {
   std::unique_ptr<GameOverScreen> gameOver_;
   std::unique_ptr<TitleScreen> title_;
   std::unique_ptr<Pause> pause_;
+  std::unique_ptr<Help> help_;
 };
 
 }  // namespace vex::game
