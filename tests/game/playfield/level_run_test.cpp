@@ -49,6 +49,7 @@ class LevelRunTest : public ::testing::Test {
   void SetUp() override {
     game.boot();
     ASSERT_TRUE(game.startLevel(1));
+    game.help().closeOpenOverlay();  // level 1's first tip pauses the field
   }
   Engine& engine() { return game.engine(); }
   LevelRun& run() { return game.run(); }

@@ -225,7 +225,7 @@ double fishX(Game& game) {
 // Level 1 won by the scripted shots: the frame (from the level's start) in
 // which the fish's jump begins.
 int framesUntilTheJump() {
-  playtest::PlayedLevel probe(1);
+  playtest::PlayedLevel probe(1, playtest::StartTip::Keep);  // the script taps the tip away
   probe.useScript(playtest::dataFile("level1_win.txt"));
   test::Driver look(probe.engine());
   return framesUntil([&] { probe.play(1); }, [&] { return look.find("fish_jump") != nullptr; });
@@ -243,7 +243,7 @@ TEST(PauseHoldsFieldTest, TheFishStaysWhereItIsThroughAPauseAroundItsJump) {
        {Case{"while the jump is still to come", -10}, Case{"in the middle of the jump", 30}}) {
     SCOPED_TRACE(c.what);
     // The same win twice; one of them is paused for 3 s.
-    playtest::PlayedLevel steady(1), paused(1);
+    playtest::PlayedLevel steady(1, playtest::StartTip::Keep), paused(1, playtest::StartTip::Keep);
     for (auto* p : {&steady, &paused}) p->useScript(playtest::dataFile("level1_win.txt"));
     const int before = jumpFrame + c.pauseAtFrame;
     for (int i = 0; i < before; ++i) {
