@@ -155,14 +155,14 @@ void Bombers::startBomber(const BirdPtr& bomber, const BirdEntry& entry) {
   bomber->moveObjectOnComplete = [this](Movable& m) {
     dropBombOnMoveObjectComplete(static_cast<Bird&>(m));
   };
-  moveObject(engine_, *bomber);
+  moveObject(timers_, *bomber);
   if (bomber->travelDistancePerSec < kSlowBomber) play(*bomber, "red_bird_slower");
 
   // Side by side along the same line: they arrive together.
   bomb->findStartRotation = StartRotation::Keep;
   bomb->rotateGradually = false;
   bomb->moveObjectOnComplete = nullptr;
-  moveObject(engine_, *bomb);
+  moveObject(timers_, *bomb);
 }
 
 // --- the drop -----------------------------------------------------------------------
@@ -173,7 +173,7 @@ void Bombers::dropBombOnMoveObjectComplete(Bird& bomber) {
   bomber.rotateGradually = true;
   bomber.rotateSlower = true;
   bomber.onRemoveBird = nullptr;
-  moveObject(engine_, bomber);
+  moveObject(timers_, bomber);
 }
 
 void Bombers::flyOn(Bird& bomber) {
@@ -209,7 +209,7 @@ void Bombers::dropBomb(Bird& bomber, bool early) {
   BombPtr bomb = liveOwner(bomber.bomb);
   if (!bomb) return;  // blasted already (a bomber killed by its own bomb drops nothing)
   bomb->pause();
-  stopFrameListener(engine_, *bomb);
+  stopFrameListener(timers_, *bomb);
   bomb->dropping = true;
 
   bomb->startX = bomb->x;
@@ -235,7 +235,7 @@ void Bombers::dropBomb(Bird& bomber, bool early) {
   // It tips over gradually as it falls.
   bomb->findStartRotation = StartRotation::Keep;
   bomb->rotateGradually = true;
-  moveObject(engine_, *bomb);
+  moveObject(timers_, *bomb);
 }
 
 void Bombers::landBomb(Bomb& bomb) {
@@ -256,7 +256,7 @@ void Bombers::dropBombOnRemoveBird(Bird& bomber) {
 // --- the blast ----------------------------------------------------------------------
 
 void Bombers::removeBomb(Bomb& bomb) {
-  stopFrameListener(engine_, bomb);
+  stopFrameListener(timers_, bomb);
   removeFromTable(run_.bombsTable, &bomb);
   bomb.dropping = false;
   bomb.removeSelf();
@@ -331,9 +331,9 @@ nlohmann::json Bombers::dumpBlasts() const {
 void Bombers::makeBomberGoAwayWithBomb(Bird& bomber) {
   if (bomber.goingAway) return;
   bomber.goingAway = true;
-  stopFrameListener(engine_, bomber);
+  stopFrameListener(timers_, bomber);
   BombPtr bomb = bomber.droppedTheBomb ? nullptr : liveOwner(bomber.bomb);
-  if (bomb) stopFrameListener(engine_, *bomb);
+  if (bomb) stopFrameListener(timers_, *bomb);
 
   flyOn(bomber);
   if (bomber.droppedTheBomb || !bomb) {
@@ -354,9 +354,9 @@ void Bombers::makeBomberGoAwayWithBomb(Bird& bomber) {
       b.blastingAlready = true;
       removeBomb(b);
     };
-    moveObject(engine_, *bomb);
+    moveObject(timers_, *bomb);
   }
-  moveObject(engine_, bomber);
+  moveObject(timers_, bomber);
 }
 
 void Bombers::makeOtherBombersGoAway() {
@@ -373,7 +373,7 @@ void Bombers::makeOtherBombersGoAway() {
 // --- birds caught in a blast --------------------------------------------------------------
 
 void Bombers::blastBird(Bird& bird) {
-  stopFrameListener(engine_, bird);
+  stopFrameListener(timers_, bird);
   bird.pause();
   bird.bombBlastedAlready = true;
   bird.dying = true;
@@ -400,7 +400,7 @@ void Bombers::blowBirdAway(Bird& bird, double blastX, double blastY) {
 }
 
 void Bombers::throwAside(Bird& bird, double blastX, double blastY) {
-  stopFrameListener(engine_, bird);
+  stopFrameListener(timers_, bird);
   bird.decreaseBirdSpeedAfterY = kThrowSinkOff;
   bird.startX = bird.x;
   bird.startY = bird.y;
@@ -418,11 +418,11 @@ void Bombers::throwAside(Bird& bird, double blastX, double blastY) {
   clearRateModifiers(bird);
   bird.findStartRotation = StartRotation::Keep;
   bird.moveObjectOnComplete = [this](Movable& m) { dropBirdInPond(static_cast<Bird&>(m)); };
-  moveObject(engine_, bird);
+  moveObject(timers_, bird);
 }
 
 void Bombers::dropBirdInPond(Bird& bird) {
-  stopFrameListener(engine_, bird);
+  stopFrameListener(timers_, bird);
   bird.decreaseBirdSpeedAfterY = platform_.pondY() + 3;
   const int across = bird.xDirection == -1 ? -1 : 1;
   bird.startX = bird.x;
@@ -437,7 +437,7 @@ void Bombers::dropBirdInPond(Bird& bird) {
   clearRateModifiers(bird);
   bird.findStartRotation = StartRotation::Keep;
   bird.moveObjectOnComplete = [this](Movable& m) { moveBirdComplete(static_cast<Bird&>(m)); };
-  moveObject(engine_, bird);
+  moveObject(timers_, bird);
 }
 
 void Bombers::moveBirdComplete(Bird& bird) {

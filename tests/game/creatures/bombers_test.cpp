@@ -430,5 +430,27 @@ TEST(BomberTest, AFallingBombStandsStillThroughAPauseAndLandsAfterIt) {
   EXPECT_NEAR(b.bombers.dumpBlasts()[0]["y"].get<double>(), 205, 6);
 }
 
+TEST(BlastTest, ABlastDueWhenThePauseOpensWaitsForTheResumeAndLivesItsFullTime) {
+  BomberWorld b;
+  b.w.populate({BomberWorld::bomber(420, 100, 130, 100, 8000)}, std::nullopt);
+  b.advance(100);
+  auto bird = b.flock().at(0);
+  ASSERT_TRUE(b.w.creatures().setOffBomb(*b.bombs().at(0)));
+  b.w.game->pause().pauseObjects();  // within the 1 ms before the blast
+  b.advance(1000);
+  EXPECT_EQ(b.blastsNow(), 0u);
+  EXPECT_FALSE(bird->dying);
+  b.w.game->pause().unpauseObjects();
+  b.advance(20);
+  ASSERT_EQ(b.blastsNow(), 1u);
+  b.w.game->pause().pauseObjects();
+  b.advance(1000);
+  EXPECT_EQ(b.blastsNow(), 1u);  // its 120 ms are play time
+  b.w.game->pause().unpauseObjects();
+  b.advance(150);
+  EXPECT_EQ(b.blastsNow(), 0u);
+  EXPECT_TRUE(bird->dying);
+}
+
 }  // namespace
 }  // namespace vex::game
