@@ -20,6 +20,7 @@
 #include "game/creatures/bomb.h"
 #include "game/creatures/egg.h"
 #include "game/creatures/fish.h"
+#include "game/creatures/pregnant.h"
 #include "game/creatures/sheets.h"
 #include "game/levels/level_config.h"
 
@@ -139,14 +140,24 @@ class Creatures {
   // --- hooks of the kinds that arrive later ---------------------------------
   // Each is called when set; until then the kind does nothing at that point.
   std::function<void(const BirdPtr&, const BirdEntry&)> launchMilBird;
-  std::function<void(const BirdPtr&, const BirdEntry&)> launchPregnantBird;
   std::function<void(const BirdPtr&, const BirdEntry&)> launchBomber;
   std::function<void()> makeOtherBombersGoAway;
   std::function<void()> makeMilBirdsGoAway;
-  std::function<void()> makePregBirdsGoAway;
-  std::function<void()> makeBabiesGoAway;
-  /// Killers' deaths, told to the babies 10 ms after each.
-  std::function<void()> signalBabiesAboutKillersDeath;
+
+  // --- the kinds that are not killers ---------------------------------------
+  PregnantBirds& pregnant() { return pregnant_; }
+
+  // --- what every kind shares ------------------------------------------------
+  /// The delayed start of a grown bird: hidden, appended to `table`, put into
+  /// `layer`, its start timer armed for the entry's delay. When the timer
+  /// fires the bird is shown, its clock set to now and `start` runs.
+  void launchBird(const BirdPtr& bird, const BirdEntry& entry, Registry& table,
+                  const std::shared_ptr<Group>& layer, std::function<void(const BirdPtr&)> start);
+  /// The end of a bird's life off the field: out of its registry, still, its
+  /// removal hook called, and removed from the display.
+  void removeBird(Bird& bird);
+  /// Prepares and plays a sequence of the sprite's set.
+  static void play(Sprite& sprite, const std::string& sequence);
 
   /// The sheets it was given (loaded once at start-up).
   const CreatureSheets& sheets() const { return sheets_; }
@@ -154,8 +165,7 @@ class Creatures {
  private:
   void startKiller(const BirdPtr& bird);
   void armDelayTimer(const BirdPtr& bird, std::optional<double> delayMs,
-                     std::function<void(const BirdPtr&)> start);
-  void play(Sprite& sprite, const std::string& sequence);
+                     const std::function<void(const BirdPtr&)>& start);
 
   Engine& engine_;
   FieldTimers& timers_;
@@ -165,6 +175,8 @@ class Creatures {
   LevelRun& run_;
   double killerDiveY_ = 220;
   int openKillerBeakCount_ = 0;
+  // One line per kind: each holds what it alone does.
+  PregnantBirds pregnant_;
 };
 
 }  // namespace vex::game

@@ -113,9 +113,8 @@ PregnantBirds::PregnantBirds(Engine& engine, FieldTimers& timers, LevelRun& run,
 void PregnantBirds::launchPregnantBird(const BirdPtr& bird, const BirdEntry& entry) {
   // pregBirdDelayTimerFuncClosure
   const std::optional<double> fall = entry.dropEggFallingSpeed;
-  creatures_.launchBird(
-      bird, entry, run_.nonKillerBirdsTable, run_.layers.pregnantBirdsGroup,
-      [this, fall](const BirdPtr& started) { startPregnantBird(started, fall); });
+  creatures_.launchBird(bird, entry, run_.nonKillerBirdsTable, run_.layers.pregnantBirdsGroup,
+                        [this, fall](const BirdPtr& started) { startPregnantBird(started, fall); });
 }
 
 void PregnantBirds::startPregnantBird(const BirdPtr& bird,

@@ -70,8 +70,7 @@ class PregnantBirds {
   /// eggsGroup, carrying what its baby needs of the mother.
   EggPtr dropEgg(double x, double y, std::int64_t score, double mothersEndX, double mothersxScale,
                  double mothersyScale, double mothersimageOrgRotation,
-                 std::shared_ptr<BabyConfig> babyConfig,
-                 std::optional<double> dropEggFallingSpeed);
+                 std::shared_ptr<BabyConfig> babyConfig, std::optional<double> dropEggFallingSpeed);
   /// The egg reaches the water: a splash, the crack 300 ms later, and a slow
   /// 1000 ms sink of 2 across and 5 down, turning 30 degrees, then it hatches.
   void eggLanded(Egg& egg);

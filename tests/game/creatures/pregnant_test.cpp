@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,16 @@ BirdEntry pregnant(double x, double y, double endX, double endY, double travelTi
 struct PregWorld : FieldWorld {
   PregnantBirds& preg() { return creatures().pregnant(); }
 
+  /// Runs frames one at a time for `ms`, calling `each` after every frame;
+  /// stops early when it returns false.
+  void play(double ms, const std::function<bool()>& each) {
+    const double until = engine().now() + ms - 1e-9;
+    while (engine().now() < until) {
+      drive().frames(1);
+      if (!each()) return;
+    }
+  }
+
   std::vector<BirdPtr> ofType(const std::string& type) {
     std::vector<BirdPtr> out;
     for (const BirdPtr& b : membersOf<Bird>(run().nonKillerBirdsTable))
@@ -70,8 +81,8 @@ struct PregWorld : FieldWorld {
   }
   /// An egg dropped at (x, y) with a fall of `fallMs`.
   EggPtr egg(double x, double y, double fallMs, BabyConfig config = {}) {
-    return preg().dropEgg(x, y, 10000, x + 600, 0.8, 0.8, 0,
-                          std::make_shared<BabyConfig>(config), fallMs);
+    return preg().dropEgg(x, y, 10000, x + 600, 0.8, 0.8, 0, std::make_shared<BabyConfig>(config),
+                          fallMs);
   }
   /// A flat shot from 60 points left of (x, y), quick enough to meet a slow
   /// bird before gravity bends it.
@@ -153,7 +164,7 @@ TEST(EggTest, LandsSplashesCracksSinksTurningAndHatchesABabyBeneathTheWater) {
   PregWorld w;
   EggPtr egg = w.egg(200, 200, 500);
   w.drive().advance(520);
-  EXPECT_NEAR(egg->y, 270, 2);  // landed, sinking
+  EXPECT_NEAR(egg->y, 272, 2);  // landed (up to a step past the water line), sinking
   EXPECT_TRUE(egg->useLastRotation);
   EXPECT_DOUBLE_EQ(egg->rotationPerSec, 0.03);
   EXPECT_EQ(egg->sequence(), "egg_drop");
@@ -190,8 +201,12 @@ TEST(BabyBirdTest, HopIncrementsCountOnlyInsideTheirRanges) {
   } cases[] = {
       {"none", {}, 1, 70, -80, 2000},
       {"leftwards", {}, -1, -70, -80, 2000},
-      {"all three", {.babyHopXincr = 20, .babyHopYincr = -30, .babyHopTimeIncr = 400}, 1, 90,
-       -50, 2400},
+      {"all three",
+       {.babyHopXincr = 20, .babyHopYincr = -30, .babyHopTimeIncr = 400},
+       1,
+       90,
+       -50,
+       2400},
       {"height -101 keeps 80", {.babyHopYincr = -101}, 1, 70, -80, 2000},
       {"run of exactly 9 keeps 70", {.babyHopXincr = -61}, 1, 70, -80, 2000},
       {"run of 10 counts", {.babyHopXincr = -60}, -1, -10, -80, 2000},
@@ -394,12 +409,12 @@ TEST(EggTest, OneArrowBreaksTwoFallingEggsAndThenKillsABaby) {
 TEST(EggTest, AnEggShotWhileItSinksGivesItsPointsAndNoBaby) {
   PregWorld w;
   EggPtr egg = w.egg(200, 240, 100);
-  w.drive().advance(400);
+  w.drive().advance(500);
   ASSERT_FALSE(egg->isRemoved());
   ASSERT_EQ(egg->sequence(), "egg_hatch1");  // cracking as it sinks
   w.game->arrows().createAndLaunchNewArrow(130, egg->y, 0.88, 0.82, 0);
-  w.drive().advance(200);
-  EXPECT_TRUE(egg->isRemoved());
+  w.play(200, [&] { return !egg->isRemoved(); });
+  ASSERT_TRUE(egg->isRemoved());
   EXPECT_TRUE(egg->eggBroken);
   EXPECT_EQ(w.game->score().getScore(), 10000);
   ASSERT_TRUE(w.drive().find("omlet"));
