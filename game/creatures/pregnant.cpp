@@ -313,16 +313,9 @@ void PregnantBirds::makeBabyBirdFly(Bird& baby) {
   ++baby.hopsCompleted;
   stopFrameListener(engine_, baby);
   sound_.playBabyCry();
-  baby.startX = baby.x;
-  baby.startY = baby.y;
-  baby.endX = baby.x + baby.oneHopX;
-  baby.endY = baby.y + baby.oneHopY;
-  baby.travelTime = baby.oneHopTravelTime;
-  baby.findStartRotation = StartRotation::AlongHeading;
-  baby.rotateGradually = false;
-  baby.moveObjectOnComplete = [this](Movable& m) { makeBabyBirdFall(static_cast<Bird&>(m)); };
-  moveObject(engine_, baby);
-  Creatures::play(baby, "yellow_bird_faster");
+  // Turned to its heading on the way up.
+  hopBy(baby, baby.oneHopX, baby.oneHopY, baby.oneHopTravelTime, StartRotation::AlongHeading,
+        "yellow_bird_faster", [this](Movable& m) { makeBabyBirdFall(static_cast<Bird&>(m)); });
 }
 
 void PregnantBirds::makeBabyBirdFall(Bird& baby) {
@@ -332,17 +325,24 @@ void PregnantBirds::makeBabyBirdFall(Bird& baby) {
     return;
   }
   sound_.playBabyCry(kFallCries);
+  // Keeping its rotation on the way down; makeBabyBirdFallFinish rises again.
+  hopBy(baby, kFallAcross * baby.oneHopX, -kFallDown * baby.oneHopY, baby.oneHopTravelTime / 2,
+        StartRotation::Keep, "yellow_bird_faster2",
+        [this](Movable& m) { makeBabyBirdFly(static_cast<Bird&>(m)); });
+}
+
+void PregnantBirds::hopBy(Bird& baby, double dx, double dy, double travelTime,
+                          StartRotation rotation, const char* sequence, MoveCallback next) {
   baby.startX = baby.x;
   baby.startY = baby.y;
-  baby.endX = baby.x + kFallAcross * baby.oneHopX;
-  baby.endY = baby.y - kFallDown * baby.oneHopY;
-  baby.travelTime = baby.oneHopTravelTime / 2;
-  baby.findStartRotation = StartRotation::Keep;
+  baby.endX = baby.x + dx;
+  baby.endY = baby.y + dy;
+  baby.travelTime = travelTime;
+  baby.findStartRotation = rotation;
   baby.rotateGradually = false;
-  // makeBabyBirdFallFinish
-  baby.moveObjectOnComplete = [this](Movable& m) { makeBabyBirdFly(static_cast<Bird&>(m)); };
+  baby.moveObjectOnComplete = std::move(next);
   moveObject(engine_, baby);
-  Creatures::play(baby, "yellow_bird_faster2");
+  Creatures::play(baby, sequence);
 }
 
 void PregnantBirds::makeBabyGoAway(Bird& baby) {

@@ -105,6 +105,9 @@ class PregnantBirds {
   /// Sends `bird` from where it is to (x + its x direction * `ahead`, `endY`)
   /// in `travelTime`; removed from the field when it gets there.
   void flyOff(Bird& bird, double ahead, double endY, double travelTime);
+  /// One step of the hop cycle: from where it is by (dx, dy), then `next`.
+  void hopBy(Bird& baby, double dx, double dy, double travelTime, StartRotation rotation,
+             const char* sequence, MoveCallback next);
 
   Engine& engine_;
   FieldTimers& timers_;
