@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,8 @@ class Bird : public FieldObject<MovingSprite> {
   std::optional<double> yIncr;
   std::optional<double> reverseEndX;
   std::optional<double> reverseTravelTime;
+  /// Passes flown so far; absent until its first turn.
+  std::optional<int> travelsCompleted;
   /// Pregnant birds and babies.
   std::shared_ptr<BabyConfig> babyConfig;
 
@@ -70,6 +73,8 @@ class Bird : public FieldObject<MovingSprite> {
   bool isKiller() const { return birdType == "killer"; }
   /// Killers keep flapping after a blast; the other kinds lie still.
   bool staysStill() const override { return dying || (!isKiller() && bombBlastedAlready); }
+  /// Its kind, score, whether it holds the fish and moves, and its kind's own state.
+  void dumpFields(nlohmann::json& out) const override;
 
  protected:
   using FieldObject::FieldObject;
