@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,8 @@ class Bird : public FieldObject<MovingSprite> {
   std::optional<double> yIncr;
   std::optional<double> reverseEndX;
   std::optional<double> reverseTravelTime;
+  /// Passes flown so far; absent until its first turn.
+  std::optional<int> travelsCompleted;
   /// Pregnant birds and babies.
   std::shared_ptr<BabyConfig> babyConfig;
   /// Pregnant birds: eggs dropped so far (one at the end of the first line).
@@ -84,6 +87,8 @@ class Bird : public FieldObject<MovingSprite> {
   bool isBaby() const { return birdType == "nonkiller_pregnant_baby"; }
   /// Killers keep flapping after a blast; the other kinds lie still.
   bool staysStill() const override { return dying || (!isKiller() && bombBlastedAlready); }
+  /// Its kind, score, whether it holds the fish and moves, and its kind's own state.
+  void dumpFields(nlohmann::json& out) const override;
 
  protected:
   using FieldObject::FieldObject;

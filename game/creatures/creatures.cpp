@@ -54,7 +54,9 @@ Creatures::Creatures(Engine& engine, FieldTimers& timers, const CreatureSheets& 
       sound_(sound),
       platform_(platform),
       run_(run),
-      pregnant_(engine, timers, run, *this, sound, platform) {}
+      military_(engine, timers, run, *this),
+      pregnant_(engine, timers, run, *this, sound, platform),
+      bombers_(engine, timers, run, *this) {}
 
 void Creatures::play(Sprite& sprite, const std::string& sequence) {
   sprite.prepare(sequence);
@@ -175,6 +177,7 @@ BirdPtr Creatures::drawDummyBird(const BirdEntry& e, std::shared_ptr<BabyConfig>
     bird->yIncr = e.yIncr;
     bird->reverseEndX = e.reverseEndX;
     bird->reverseTravelTime = e.reverseTravelTime;
+    flattenMilBirdDescent(*bird, platform_.pondY());
   }
 
   bird->birdWidth = bird->width() * std::fabs(bird->xScale);
@@ -233,19 +236,13 @@ void Creatures::drawBird(const BirdEntry& entry) {
       launchKillerBird(bird, entry);
       break;
     case BirdKind::Military:
-      if (launchMilBird)
-        launchMilBird(bird, entry);
-      else
-        bird->removeSelf();
+      military_.launchMilBird(bird, entry);
       break;
     case BirdKind::Pregnant:
       pregnant_.launchPregnantBird(bird, entry);
       break;
     case BirdKind::Bomber:
-      if (launchBomber)
-        launchBomber(bird, entry);
-      else
-        bird->removeSelf();
+      bombers_.launchBomber(bird, entry);
       break;
     case BirdKind::None:
       break;
@@ -282,8 +279,8 @@ void Creatures::sinkObjectInPond(Movable& o) {
 }
 
 void Creatures::sendOtherBirdsAway() {
-  for (auto* hook : {&makeOtherBombersGoAway, &makeMilBirdsGoAway})
-    if (*hook) (*hook)();
+  bombers_.makeOtherBombersGoAway();
+  military_.makeMilBirdsGoAway();
   pregnant_.makePregBirdsGoAway();
   pregnant_.makeBabiesGoAway();
 }

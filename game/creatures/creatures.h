@@ -2,7 +2,9 @@
 // Birds and the fish: the bird factory and the flock of a level, the delayed
 // start every bird goes through, the killers' aim, beak, snatch and catch, the
 // fish's swim and its jump for joy, the fall of dead birds into the pond and
-// the splash and feather effects creatures share.
+// the splash and feather effects creatures share. The other kinds live in
+// their own files (military, pregnant, bombers) and lean on the shared steps
+// here: the factory, the delayed start, the removal and the send-off.
 //
 // One Creatures object lives for the whole run of the app (the beak counter
 // carries over from level to level); each level's objects live in the
@@ -18,8 +20,10 @@
 #include "engine/physics/world.h"
 #include "game/creatures/bird.h"
 #include "game/creatures/bomb.h"
+#include "game/creatures/bombers.h"
 #include "game/creatures/egg.h"
 #include "game/creatures/fish.h"
+#include "game/creatures/military.h"
 #include "game/creatures/pregnant.h"
 #include "game/creatures/sheets.h"
 #include "game/levels/level_config.h"
@@ -137,15 +141,10 @@ class Creatures {
   /// How many killers have reached the beak line since the app started.
   int openKillerBeakCount() const { return openKillerBeakCount_; }
 
-  // --- hooks of the kinds that arrive later ---------------------------------
-  // Each is called when set; until then the kind does nothing at that point.
-  std::function<void(const BirdPtr&, const BirdEntry&)> launchMilBird;
-  std::function<void(const BirdPtr&, const BirdEntry&)> launchBomber;
-  std::function<void()> makeOtherBombersGoAway;
-  std::function<void()> makeMilBirdsGoAway;
-
   // --- the kinds that are not killers ---------------------------------------
+  MilitaryBirds& military() { return military_; }
   PregnantBirds& pregnant() { return pregnant_; }
+  Bombers& bombers() { return bombers_; }
 
   // --- what every kind shares ------------------------------------------------
   /// The delayed start of a grown bird: hidden, appended to `table`, put into
@@ -176,7 +175,9 @@ class Creatures {
   double killerDiveY_ = 220;
   int openKillerBeakCount_ = 0;
   // One line per kind: each holds what it alone does.
+  MilitaryBirds military_;
   PregnantBirds pregnant_;
+  Bombers bombers_;
 };
 
 }  // namespace vex::game

@@ -40,6 +40,7 @@ class Window {
  private:
   void* window_ = nullptr;
   void* renderer_ = nullptr;
+  bool softwareRenderer_ = false;
 };
 
 }  // namespace vex
