@@ -11,6 +11,15 @@ void Bird::dumpFields(nlohmann::json& out) const {
   out["moving"] = isFrameHandlerAttached();
   out["numberOfTravels"] = numberOfTravels;
   if (travelsCompleted) out["travelsCompleted"] = *travelsCompleted;
+  if (isPregnant()) out["eggsLaid"] = eggsLaid;
+  if (isBaby()) {
+    out["hopsCompleted"] = hopsCompleted;
+    out["totalHops"] = totalHops;
+  }
+  if (babyConfig) {
+    out["babyDirectionReverse"] = babyConfig->babyDirectionReverse;
+    out["goAwayWhenKillerDead"] = babyConfig->goAwayWhenKillerDead;
+  }
 }
 
 }  // namespace vex::game

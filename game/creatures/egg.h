@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 
 #include "game/creatures/bird.h"
 #include "game/playfield/movement.h"
@@ -20,6 +21,8 @@ class Egg : public FieldObject<MovingSprite> {
   /// The mother's score, 10000; 0 once counted.
   std::int64_t score = 10000;
   bool eggBroken = false;
+  /// Set once it reaches the water and begins to sink.
+  bool landed = false;
   /// Set once its baby is out (the shell goes 400 ms later).
   bool hatched = false;
   /// Shows the broken egg at a position (content points).
@@ -38,6 +41,8 @@ class Egg : public FieldObject<MovingSprite> {
   /// Eggs keep their animation through a pause: only the fall stands still.
   void pauseInField(Engine& engine) override { holdMove(engine); }
   void resumeInField(Engine& engine, double pausedMs) override { resumeMove(engine, pausedMs); }
+  /// Its score and where it is in its life: falling, sinking or opening.
+  void dumpFields(nlohmann::json& out) const override;
 
  protected:
   using FieldObject::FieldObject;

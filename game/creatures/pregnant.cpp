@@ -219,6 +219,7 @@ EggPtr PregnantBirds::dropEgg(double x, double y, std::int64_t score, double mot
 
 void PregnantBirds::eggLanded(Egg& egg) {
   stopFrameListener(engine_, egg);
+  egg.landed = true;
   // Only the picture changes: the crack runs on through a pause.
   timers_.after(kEggCrackDelay, sharedOf(egg),
                 [](const EggPtr& e) { Creatures::play(*e, "egg_hatch1"); });

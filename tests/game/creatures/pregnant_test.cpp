@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/playfield/level_run.h"
 #include "game/playfield/platform.h"
 #include "game/rules/shot.h"
+#include "game/shell/objects_dump.h"
 #include "play_support.h"
 
 namespace vex::game {
@@ -121,6 +123,11 @@ TEST(PregnantBirdTest, DropsAnEvenPlacedEggAtTheEndOfItsLineAndLeavesFasterAndHi
   ASSERT_EQ(w.eggs().size(), 1u);
   EggPtr egg = w.eggs()[0];
   EXPECT_EQ(mother->eggsLaid, 1);
+  nlohmann::json dump = dumpObjects(w.run());
+  ASSERT_EQ(dump.size(), 2u);
+  EXPECT_EQ(dump[0]["eggsLaid"], 1);
+  EXPECT_EQ(dump[1]["phase"], "falling");
+  EXPECT_EQ(dump[1]["score"], 10000);
   // 0.8 x 600 / 50 = 9.6 times its line's time, towards (x + 600, endY - 100).
   EXPECT_DOUBLE_EQ(mother->travelTime, 9600);
   EXPECT_NEAR(mother->endX, xAtDrop + 600, 2);
@@ -187,6 +194,14 @@ TEST(EggTest, LandsSplashesCracksSinksTurningAndHatchesABabyBeneathTheWater) {
   EXPECT_DOUBLE_EQ(baby->yScale, 0.8 * 0.8);
   ASSERT_TRUE(baby->body);
   EXPECT_EQ(w.run().eggsTable.size(), 1u);  // the open shell, 400 ms more
+  nlohmann::json dump = dumpObjects(w.run());
+  ASSERT_EQ(dump.size(), 2u);  // the baby, then the shell
+  EXPECT_EQ(dump[0]["birdType"], "nonkiller_pregnant_baby");
+  EXPECT_EQ(dump[0]["hopsCompleted"], 1);
+  EXPECT_EQ(dump[0]["totalHops"], 6);
+  EXPECT_EQ(dump[1]["name"], "egg");
+  EXPECT_EQ(dump[1]["phase"], "opening");
+  EXPECT_EQ(dump[1]["hatched"], true);
   w.drive().advance(420);
   EXPECT_TRUE(w.run().eggsTable.empty());
   EXPECT_TRUE(egg->isRemoved());
