@@ -438,5 +438,31 @@ TEST(EggTest, AnEggShotWhileItSinksGivesItsPointsAndNoBaby) {
   EXPECT_FALSE(w.drive().find("omlet"));  // the broken egg's picture has gone
 }
 
+TEST(EggTest, APauseHoldsTheFallTheSinkAndTheHopsWhereTheyStood) {
+  PregWorld w;
+  EggPtr falling = w.egg(200, 100, 1000);
+  EggPtr sinking = w.egg(300, 260, 50);
+  BirdPtr baby = w.baby(100, 250, {});
+  w.drive().advance(400);
+  ASSERT_TRUE(sinking->landed);
+  auto where = [&] {
+    return std::vector<double>{falling->x,        falling->y, sinking->x, sinking->y,
+                               sinking->rotation, baby->x,    baby->y};
+  };
+  const std::vector<double> before = where();
+  w.game->pause().pauseObjects();
+  w.drive().advance(3000);
+  EXPECT_EQ(where(), before);
+  EXPECT_FALSE(sinking->hatched);
+  w.game->pause().unpauseObjects();
+  // What was left of each move: the fall lands ~600 ms on, the sink hatches ~650 ms on.
+  w.drive().advance(500);
+  EXPECT_FALSE(falling->landed);
+  EXPECT_FALSE(sinking->hatched);
+  w.drive().advance(250);
+  EXPECT_TRUE(falling->landed);
+  EXPECT_TRUE(sinking->hatched);
+}
+
 }  // namespace
 }  // namespace vex::game
