@@ -16,6 +16,7 @@
 #include "game/bow/bow.h"
 #include "game/creatures/creatures.h"
 #include "game/creatures/sheets.h"
+#include "game/help/help.h"
 #include "game/hud/my_font.h"
 #include "game/hud/score.h"
 #include "game/hud/stars.h"
@@ -85,6 +86,7 @@ class Game {
   GameOverScreen& gameOver() { return *gameOver_; }
   TitleScreen& title() { return *title_; }
   Pause& pause() { return *pause_; }
+  Help& help() { return *help_; }
   GameServer& server() { return *server_; }
   MoreGames& moreGames() { return *moreGames_; }
   AdsModule& adsModule() { return *adsModule_; }
@@ -107,6 +109,7 @@ class Game {
   /// Hands the promotion modules to the screens that show their buttons.
   void wirePromotion();
   void onKey(const std::string& key);
+  void wireHelp();
   /// The game-over timer fired: the level ends, its result is drawn and kept.
   void onGameOverDue();
 
@@ -133,6 +136,7 @@ class Game {
   std::unique_ptr<GameOverScreen> gameOver_;
   std::unique_ptr<TitleScreen> title_;
   std::unique_ptr<Pause> pause_;
+  std::unique_ptr<Help> help_;
   std::unique_ptr<GameServer> server_;
   std::unique_ptr<MoreGames> moreGames_;
   std::unique_ptr<AdsModule> adsModule_;
