@@ -39,8 +39,8 @@ class Egg : public FieldObject<MovingSprite> {
   std::shared_ptr<BabyConfig> babyConfig;
 
   /// Eggs keep their animation through a pause: only the fall stands still.
-  void pauseInField(Engine& engine) override { holdMove(engine); }
-  void resumeInField(Engine& engine, double pausedMs) override { resumeMove(engine, pausedMs); }
+  void pauseInField(FieldTimers& field) override { holdMove(field); }
+  void resumeInField(FieldTimers& field, double pausedMs) override { resumeMove(field, pausedMs); }
   /// Its score and where it is in its life: falling, sinking or opening.
   void dumpFields(nlohmann::json& out) const override;
 

@@ -126,12 +126,12 @@ void PregnantBirds::startPregnantBird(const BirdPtr& bird,
   bird->moveObjectOnComplete = [this, dropEggFallingSpeed](Movable& m) {
     dropEggAndLeave(static_cast<Bird&>(m), dropEggFallingSpeed);
   };
-  moveObject(engine_, *bird);
+  moveObject(timers_, *bird);
   Creatures::play(*bird, "yellow_bird");
 }
 
 void PregnantBirds::dropEggAndLeave(Bird& mother, std::optional<double> dropEggFallingSpeed) {
-  stopFrameListener(engine_, mother);
+  stopFrameListener(timers_, mother);
   // A line with no width across has no speed across to raise: the departure
   // then keeps the line's own time rather than dividing by nothing.
   const double across = std::fabs(mother.endX - mother.startX);
@@ -149,14 +149,14 @@ void PregnantBirds::dropEggAndLeave(Bird& mother, std::optional<double> dropEggF
 }
 
 void PregnantBirds::flyOff(Bird& bird, double ahead, double endY, double travelTime) {
-  stopFrameListener(engine_, bird);
+  stopFrameListener(timers_, bird);
   bird.startX = bird.x;
   bird.startY = bird.y;
   bird.endX = bird.x + bird.xDirection * ahead;
   bird.endY = endY;
   bird.travelTime = travelTime;
   bird.moveObjectOnComplete = [this](Movable& m) { creatures_.removeBird(static_cast<Bird&>(m)); };
-  moveObject(engine_, bird);
+  moveObject(timers_, bird);
   Creatures::play(bird, "yellow_bird_faster");
 }
 
@@ -213,16 +213,16 @@ EggPtr PregnantBirds::dropEgg(double x, double y, std::int64_t score, double mot
   egg->babyConfig = std::move(babyConfig);
   egg->eggBreakingAnim = [this](double bx, double by) { eggBreakingAnim(bx, by); };
   egg->moveObjectOnComplete = [this](Movable& m) { eggLanded(static_cast<Egg&>(m)); };
-  moveObject(engine_, *egg);
+  moveObject(timers_, *egg);
   return egg;
 }
 
 void PregnantBirds::eggLanded(Egg& egg) {
-  stopFrameListener(engine_, egg);
+  stopFrameListener(timers_, egg);
   egg.landed = true;
   // Only the picture changes: the crack runs on through a pause.
-  timers_.after(kEggCrackDelay, sharedOf(egg),
-                [](const EggPtr& e) { Creatures::play(*e, "egg_hatch1"); });
+  timers_.decorative(kEggCrackDelay, sharedOf(egg),
+                     [](const EggPtr& e) { Creatures::play(*e, "egg_hatch1"); });
   creatures_.showSplash(egg.x, 1, 1, 0);
   sound_.playSound("splashLight");
 
@@ -237,7 +237,7 @@ void PregnantBirds::eggLanded(Egg& egg) {
   egg.rotationPerSec = kEggSinkTurn;
   egg.rotateGradually = true;
   egg.moveObjectOnComplete = [this](Movable& m) { hatchEgg(static_cast<Egg&>(m)); };
-  moveObject(engine_, egg);
+  moveObject(timers_, egg);
 }
 
 void PregnantBirds::hatchEgg(Egg& egg) {
@@ -278,7 +278,7 @@ void PregnantBirds::eggBreakingAnim(double x, double y) {
   omlet->y = y;
   omlet->setScale(0.2);
   std::weak_ptr<DisplayObject> weak = omlet;
-  timers_.tween(omlet, {.values = {.xScale = 0.8, .yScale = 0.8, .alpha = 1},
+  timers_.decorativeTween(omlet, {.values = {.xScale = 0.8, .yScale = 0.8, .alpha = 1},
                         .time = 100,
                         .easing = Easing::OutQuad,
                         .onComplete = [weak] {
@@ -312,7 +312,7 @@ void PregnantBirds::makeBabyBirdHop(Bird& baby) {
 
 void PregnantBirds::makeBabyBirdFly(Bird& baby) {
   ++baby.hopsCompleted;
-  stopFrameListener(engine_, baby);
+  stopFrameListener(timers_, baby);
   sound_.playBabyCry();
   // Turned to its heading on the way up.
   hopBy(baby, baby.oneHopX, baby.oneHopY, baby.oneHopTravelTime, StartRotation::AlongHeading,
@@ -320,7 +320,7 @@ void PregnantBirds::makeBabyBirdFly(Bird& baby) {
 }
 
 void PregnantBirds::makeBabyBirdFall(Bird& baby) {
-  stopFrameListener(engine_, baby);
+  stopFrameListener(timers_, baby);
   if (baby.hopsCompleted > baby.totalHops) {
     makeBabyGoAway(baby);
     return;
@@ -342,7 +342,7 @@ void PregnantBirds::hopBy(Bird& baby, double dx, double dy, double travelTime,
   baby.findStartRotation = rotation;
   baby.rotateGradually = false;
   baby.moveObjectOnComplete = std::move(next);
-  moveObject(engine_, baby);
+  moveObject(timers_, baby);
   Creatures::play(baby, sequence);
 }
 
