@@ -279,11 +279,11 @@ void PregnantBirds::eggBreakingAnim(double x, double y) {
   omlet->setScale(0.2);
   std::weak_ptr<DisplayObject> weak = omlet;
   timers_.decorativeTween(omlet, {.values = {.xScale = 0.8, .yScale = 0.8, .alpha = 1},
-                        .time = 100,
-                        .easing = Easing::OutQuad,
-                        .onComplete = [weak] {
-                          if (auto o = weak.lock(); o && !o->isRemoved()) o->removeSelf();
-                        }});
+                                  .time = 100,
+                                  .easing = Easing::OutQuad,
+                                  .onComplete = [weak] {
+                                    if (auto o = weak.lock(); o && !o->isRemoved()) o->removeSelf();
+                                  }});
 }
 
 // --- the baby --------------------------------------------------------------------
