@@ -464,5 +464,26 @@ TEST(EggTest, APauseHoldsTheFallTheSinkAndTheHopsWhereTheyStood) {
   EXPECT_TRUE(sinking->hatched);
 }
 
+TEST(EggTest, ThroughAPauseTheCrackShowsButTheOpenShellStaysATarget) {
+  PregWorld w;
+  EggPtr cracking = w.egg(300, 260, 50);
+  EggPtr opening = w.egg(200, 260, 50);
+  w.drive().advance(100);
+  ASSERT_TRUE(cracking->landed);
+  // Hatch one at once; 100 ms later the field pauses.
+  w.preg().hatchEgg(*opening);
+  w.drive().advance(100);
+  w.game->pause().pauseObjects();
+  w.drive().advance(1000);
+  EXPECT_EQ(cracking->sequence(), "egg_hatch1");  // only the picture: it runs on
+  EXPECT_FALSE(opening->isRemoved());             // still a target worth its points
+  EXPECT_EQ(w.run().eggsTable.size(), 2u);
+  w.game->pause().unpauseObjects();
+  w.drive().advance(250);
+  EXPECT_FALSE(opening->isRemoved());
+  w.drive().advance(100);  // 400 ms of play after it hatched
+  EXPECT_TRUE(opening->isRemoved());
+}
+
 }  // namespace
 }  // namespace vex::game
