@@ -287,7 +287,7 @@ void Creatures::sendOtherBirdsAway() {
 
 void Creatures::removeBird(Bird& bird) {
   removeFromTable(bird.isKiller() ? run_.killerBirdsTable : run_.nonKillerBirdsTable, &bird);
-  stopFrameListener(engine_, bird);
+  stopFrameListener(timers_, bird);
   if (bird.onRemoveBird) {
     auto hook = bird.onRemoveBird;  // it may clear itself
     hook();

@@ -56,7 +56,7 @@ void MilitaryBirds::startMilBird(Bird& bird) {
     bird.moveObjectOnComplete = [this](Movable& m) { flyReverse(static_cast<Bird&>(m)); };
   else
     bird.moveObjectOnComplete = [this](Movable& m) { milBirdGoAway(static_cast<Bird&>(m)); };
-  moveObject(engine_, bird);
+  moveObject(timers_, bird);
 }
 
 void MilitaryBirds::flyReverse(Bird& bird) {
@@ -83,11 +83,11 @@ void MilitaryBirds::flyReverse(Bird& bird) {
   bird.endY = bird.startY + bird.yIncr.value_or(0);
   bird.yScale = -bird.yScale;
   bird.findStartRotation = StartRotation::MilBirdRotationAdjustment;
-  moveObject(engine_, bird);
+  moveObject(timers_, bird);
 }
 
 void MilitaryBirds::milBirdGoAway(Bird& bird) {
-  stopFrameListener(engine_, bird);
+  stopFrameListener(timers_, bird);
   if (offScreen(bird)) {
     creatures_.removeBird(bird);
     return;
@@ -105,7 +105,7 @@ void MilitaryBirds::milBirdGoAway(Bird& bird) {
     bird.rotateEvenSlower = true;
   bird.findStartRotation = StartRotation::Keep;
   bird.moveObjectOnComplete = [this](Movable& m) { creatures_.removeBird(static_cast<Bird&>(m)); };
-  moveObject(engine_, bird);
+  moveObject(timers_, bird);
   Creatures::play(bird, "mil_bird_faster");
 }
 
