@@ -12,19 +12,7 @@ namespace {
 using playtest::FieldWorld;
 
 BirdEntry grown(const char* birdType, double x, double y, double endX, double delay = 0) {
-  BirdEntry e;
-  e.birdType = birdType;
-  e.name = "bird";
-  e.startX = x;
-  e.startY = y;
-  e.endX = endX;
-  e.endY = y + 1;
-  e.travelTime = 4000;
-  e.delay = delay;
-  e.xScale = -1;
-  e.yScale = 1;
-  e.imageOrgRotation = 0;
-  return e;
+  return FieldWorld::grownBird(birdType, x, y, endX, y + 1, 4000, delay);
 }
 
 TEST(BirdFactoryTest, AMothersDeadCopySharesHerBabySettingsAndHerBabiesKeepThem) {

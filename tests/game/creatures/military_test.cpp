@@ -20,19 +20,7 @@ using playtest::FieldWorld;
 
 BirdEntry milBird(double x, double y, double endX, double endY, double travelTime,
                   double delay = 0) {
-  BirdEntry e;
-  e.birdType = "milBird";
-  e.name = "bird";
-  e.startX = x;
-  e.startY = y;
-  e.endX = endX;
-  e.endY = endY;
-  e.travelTime = travelTime;
-  e.delay = delay;
-  e.xScale = -1;
-  e.yScale = endX < x ? -1 : 1;
-  e.imageOrgRotation = 0;
-  return e;
+  return FieldWorld::grownBird("milBird", x, y, endX, endY, travelTime, delay);
 }
 
 // A field with a fish and the given military birds, started.
@@ -199,6 +187,35 @@ TEST(MilBirdTest, AnArrowIsSpentOnOneAndItScores) {
   EXPECT_EQ(f.w.game->score().getScore(), 10000);
   ASSERT_EQ(f.w.run().arrowBirdGroupTable.size(), 1u);
   EXPECT_FALSE(f.w.run().gameOverScheduled);  // it never ends a level
+}
+
+TEST(MilBirdTest, APauseHoldsAPassAndTheLeaveWhereTheyStood) {
+  // Two identical fields; one is paused for 20 s at each moment. Afterwards
+  // the paused bird is where the steady one was 20 s earlier.
+  BirdEntry e = milBird(-50, 100, 400, 101, 3000);
+  e.numberOfTravels = 3;
+  e.reverseEndX = 300;
+  e.reverseTravelTime = 1500;
+  for (double at : {2000.0, 5500.0, 7000.0}) {  // crossing, third pass, leaving
+    SCOPED_TRACE(at);
+    MilField steady({e}), paused({e});
+    BirdPtr bs = steady.birds().at(0), bp = paused.birds().at(0);
+    steady.w.drive().advance(at);
+    paused.w.drive().advance(at);
+    const double x = bp->x;
+    paused.w.game->pause().pauseObjects();
+    paused.w.drive().advance(20000);
+    EXPECT_DOUBLE_EQ(bp->x, x);
+    EXPECT_FALSE(bp->isPlaying());
+    paused.w.game->pause().unpauseObjects();
+    for (double step : {500.0, 1500.0, 3000.0}) {
+      steady.w.drive().advance(step);
+      paused.w.drive().advance(step);
+      EXPECT_NEAR(bp->x, bs->x, 0.5) << "after " << step;
+      EXPECT_EQ(bp->numberOfTravels, bs->numberOfTravels);
+      EXPECT_EQ(paused.registered(bp), steady.registered(bs));
+    }
+  }
 }
 
 }  // namespace
