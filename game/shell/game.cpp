@@ -24,7 +24,7 @@ Game::~Game() {
   // The run and the modules hold the engine; they go first.
   engine_->onAppEvent = nullptr;
   engine_->onLowMemory = nullptr;
-  engine_->onKey = nullptr;
+  engine_->onButton = nullptr;
   title_.reset();
   pause_.reset();
   gameOver_.reset();
@@ -145,7 +145,7 @@ void Game::boot() {
 
   // 10: the lifecycle handler (and the desktop's keys).
   e.onAppEvent = [this](AppEvent ev) { onAppEvent(ev); };
-  e.onKey = [this](const std::string& key) { onKey(key); };
+  e.onButton = [this](const ButtonEvent& ev) { onButton(ev); };
 
   // 11: the global rate-us button: made and hidden when the prompts land.
 
@@ -165,10 +165,13 @@ void Game::boot() {
 
 void Game::showStaticSplashScreen() { title_->showStaticSplashScreen(); }
 
-void Game::onKey(const std::string& key) {
-  // Esc opens and closes the settings screen during a level, as the pause
-  // button does; it does nothing once the game-over screen is up.
-  if (key == "Escape" && controls_) controls_->settingsTouch();
+void Game::onButton(const ButtonEvent& ev) {
+  // Esc, and a gamepad's back or start button, open and close the settings
+  // screen during a level, as the pause button does; they do nothing once the
+  // game-over screen is up.
+  const bool settingsKey =
+      ev.button == Button::Escape || ev.button == Button::PadBack || ev.button == Button::PadStart;
+  if (ev.down && settingsKey && controls_) controls_->settingsTouch();
 }
 
 std::string Game::screen() const {

@@ -81,7 +81,7 @@ class Game {
   void handleLowMemory();
   void reclaimMemory();
   void showStaticSplashScreen();
-  void onKey(const std::string& key);
+  void onButton(const ButtonEvent& event);
 
   GameSettings settings_;
   std::unique_ptr<Engine> engine_;

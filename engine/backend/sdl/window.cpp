@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/backend/sdl/render.h"
+#include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/script.h"
@@ -15,7 +16,7 @@ SDL_Window* win(void* p) { return static_cast<SDL_Window*>(p); }
 SDL_Renderer* ren(void* p) { return static_cast<SDL_Renderer*>(p); }
 }  // namespace
 
-Window::Window(const WindowOptions& o) {
+Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     logError(std::string("cannot start video: ") + SDL_GetError());
     return;
@@ -47,81 +48,64 @@ void Window::pixelSize(int& w, int& h) const {
   if (renderer_) SDL_GetRendererOutputSize(ren(renderer_), &w, &h);
 }
 
+void Window::toggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(win(window_), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::followDrawableSize(Engine& engine) {
+  // Whatever the window manager did or did not do (fullscreen without one
+  // leaves the window as it was), the content is laid out for the pixels
+  // there really are.
+  int w = 0, h = 0;
+  pixelSize(w, h);
+  if (w > 0 && h > 0 && (w != engine.metrics().pixelWidth || h != engine.metrics().pixelHeight))
+    engine.queueInput(ResizeInput{w, h});
+}
+
 void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
                  const std::function<bool()>& shouldStop) {
   if (!ok()) return;
   SdlRenderTarget target(ren(renderer_), pictures);
   const Uint64 start = SDL_GetTicks64();
   double lastReal = 0;
-  bool mouseDown = false;
   bool running = true;
-  auto toContent = [&](int wx, int wy) {
+  SdlInput input([&](double wx, double wy) {
     // Mouse coordinates are in window units; the drawable may be larger (HiDPI).
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(win(window_), &ww, &wh);
     SDL_GetRendererOutputSize(ren(renderer_), &pw, &ph);
     return engine.metrics().pixelsToContent(wx * double(pw) / std::max(1, ww),
                                             wy * double(ph) / std::max(1, wh));
-  };
+  });
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          engine.sendAppEvent(AppEvent::Exit);
-          running = false;
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            int w = 0, h = 0;
-            pixelSize(w, h);
-            engine.resize(w, h);
-          } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            engine.sendAppEvent(AppEvent::Suspend);
-          } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            engine.sendAppEvent(AppEvent::Resume);
-          }
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) {
-            mouseDown = true;
-            Point p = toContent(e.button.x, e.button.y);
-            engine.queueTouch(TouchPhase::Began, p.x, p.y);
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (mouseDown) {
-            Point p = toContent(e.motion.x, e.motion.y);
-            engine.queueTouch(TouchPhase::Moved, p.x, p.y);
-          }
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-            mouseDown = false;
-            Point p = toContent(e.button.x, e.button.y);
-            engine.queueTouch(TouchPhase::Ended, p.x, p.y);
-          }
-          break;
-        case SDL_KEYDOWN:
-          if (e.key.repeat) break;
-          if (e.key.keysym.sym == SDLK_F11) {
-            bool full = SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(win(window_), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          } else {
-            engine.queueKey(SDL_GetKeyName(e.key.keysym.sym));
-          }
-          break;
-        default:
-          break;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+        if (!e.key.repeat) toggleFullscreen();
+        continue;
+      }
+      if (input.translate(e, engine)) continue;
+      if (e.type == SDL_QUIT) {
+        engine.sendAppEvent(AppEvent::Exit);
+        running = false;
+      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        engine.sendAppEvent(AppEvent::Suspend);
+      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        engine.sendAppEvent(AppEvent::Resume);
       }
     }
+    followDrawableSize(engine);
     if (!running) break;
     // The game's clock follows real time, but a long stall (a dragged window)
     // counts as one short step rather than a jump.
     double real = static_cast<double>(SDL_GetTicks64() - start);
     double step = std::clamp(real - lastReal, 0.0, 100.0);
     lastReal = real;
-    engine.clock().advanceBy(step);
+    if (fixedStep_)
+      engine.clock().advanceTo(static_cast<double>(engine.frameCount() + 1) * 1000.0 / 60.0);
+    else
+      engine.clock().advanceBy(step);
     if (script) script->queueDue(engine);
     engine.runFrame();
     target.renderStage(engine.display());

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: 480 x 320 content letterboxed into a resizable window,
-// the mouse as touch 0, F11 for fullscreen, 60 frames per second with vsync.
+// the mouse as touch 0, fingers as touches 1 and up, keys and game controllers
+// (sdl_input.h), F11 for fullscreen, 60 frames per second with vsync.
 #include <functional>
 #include <string>
 
@@ -15,6 +16,10 @@ struct WindowOptions {
   int width = 960;
   int height = 640;
   bool fullscreen = false;
+  /// Advance the game's clock exactly 1000/60 ms a frame, as a headless run
+  /// does, instead of following real time: a recorded game then replays
+  /// headless to the same state.
+  bool fixedStep = false;
 };
 
 /// Makes an SDL window of the given size. Returns false (logged) when no
@@ -38,6 +43,11 @@ class Window {
            const std::function<bool()>& shouldStop);
 
  private:
+  void toggleFullscreen();
+  /// Queues a resize when the drawable is not the size the engine lays out for.
+  void followDrawableSize(Engine& engine);
+
+  bool fixedStep_ = false;
   void* window_ = nullptr;
   void* renderer_ = nullptr;
 };
