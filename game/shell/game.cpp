@@ -258,7 +258,9 @@ nlohmann::json Game::dumpState() const {
                  {"timers", engine_->timers().count()},
                  {"frameListeners", engine_->frameListeners().count()},
                  {"tweens", engine_->tweens().count()},
-                 {"bodies", engine_->physics().bodyCount()}};
+                 {"bodies", engine_->physics().bodyCount()},
+                 {"pixels",
+                  {engine_->metrics().pixelWidth, engine_->metrics().pixelHeight}}};
   return s;
 }
 

@@ -22,8 +22,7 @@ Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
     return;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              o.width, o.height, flags);
   if (!window_) {
@@ -35,6 +34,8 @@ Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
       SDL_CreateRenderer(win(window_), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(win(window_), -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) logError(std::string("cannot make a renderer: ") + SDL_GetError());
+  // After the renderer: an OpenGL one makes the window anew, where it first stood.
+  if (o.fullscreen) setFullscreen(true);
 }
 
 Window::~Window() {
@@ -48,9 +49,29 @@ void Window::pixelSize(int& w, int& h) const {
   if (renderer_) SDL_GetRendererOutputSize(ren(renderer_), &w, &h);
 }
 
-void Window::toggleFullscreen() {
-  const bool full = SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(win(window_), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void Window::setFullscreen(bool on) {
+  SDL_Window* w = win(window_);
+  const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (on == full) return;
+  if (on) {
+    // The desktop's own fullscreen, asked of the window manager. Where there
+    // is none, nobody resizes the window while SDL believes it covers the
+    // screen; so it is first made as large as the screen itself.
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &screen) == 0) {
+      SDL_GetWindowPosition(w, &windowed_[0], &windowed_[1]);
+      SDL_GetWindowSize(w, &windowed_[2], &windowed_[3]);
+      SDL_SetWindowSize(w, screen.w, screen.h);
+      SDL_SetWindowPosition(w, screen.x, screen.y);
+    }
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(w, 0);
+    if (windowed_[2] > 0) {
+      SDL_SetWindowSize(w, windowed_[2], windowed_[3]);
+      SDL_SetWindowPosition(w, windowed_[0], windowed_[1]);
+    }
+  }
 }
 
 void Window::followDrawableSize(Engine& engine) {
@@ -82,7 +103,8 @@ void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-        if (!e.key.repeat) toggleFullscreen();
+        if (!e.key.repeat)
+          setFullscreen(!(SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP));
         continue;
       }
       if (input.translate(e, engine)) continue;

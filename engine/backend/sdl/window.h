@@ -43,11 +43,12 @@ class Window {
            const std::function<bool()>& shouldStop);
 
  private:
-  void toggleFullscreen();
+  void setFullscreen(bool on);
   /// Queues a resize when the drawable is not the size the engine lays out for.
   void followDrawableSize(Engine& engine);
 
   bool fixedStep_ = false;
+  int windowed_[4] = {0, 0, 0, 0};  ///< x, y, w, h to go back to from fullscreen
   void* window_ = nullptr;
   void* renderer_ = nullptr;
 };
