@@ -33,6 +33,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   bool ok() const { return window_ != nullptr && renderer_ != nullptr; }
+  /// The SDL_Window, for tests and tools that look at the real window.
+  void* sdlWindow() const { return window_; }
   /// Drawable size in pixels (HiDPI aware).
   void pixelSize(int& w, int& h) const;
 
