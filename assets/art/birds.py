@@ -79,50 +79,65 @@ def draw_bomber(ctx, w, h, i):
 
 
 def draw_military(ctx, w, h, i):
-    """63 x 26: a sleek olive bird in a helmet, streaking along."""
-    pose = [-25, 5, 40, 75, 40, 5][i]
+    """63 x 26: a stocky olive bird in a big helmet, streaking along.
+
+    It flies small and fast, so it fills its frame: a full-height camouflaged body with a
+    heavy outline, a large head under a dark helmet with a bold gold star, a stern eye and
+    a wing that swings through a wide stroke, all of which still read at play size against
+    the sky and the hills."""
+    pose = [-20, 10, 45, 80, 45, 10][i]
     ctx.save()
-    ctx.translate(w * 0.5, h * 0.58)
-    ctx.scale(0.9, 0.9)
-    lw = 1.6
-    # swept wings: seen from the side they stay close to the body
+    ctx.translate(w * 0.5, h * 0.55)
+    lw = 1.9
+    # far wing, darker, behind everything
     ctx.save()
-    ctx.scale(1.0, 0.8)
-    wing(ctx, 3, -4, pose + 55, 20, 10, P["olive_dark"], lw=lw, feathers=3)
+    ctx.scale(1.0, 0.6)
+    wing(ctx, 4, -6, pose + 50, 17, 11, P["olive_dark"], lw=lw, feathers=3)
     ctx.restore()
-    tail(ctx, 19, -1, 26, 15, 5, P["olive_dark"], lw=lw, n=3, tilt_deg=-4)
-    smooth(ctx, [(-22, -1), (-12, -6), (6, -6), (22, -2.5), (22, 2.5), (6, 6), (-12, 5.5)], tension=0.5)
-    ink(ctx, kit.rgrad(-6, -4, 2, 24, [(0, P["olive_hi"]), (1, P["olive"])]), lw)
-    ctx.move_to(-10, 3)
-    ctx.curve_to(0, 6, 10, 5, 18, 2)
-    stroke(ctx, P["khaki"], 2.2)
-    hx, hy = -21, -2
-    # long beak
-    beak(ctx, hx - 5, hy + 1.5, 10, 3.6, 0, P["beak"], P["beak_dark"], lw=1.2)
-    circle(ctx, hx, hy, 6.5)
+    tail(ctx, 16, -0.5, 34, 13, 6, P["olive_dark"], lw=lw, n=3, tilt_deg=-6)
+    body = [(-16, -7.5), (-4, -9), (10, -7.5), (19, -3), (19, 3), (8, 8), (-8, 8.5), (-16, 5)]
+    smooth(ctx, body, tension=0.5)
+    ink(ctx, kit.rgrad(-6, -5, 2, 24, [(0, P["olive_hi"]), (1, P["olive"])]), lw)
+    # camouflage blotches, kept inside the body
+    ctx.save()
+    smooth(ctx, body, tension=0.5)
+    ctx.clip()
+    for cx, cy, rx, ry, a in ((-6, -5, 5, 2.6, 0.3), (6, -2, 4.5, 2.4, -0.4), (13, 3, 4, 2.2, 0.5),
+                              (-2, 3.5, 3.5, 2.0, -0.2)):
+        ellipse(ctx, cx, cy, rx, ry, a)
+        set_rgb(ctx, P["olive_dark"], 0.75)
+        ctx.fill()
+    ctx.restore()
+    # pale belly band so the body's lower edge stands out against the hills
+    ctx.move_to(-12, 5.5)
+    ctx.curve_to(-4, 8.5, 8, 8, 17, 3)
+    stroke(ctx, P["khaki"], 2.6)
+    hx, hy = -17.5, -2.5
+    beak(ctx, hx - 6.5, hy + 2.5, 6.5, 4.2, 0, P["beak"], P["beak_dark"], lw=1.4)
+    circle(ctx, hx, hy, 8)
     ink(ctx, P["olive"], lw)
-    # helmet with a star
+    # the helmet: a dark dome over the head with a brim and a big star
     ctx.new_sub_path()
-    ctx.arc(hx + 1, hy - 1.5, 7, math.radians(185), math.radians(355))
+    ctx.arc(hx + 0.5, hy - 0.5, 9, math.radians(180), math.radians(360))
     ctx.close_path()
-    ink(ctx, P["olive_dark"], 1.4)
-    ctx.move_to(hx - 7.5, hy - 1.8)
-    ctx.line_to(hx + 9, hy - 1.2)
-    stroke(ctx, INK, 1.6)
-    kit.star_path(ctx, hx + 1.5, hy - 4.6, 2.4, 1.0)
-    set_rgb(ctx, P["gold"])
-    ctx.fill()
-    kit.eye(ctx, hx - 2, hy + 0.5, 2.6, look=(-0.8, 0), lw=0.9, pupil_scale=0.6)
-    kit.lid(ctx, hx - 2, hy + 0.5, 2.6, 0.4, P["olive"], angle=math.radians(-15), lw=0.9)
+    ink(ctx, P["olive_dark"], 1.8)
+    ctx.move_to(hx - 10, hy - 0.3)
+    ctx.line_to(hx + 10.5, hy - 0.3)
+    stroke(ctx, INK, 2.4)
+    kit.star_path(ctx, hx + 0.5, hy - 5, 3.8, 1.6)
+    ink(ctx, P["gold"], 0.9)
+    kit.eye(ctx, hx - 3, hy + 2.5, 3.0, look=(-0.8, 0), lw=1.1, pupil_scale=0.62)
+    kit.brow(ctx, hx - 6.5, hy + 0.2, hx + 0.5, hy + 1.0, 2.0)
+    # near wing, bright, over the body
     ctx.save()
-    ctx.scale(1.0, 0.8)
-    wing(ctx, 4, -5, pose + 40, 21, 11, P["olive_hi"], hi=kit.rgb("c5e88a"), lw=lw, feathers=3)
+    ctx.scale(1.0, 0.6)
+    wing(ctx, 5, -7, pose + 40, 18, 12, P["olive_hi"], hi=kit.rgb("c5e88a"), lw=lw, feathers=3)
     ctx.restore()
-    # speed lines
-    for k, y in enumerate((-5, 1, 6)):
-        ctx.move_to(27 + k * 2, y)
-        ctx.line_to(31 + k * 2 + (i % 2) * 2, y)
-        stroke(ctx, kit.WHITE, 1.2, alpha=0.8)
+    # speed lines behind
+    for k, y in enumerate((-6, 0, 6)):
+        ctx.move_to(25 + k, y)
+        ctx.line_to(29 + k + (i % 2) * 2, y)
+        stroke(ctx, kit.WHITE, 1.4, alpha=0.85)
     ctx.restore()
 
 

@@ -54,7 +54,7 @@ void applyValues(DisplayObject& o, const TweenValues& v) {
 TweenId Tweens::add(const std::shared_ptr<DisplayObject>& target, TweenParams p, bool reverse) {
   assert(target && "tween without a target");
   Tween t;
-  t.id = nextId_++;
+  t.id = TweenId(nextId_++);
   t.target = target;
   t.reverse = reverse;
   if (reverse) {
@@ -83,9 +83,12 @@ TweenId Tweens::from(const std::shared_ptr<DisplayObject>& target, TweenParams p
   return add(target, std::move(params), true);
 }
 
-bool Tweens::cancel(TweenId id) {
-  auto it =
-      std::find_if(tweens_.begin(), tweens_.end(), [id](const Tween& t) { return t.id == id; });
+bool Tweens::cancel(TweenId& id) {
+  const TweenId wanted = id;
+  id.clear();
+  if (!wanted) return false;
+  auto it = std::find_if(tweens_.begin(), tweens_.end(),
+                         [wanted](const Tween& t) { return t.id == wanted; });
   if (it == tweens_.end()) return false;
   tweens_.erase(it);
   return true;
@@ -100,7 +103,7 @@ void Tweens::cancelAll(const DisplayObject* target) {
 
 void Tweens::update() {
   const double now = clock_.now();
-  const TweenId firstNew = nextId_;
+  const TweenId firstNew(nextId_);
   std::vector<std::pair<std::weak_ptr<DisplayObject>, std::function<void()>>> done;
   for (auto it = tweens_.begin(); it != tweens_.end();) {
     auto obj = it->target.lock();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/handle.h"
 #include "engine/display/display_object.h"
 
 namespace vex {
@@ -29,7 +30,8 @@ struct TweenParams {
   std::function<void()> onComplete;
 };
 
-using TweenId = uint64_t;
+/// A running tween; the empty id is never a tween.
+using TweenId = Handle<struct TweenTag>;
 
 class Tweens {
  public:
@@ -41,8 +43,9 @@ class Tweens {
   /// Sets the named values now (after the delay) and moves them back to the
   /// values the object had when from() was called.
   TweenId from(const std::shared_ptr<DisplayObject>& target, TweenParams params);
-  /// Stops a tween where it stands; its completion does not run.
-  bool cancel(TweenId id);
+  /// Stops a tween where it stands and empties `id`; its completion does not
+  /// run. False when it had ended already (or `id` was empty).
+  bool cancel(TweenId& id);
   /// Cancels every tween of one object.
   void cancelAll(const DisplayObject* target);
 
@@ -53,7 +56,7 @@ class Tweens {
 
  private:
   struct Tween {
-    TweenId id = 0;
+    TweenId id;
     std::weak_ptr<DisplayObject> target;
     TweenValues from, to;
     bool started = false;
@@ -66,7 +69,7 @@ class Tweens {
   TweenId add(const std::shared_ptr<DisplayObject>& target, TweenParams params, bool reverse);
   const Clock& clock_;
   std::vector<Tween> tweens_;
-  TweenId nextId_ = 1;
+  std::uint64_t nextId_ = 1;
 };
 
 }  // namespace vex

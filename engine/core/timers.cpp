@@ -6,9 +6,15 @@
 namespace vex {
 
 TimerId Timers::performWithDelay(double delayMs, std::function<void()> fn, int iterations) {
+  return add(delayMs, std::move(fn), iterations, nullptr);
+}
+
+TimerId Timers::add(double delayMs, std::function<void()> fn, int iterations,
+                    std::function<bool()> alive) {
   assert(fn && "timer without a function");
   Timer t;
-  t.id = nextId_++;
+  t.id = TimerId(nextId_++);
+  t.alive = std::move(alive);
   t.period = std::max(0.0, delayMs);
   t.due = clock_.now() + t.period;
   t.left = std::max(0, iterations);
@@ -29,7 +35,13 @@ const Timers::Timer* Timers::find(TimerId id) const {
   return nullptr;
 }
 
-bool Timers::cancel(TimerId id) {
+bool Timers::cancel(TimerId& id) {
+  const bool found = id && erase(id);
+  id.clear();
+  return found;
+}
+
+bool Timers::erase(TimerId id) {
   auto it =
       std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
   if (it == timers_.end()) return false;
@@ -63,7 +75,7 @@ double Timers::remaining(TimerId id) const {
 
 void Timers::fireDue() {
   const double now = clock_.now();
-  const TimerId firstNew = nextId_;  // timers made from here on wait for a later pass
+  const TimerId firstNew(nextId_);  // timers made from here on wait for a later pass
   struct Due {
     double due;
     TimerId id;
@@ -78,10 +90,14 @@ void Timers::fireDue() {
     if (d.id >= firstNew) continue;
     Timer* t = find(d.id);
     if (!t || t->paused || t->due != d.due) continue;  // cancelled or re-armed meanwhile
-    std::function<void()> fn = t->fn;                  // the call may cancel this timer
+    if (t->alive && !t->alive()) {                     // its owner has gone: it ends unheard
+      erase(d.id);
+      continue;
+    }
+    std::function<void()> fn = t->fn;  // the call may cancel this timer
     bool last = t->left == 1;
     if (last) {
-      cancel(d.id);
+      erase(d.id);
     } else {
       if (t->left > 1) --t->left;
       t->due += t->period;

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/handle.h"
+#include "engine/core/owner.h"
 
 namespace vex {
 
-using TimerId = uint64_t;  ///< 0 is never a valid timer
+/// A pending timer; the empty id is never a timer.
+using TimerId = Handle<struct TimerTag>;
 
 class Timers {
  public:
@@ -19,8 +22,20 @@ class Timers {
   /// `delayMs` after the previous due time. A timer made while timers fire never
   /// fires in that same pass. The returned id stays valid until the last call.
   TimerId performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1);
-  /// Stops a timer; false when it had already finished or was cancelled.
-  bool cancel(TimerId id);
+  /// The same, bound to `owner`: `fn(owner)` runs only while the owner is
+  /// alive (see liveOwner); once it has gone the timer ends without calling.
+  /// The timer does not keep the owner alive.
+  template <class T, class F>
+  TimerId performWithDelay(double delayMs, const std::shared_ptr<T>& owner, F fn,
+                           int iterations = 1) {
+    std::weak_ptr<T> weak = owner;
+    return add(
+        delayMs, [weak, fn = std::move(fn)] { fn(liveOwner(weak)); }, iterations,
+        [weak] { return liveOwner(weak) != nullptr; });
+  }
+  /// Stops a timer and empties `id`; false when it had already finished or
+  /// was cancelled (or `id` was empty).
+  bool cancel(TimerId& id);
   /// Holds a timer, keeping its remaining time; resume() re-arms it from now.
   bool pause(TimerId id);
   bool resume(TimerId id);
@@ -38,20 +53,25 @@ class Timers {
 
  private:
   struct Timer {
-    TimerId id = 0;
+    TimerId id;
     double due = 0;
     double period = 0;
     int left = 1;  // 0 = forever
     bool paused = false;
     double heldRemaining = 0;
     std::function<void()> fn;
+    /// Bound timers: false once the owner has gone.
+    std::function<bool()> alive;
   };
+  TimerId add(double delayMs, std::function<void()> fn, int iterations,
+              std::function<bool()> alive);
+  bool erase(TimerId id);
   Timer* find(TimerId id);
   const Timer* find(TimerId id) const;
 
   const Clock& clock_;
   std::vector<Timer> timers_;
-  TimerId nextId_ = 1;
+  std::uint64_t nextId_ = 1;
 };
 
 /// Per-frame listeners, called in the order they were attached with the frame time.

@@ -5,14 +5,13 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/timers.h"
 #include "engine/display/shapes.h"
-#include "game/playfield/level_run.h"
+#include "game/playfield/run_object.h"
 
 namespace vex::game {
 
 /// The gravity timer (`gravityTimer`) comes from RunObject.
-class Arrow : public Image, public RunObject {
+class Arrow : public FieldObject<Image> {
  public:
   static std::shared_ptr<Arrow> create(std::shared_ptr<Texture> texture, double w, double h) {
     auto a = std::shared_ptr<Arrow>(new Arrow(std::move(texture)));
@@ -37,8 +36,16 @@ class Arrow : public Image, public RunObject {
   /// Set while it is above the top border line: birds, eggs and bombs are ignored.
   bool dontActOnCollisions = false;
 
+  /// A flying arrow's gravity tick stops with the field and starts afresh on resume.
+  void pauseInField(Engine&) override {
+    if (onPauseFunc) onPauseFunc();
+  }
+  void resumeInField(Engine&, double) override {
+    if (onUnPauseFunc) onUnPauseFunc();
+  }
+
  protected:
-  using Image::Image;
+  using FieldObject::FieldObject;
 };
 
 using ArrowPtr = std::shared_ptr<Arrow>;

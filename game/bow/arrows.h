@@ -1,17 +1,28 @@
 #pragma once
 // Arrows: the arrow picture, the launch along the bow, the simulated gravity
 // (the world has none: a small impulse every 70 ms from 350 ms after the
-// launch), removal once an arrow leaves the play field, and what an arrow's
-// head does to what it meets: a killer's tail makes it scream, a bird's body
-// kills it and carries it into the pond, eggs break and bombs go off.
-#include <cstdint>
+// launch), removal once an arrow leaves the play field, and the borders an
+// arrow reacts to. What its head does to a creature is not its business: a
+// contact with a bird, an egg or a bomb goes to the handler it was given.
+#include <functional>
+#include <memory>
 
-#include "engine/core/engine.h"
 #include "engine/physics/world.h"
 #include "game/bow/arrow.h"
-#include "game/creatures/creatures.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
+
+class FieldTimers;
+class LevelRun;
+class SoundModule;
+
+/// Called when a flying arrow's head begins to touch a bird, an egg or a bomb
+/// (while the arrow is below the top border).
+using ArrowHitHandler = std::function<void(const ArrowPtr& arrow, const CollisionEvent& event)>;
 
 class Arrows {
  public:
@@ -31,34 +42,44 @@ class Arrows {
     /// How far ahead of the start the launch point lies: L - b / 2.
     double d() const { return L - b / 2; }
   };
+  /// The head of an arrow drawn at that size (points).
   static Head headOf(double finalWidth, double finalHeight);
 
-  explicit Arrows(Creatures& creatures);
+  /// Holds every collaborator for its whole life; `onHit` receives the
+  /// contacts with creatures.
+  Arrows(Engine& engine, FieldTimers& timers, SoundModule& sound, LevelRun& run,
+         ArrowHitHandler onHit);
 
   /// A new arrow picture at (x, y), not in any layer (on top of the stage), no body.
   ArrowPtr drawArrow(double x, double y, double xScale, double yScale, double rotation);
-  /// Launches an arrow from (x, y) along `rotation` degrees and returns it.
+  /// Launches an arrow from (x, y) along `rotation` degrees and returns it,
+  /// registered in arrowsTable and in the arrows layer, until destroyArrow or
+  /// teardown.
   ArrowPtr createAndLaunchNewArrow(double x, double y, double xScale, double yScale,
                                    double rotation);
-  /// One gravity tick of the arrow.
+  /// One gravity tick of the arrow (every 70 ms): a small downward impulse at
+  /// its launch point and a turn of its nose; below the removal depth it goes.
   void simulateGravityOnArrow(const ArrowPtr& arrow);
+  /// The field pauses: the arrow's gravity tick stops (its flight is the world's).
   void pauseArrow(const ArrowPtr& arrow);
+  /// The field resumes: one fresh tick starts, 70 ms from now.
   void unpauseArrow(const ArrowPtr& arrow);
+  /// A flying arrow's contact handler: the side borders end it, the top one
+  /// toggles whether it acts, a creature goes to the hit handler.
   void arrowCollision(const ArrowPtr& arrow, const CollisionEvent& event);
-
-  int eggAnimNumber() const { return eggAnimNumber_; }
+  /// The arrow is spent: its tick stops, it leaves arrowsTable and the display.
+  void destroyArrow(const ArrowPtr& arrow);
+  /// The kick an arrow gets from a bomb it set off: it tumbles away.
+  void knockBack(Arrow& arrow);
 
  private:
   void startGravityTick(const ArrowPtr& arrow);
-  void destroyArrow(const ArrowPtr& arrow);
-  void tailHit(Bird& bird);
-  void bodyHit(const ArrowPtr& arrow, const BirdPtr& bird);
-  void eggHit(const EggPtr& egg);
-  void bombHit(const ArrowPtr& arrow, Bomb& bomb);
 
-  Creatures& creatures_;
   Engine& engine_;
-  int eggAnimNumber_ = 0;
+  FieldTimers& timers_;
+  SoundModule& sound_;
+  LevelRun& run_;
+  ArrowHitHandler onHit_;
 };
 
 }  // namespace vex::game

@@ -3,6 +3,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/engine.h"
+#include "game/bow/arrows.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
+#include "game/playfield/scaled_sheet.h"
+
 namespace vex::game {
 namespace {
 
@@ -217,6 +223,12 @@ bool Bow::isHoldingDrawnBow() const {
   auto handle = this->handle();
   auto arrow = loadedArrow();
   return handle && !handle->isRemoved() && handle->isFocused && arrow && arrow->isVisible;
+}
+
+std::optional<Point> Bow::drawnArrowPosition() const {
+  if (!isHoldingDrawnBow()) return std::nullopt;
+  auto arrow = loadedArrow();
+  return Point{arrow->x, arrow->y};
 }
 
 }  // namespace vex::game

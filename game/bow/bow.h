@@ -3,16 +3,23 @@
 // dragging around its pivot on the touch pad, shooting one arrow when the
 // finger lifts, while arrows are left.
 #include <memory>
+#include <optional>
 
-#include "engine/core/engine.h"
+#include "engine/core/affine.h"
+#include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
 #include "engine/input/touch.h"
-#include "game/bow/arrows.h"
-#include "game/creatures/registry.h"
-#include "game/creatures/sheets.h"
-#include "game/playfield/platform.h"
+#include "game/bow/arrow.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
+
+class Arrows;
+class LevelRun;
+class Platform;
 
 /// The bow's handle; isFocused is true while a drag is in progress.
 class BowHandle : public Sprite {
@@ -30,6 +37,7 @@ class BowHandle : public Sprite {
 struct BowSheets {
   std::shared_ptr<const SpriteSet> bow;
   std::shared_ptr<const SpriteSet> handle;
+  /// Loads both for the engine's content scale; they live as long as the game.
   static BowSheets load(Engine& engine);
 };
 
@@ -42,21 +50,25 @@ class Bow {
   static constexpr double kMinRotation = -150;
   static constexpr double kMaxRotation = 0;
 
+  /// Holds every collaborator for its whole life; builds nothing until drawBowAndArrow.
   Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, const Platform& platform,
       LevelRun& run);
   Bow(const Bow&) = delete;
   Bow& operator=(const Bow&) = delete;
 
-  /// The pivot the bow and its layer turn about, in content points.
+  /// The pivot the bow and its layer turn about, in content points (from the
+  /// scenery's bow position, rounded to even points).
   double pivotX() const;
   double pivotY() const;
 
-  /// Fills the field's arrowBowGroup with the bow and returns it.
+  /// Fills the field's arrowBowGroup with the bow and returns it (nullptr
+  /// without a field). Its members live as long as the layer.
   std::shared_ptr<Group> drawBowAndArrow();
   /// The touch pad's handler.
   bool bowTouch(const TouchEvent& event);
   /// No more arrows this level; a drag in progress ends without a shot.
   void stopLaunchingNewArrows();
+  /// Takes `count` arrows off the run's arrows left.
   void decreaseAvailableArrows(int count);
 
   /// Rotation the bow layer gets when a level builds it: the last aim.
@@ -66,8 +78,11 @@ class Bow {
 
   /// The bow is drawn and held: a drag is going on with the arrow shown.
   bool isHoldingDrawnBow() const;
+  /// While the bow is drawn and held: the loaded arrow's position in the bow layer.
+  std::optional<Point> drawnArrowPosition() const;
 
-  // Members of the current bow layer (empty before the first level).
+  /// Members of the current bow layer (empty before the first level and once
+  /// the layer is torn down: the bow holds them weakly).
   std::shared_ptr<Sprite> bow() const { return bow_.lock(); }
   std::shared_ptr<BowHandle> handle() const { return handle_.lock(); }
   std::shared_ptr<Arrow> loadedArrow() const { return loadedArrow_.lock(); }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/timers.h"
-#include "game/playfield/level_run.h"
 #include "game/playfield/movement.h"
+#include "game/playfield/run_object.h"
 
 namespace vex::game {
 
@@ -25,7 +25,7 @@ struct BabyConfig {
 };
 
 /// The start timer's fields and `dying` come from RunObject.
-class Bird : public MovingSprite, public RunObject {
+class Bird : public FieldObject<MovingSprite> {
  public:
   static std::shared_ptr<Bird> create(std::shared_ptr<const SpriteSet> set) {
     return std::shared_ptr<Bird>(new Bird(std::move(set)));
@@ -62,11 +62,17 @@ class Bird : public MovingSprite, public RunObject {
   int xDirectionAtStart = 0;
   /// Holds the fish.
   bool isWithFish = false;
-  /// The speed-knob call pending from a tail hit; 0 when none.
-  TimerId speedKnobTimer = 0;
+  /// The speed-knob call pending from a tail hit; empty when none.
+  TimerId speedKnobTimer;
+  /// A bird caught in a bomb blast: its animation stays still through a resume.
+  bool bombBlastedAlready = false;
+
+  bool isKiller() const { return birdType == "killer"; }
+  /// Killers keep flapping after a blast; the other kinds lie still.
+  bool staysStill() const override { return dying || (!isKiller() && bombBlastedAlready); }
 
  protected:
-  using MovingSprite::MovingSprite;
+  using FieldObject::FieldObject;
 };
 
 using BirdPtr = std::shared_ptr<Bird>;

@@ -3,12 +3,12 @@
 #include <functional>
 #include <memory>
 
-#include "game/playfield/level_run.h"
 #include "game/playfield/movement.h"
+#include "game/playfield/run_object.h"
 
 namespace vex::game {
 
-class Bomb : public MovingSprite, public RunObject {
+class Bomb : public FieldObject<MovingSprite> {
  public:
   static std::shared_ptr<Bomb> create(std::shared_ptr<const SpriteSet> set) {
     return std::shared_ptr<Bomb>(new Bomb(std::move(set)));
@@ -18,9 +18,20 @@ class Bomb : public MovingSprite, public RunObject {
   /// Removes the bomb and blasts shortly after; the argument tells whether
   /// another blast set it off.
   std::function<void(bool byBlast)> onRemoveBomb;
+  /// Falling from its bomber: its animation keeps running through a pause.
+  bool dropping = false;
+
+  void pauseInField(Engine& engine) override {
+    if (!dropping) pause();
+    holdMove(engine);
+  }
+  void resumeInField(Engine& engine, double pausedMs) override {
+    if (!dropping) play();
+    resumeMove(engine, pausedMs);
+  }
 
  protected:
-  using MovingSprite::MovingSprite;
+  using FieldObject::FieldObject;
 };
 
 using BombPtr = std::shared_ptr<Bomb>;

@@ -4,13 +4,19 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/engine.h"
+#include "game/playfield/field_timers.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
+#include "game/shell/sound.h"
+
 namespace vex::game {
 namespace {
 
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 
 template <class T>
-std::weak_ptr<T> weakOf(T& object) {
+std::shared_ptr<T> sharedOf(T& object) {
   return std::static_pointer_cast<T>(object.shared_from_this());
 }
 
@@ -40,12 +46,12 @@ BodyDef killerBodyDef(bool mirrored) {
           .isSleepingAllowed = false};
 }
 
-Creatures::Creatures(Engine& engine, const CreatureSheets& sheets, SoundModule& sound, Score& score,
-                     const Platform& platform, LevelRun& run)
+Creatures::Creatures(Engine& engine, FieldTimers& timers, const CreatureSheets& sheets,
+                     SoundModule& sound, const Platform& platform, LevelRun& run)
     : engine_(engine),
+      timers_(timers),
       sheets_(sheets),
       sound_(sound),
-      score_(score),
       platform_(platform),
       run_(run) {}
 
@@ -70,10 +76,7 @@ void Creatures::showSplash(double x, double xScale, double yScale, double rotati
   splash->rotation = rotation;
   splash->name = "splash";
   play(*splash, "splash");
-  std::weak_ptr<Sprite> weak = splash;
-  engine_.timers().performWithDelay(120, [weak] {
-    if (auto s = weak.lock(); s && !s->isRemoved()) s->removeSelf();
-  });
+  timers_.after(120, splash, [](const SpritePtr& s) { s->removeSelf(); });
 }
 
 void Creatures::showFeathers(double x, double y) {
@@ -96,10 +99,7 @@ void Creatures::showFeathers(double x, double y) {
     f->setScale((*p.set)->sheet->scaleCorrection);
     f->name = "feathers";
     play(*f, p.sequence);
-    std::weak_ptr<Sprite> weak = f;
-    engine_.timers().performWithDelay(p.lifeMs, [weak] {
-      if (auto s = weak.lock(); s && !s->isRemoved()) s->removeSelf();
-    });
+    timers_.after(p.lifeMs, f, [](const SpritePtr& s) { s->removeSelf(); });
   }
 }
 
@@ -154,7 +154,7 @@ BirdPtr Creatures::drawDummyBird(const BirdEntry& e, std::shared_ptr<BabyConfig>
     }
     bird->paramsXScale = bird->xScale;
     bird->paramsYScale = bird->yScale;
-    bird->tPreviousTime = engine_.now();
+    bird->tPreviousTime = timers_.now();
   } else if (e.birdType == "nonkiller_pregnant") {
     bird->babyConfig = babyConfig ? std::move(babyConfig) : std::make_shared<BabyConfig>();
     if (!babyConfig) {
@@ -302,7 +302,7 @@ void Creatures::drawFish(const LevelConfig& level) {
   if (fish->numberOfTravels != 1) {
     fish->moveObjectOnComplete = [this](Movable& m) { fishTurnAround(static_cast<Fish&>(m)); };
   }
-  fish->tPreviousTime = engine_.now();
+  fish->tPreviousTime = timers_.now();
   play(*fish, "fish_dull_faster");
   fish->anim = "fish_dull_faster";
   run_.fishTable.push_back(fish);
@@ -333,15 +333,12 @@ void Creatures::fishSmileAndJump() {
   if (!fish) return;
   if (fish->anim == "fish_smile_faster") return;
   fish->anim = "fish_smile_faster";
-  std::weak_ptr<Fish> weak = fish;
-  engine_.timers().performWithDelay(400, [this, weak] {
-    if (auto f = weak.lock(); f && !f->isRemoved()) fishJump(*f);
-  });
+  timers_.after(400, fish, [this](const FishPtr& f) { fishJump(*f); });
 }
 
 void Creatures::fishJump(Fish& fish) {
   detachFrameHandler(engine_, fish);  // the step stays recorded
-  const double t0 = engine_.now();
+  const double t0 = timers_.now();
   fish.pause();
   fish.isVisible = false;
 
@@ -357,25 +354,24 @@ void Creatures::fishJump(Fish& fish) {
   sound_.playSound("fishJump");
 
   const double d = fish.xDirection == -1 ? -40 : 35;
-  std::weak_ptr<Sprite> weakJump = jump;
   for (auto [at, sideOf] : {std::pair{100.0, 1}, {500.0, -1}, {700.0, 1}, {900.0, -1}}) {
     const int side = sideOf;  // clang 14 cannot capture a structured binding
-    engine_.timers().performWithDelay(at, [this, weakJump, d, side] {
-      auto j = weakJump.lock();
-      if (!j || j->isRemoved()) return;
+    timers_.after(at, jump, [this, d, side](const SpritePtr& j) {
       showSplash(j->x + side * d, 1, 1, 0);
       sound_.playSound("splashLight");
     });
   }
-  std::weak_ptr<Fish> weakFish = weakOf(fish);
-  engine_.timers().performWithDelay(1100, [this, weakJump, weakFish, t0] {
-    if (auto j = weakJump.lock(); j && !j->isRemoved()) j->removeSelf();
-    auto f = weakFish.lock();
-    if (!f || f->isRemoved()) return;
+  // The end of the jump belongs to both: the jump goes, the fish comes back.
+  std::weak_ptr<Sprite> weakJump = jump;
+  std::weak_ptr<Fish> weakFish = sharedOf(fish);
+  timers_.after(1100, [this, weakJump, weakFish, t0] {
+    if (auto j = liveOwner(weakJump)) j->removeSelf();
+    auto f = liveOwner(weakFish);
+    if (!f) return;
     play(*f, "fish_smile_faster");
     f->anim = "fish_smile_faster";
     f->isVisible = true;
-    if (f->tPreviousTime) *f->tPreviousTime += engine_.now() - t0;
+    if (f->tPreviousTime) *f->tPreviousTime += timers_.now() - t0;
     attachFrameHandler(engine_, *f);
   });
 }
@@ -384,35 +380,30 @@ void Creatures::fishJump(Fish& fish) {
 
 void Creatures::armDelayTimer(const BirdPtr& bird, std::optional<double> delayMs,
                               std::function<void(const BirdPtr&)> start) {
-  std::weak_ptr<Bird> weak = bird;
-  bird->delayTimer = engine_.timers().performWithDelay(
-      delayMs.value_or(bird->delayTimerRemainingDelay), [weak, start] {
-        auto b = weak.lock();
-        if (!b || b->isRemoved()) return;
-        b->delayTimer = 0;
-        b->isVisible = true;
-        start(b);
-      });
+  bird->delayTimer = timers_.after(delayMs.value_or(bird->delayTimerRemainingDelay), bird,
+                                   [start](const BirdPtr& b) {
+                                     b->delayTimer.clear();
+                                     b->isVisible = true;
+                                     start(b);
+                                   });
 }
 
 void Creatures::launchKillerBird(const BirdPtr& bird, const BirdEntry& entry) {
   bird->isVisible = false;
   run_.killerBirdsTable.push_back(bird);
   if (run_.layers.killerBirdsGroup) run_.layers.killerBirdsGroup->insert(bird);
-  bird->delayTimerStartTime = engine_.now();
+  bird->delayTimerStartTime = timers_.now();
   bird->delayTimerOrigDelay = entry.delayOrDefault();
   bird->delayTimerRemainingDelay = bird->delayTimerOrigDelay;
-  std::weak_ptr<Bird> weak = bird;
   // killerNormalDelayTimerFuncClosure
-  bird->delayTimerFunc = [this, weak](std::optional<double> delayMs) {
-    if (auto b = weak.lock())
-      armDelayTimer(b, delayMs, [this](const BirdPtr& started) { startKiller(started); });
-  };
+  bird->delayTimerFunc = boundTo(bird, [this](const BirdPtr& b, std::optional<double> delayMs) {
+    armDelayTimer(b, delayMs, [this](const BirdPtr& started) { startKiller(started); });
+  });
   bird->delayTimerFunc(std::nullopt);
 }
 
 void Creatures::startKiller(const BirdPtr& bird) {
-  bird->tPreviousTime = engine_.now();
+  bird->tPreviousTime = timers_.now();
   aimAtFish(*bird, bird->travelTime);
   bird->xDirectionAtStart = bird->startX < bird->endX ? 1 : -1;
   bird->imageOrgRotation = -120;
@@ -424,10 +415,8 @@ void Creatures::startKiller(const BirdPtr& bird) {
   bird->rotation = bird->imageOrgRotation;
   engine_.physics().addBody(bird, killerBodyDef(mirrored));
   bird->tailDamaged = false;
-  std::weak_ptr<Bird> weak = bird;
-  bird->onCollision = [this, weak](const CollisionEvent& ev) {
-    if (auto b = weak.lock()) birdCollision(*b, ev);
-  };
+  bird->onCollision =
+      boundTo(bird, [this](const BirdPtr& b, const CollisionEvent& ev) { birdCollision(*b, ev); });
   bird->findStartRotation = StartRotation::AlongHeading;
   bird->rotateGradually = false;
   bird->increaseBirdSpeedAfterY2 = killerDiveY_ - 40;
@@ -489,7 +478,7 @@ void Creatures::diveAtFish(Bird& bird) {
   bird.startX = bird.x;
   bird.startY = bird.y;
   bird.numberOfTravels = 1;
-  bird.tPreviousTime = engine_.now();
+  bird.tPreviousTime = timers_.now();
   if (run_.layers.attackingBirdsGroup)
     run_.layers.attackingBirdsGroup->insert(bird.shared_from_this());
   bird.findStartRotation = StartRotation::AlongHeading;
@@ -507,13 +496,10 @@ void Creatures::birdCollision(Bird& bird, const CollisionEvent& ev) {
   bird.onCollision = nullptr;
   detachFrameHandler(engine_, bird);
   detachFrameHandler(engine_, *fish);
-  std::weak_ptr<Bird> weakBird = weakOf(bird);
   std::weak_ptr<Fish> weakFish = fish;
   // Not inside the contact: the catch changes bodies.
-  engine_.timers().performWithDelay(1, [this, weakBird, weakFish] {
-    auto b = weakBird.lock();
-    auto f = weakFish.lock();
-    if (b && f) catchTheFish(b, f);
+  timers_.after(1, sharedOf(bird), [this, weakFish](const BirdPtr& b) {
+    if (auto f = weakFish.lock()) catchTheFish(b, f);
   });
 }
 
@@ -533,7 +519,7 @@ void Creatures::catchTheFish(const BirdPtr& bird, const FishPtr& fish) {
   bird->endX = bird->x + (bird->xDirectionAtStart == 1 ? 500 : -500);
   bird->endY = 100;
   bird->numberOfTravels = 1;
-  bird->tPreviousTime = engine_.now();
+  bird->tPreviousTime = timers_.now();
   bird->travelTime = 1000;
   bird->findStartRotation = StartRotation::AlongHeading;
   bird->rotateGradually = false;
@@ -543,12 +529,9 @@ void Creatures::catchTheFish(const BirdPtr& bird, const FishPtr& fish) {
   stopFrameListener(engine_, *fish);
   fish->removeSelf();
 
-  for (const BirdPtr& k : membersOf<Bird>(run_.killerBirdsTable)) {
-    if (k->delayTimer) engine_.timers().cancel(k->delayTimer);
-    k->delayTimer = 0;
-  }
-  for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable))
-    if (b->delayTimer) engine_.timers().cancel(b->delayTimer);
+  // Birds still waiting never start.
+  for (const BirdPtr& k : membersOf<Bird>(run_.killerBirdsTable)) timers_.cancel(k->delayTimer);
+  for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) timers_.cancel(b->delayTimer);
 
   makeKillersFollowCatcher(*bird);
   sendOtherBirdsAway();
@@ -585,11 +568,84 @@ void Creatures::makeKillersFollowCatcher(const Bird& catcher) {
 
 void Creatures::signalKillersToComeFast() {
   for (const BirdPtr& k : membersOf<Bird>(run_.killerBirdsTable)) {
-    if (!k->delayTimer) continue;
-    engine_.timers().cancel(k->delayTimer);
-    k->delayTimer = 0;
+    if (!timers_.cancel(k->delayTimer)) continue;
     if (k->delayTimerFunc) k->delayTimerFunc(1);
   }
+}
+
+// --- what arrows do to creatures -------------------------------------------------
+
+void Creatures::scareBird(Bird& bird) {
+  showFeathers(bird.x, bird.y);
+  play(bird, "black_bird_open_beak_less_angry");
+  const BirdPtr self = sharedOf(bird);
+  timers_.after(100, self, [this](const BirdPtr& b) {
+    if (b->dying) return;
+    play(*b, b->spriteSpeed.empty() ? "black_bird_fast1" : b->spriteSpeed);
+  });
+  sound_.playTailHitScream();
+  if (!run_.fishCaught) {
+    timers_.cancel(bird.speedKnobTimer);
+    bird.speedKnobTimer = timers_.after(1, self, [this](const BirdPtr& b) {
+      b->speedKnobTimer.clear();
+      if (b->frameHandler && !b->dying) increaseBirdSpeed(*b, 0);
+    });
+  }
+}
+
+void Creatures::stopShotBird(Bird& bird) {
+  timers_.cancel(bird.speedKnobTimer);
+  bird.onCollision = nullptr;
+  stopFrameListener(engine_, bird);
+}
+
+void Creatures::birdKilled(Bird& bird) {
+  removeFromTable(bird.isKiller() ? run_.killerBirdsTable : run_.nonKillerBirdsTable, &bird);
+  if (bird.onRemoveBird) {
+    auto hook = bird.onRemoveBird;  // it may clear itself
+    hook();
+  }
+  if (!bird.tailDamaged) increaseKillersSpeed(0);
+  if (bird.isKiller()) {
+    timers_.after(10, [this] {
+      if (signalBabiesAboutKillersDeath) signalBabiesAboutKillersDeath();
+    });
+  }
+}
+
+void Creatures::fallIntoPond(Movable& group, double x, double y, double imageOrgRotation) {
+  group.startX = x;
+  group.startY = y;
+  group.endX = x + 150;
+  group.endY = 600;
+  group.travelTime = 1000 * (600 - y) / 500;
+  group.imageOrgRotation = imageOrgRotation;
+  group.findStartRotation = StartRotation::Keep;
+  group.rotateGradually = true;
+  group.rotateEvenFaster = true;
+  group.decreaseBirdSpeedAfterY = platform_.pondY() + 3;
+  group.decreaseBirdSpeedAfterYFunc = [this](Movable& m) { sinkObjectInPond(m); };
+  group.tPreviousTime = timers_.now();
+  moveObject(engine_, group);
+}
+
+void Creatures::breakEgg(const EggPtr& egg) {
+  egg->eggBroken = true;
+  stopFrameListener(engine_, *egg);
+  if (egg->eggBreakingAnim) egg->eggBreakingAnim(egg->x, egg->y);
+  sound_.playSound("eggBreak");
+  removeFromTable(run_.eggsTable, egg.get());
+  egg->removeSelf();
+}
+
+bool Creatures::setOffBomb(Bomb& bomb) {
+  if (bomb.blastingAlready) return false;
+  bomb.blastingAlready = true;
+  if (bomb.onRemoveBomb) {
+    auto hook = bomb.onRemoveBomb;
+    hook(false);
+  }
+  return true;
 }
 
 }  // namespace vex::game

@@ -6,26 +6,33 @@
 //
 // One Creatures object lives for the whole run of the app (the beak counter
 // carries over from level to level); each level's objects live in the
-// level run, whose layers and registries it fills.
+// level run, whose layers and registries it fills. What an arrow does to a
+// creature comes in through the verbs below (scareBird, stopShotBird,
+// birdKilled, breakEgg, setOffBomb): nothing outside edits a creature's insides.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
-#include "engine/core/engine.h"
 #include "engine/physics/world.h"
 #include "game/creatures/bird.h"
 #include "game/creatures/bomb.h"
 #include "game/creatures/egg.h"
 #include "game/creatures/fish.h"
-#include "game/creatures/registry.h"
 #include "game/creatures/sheets.h"
-#include "game/hud/score.h"
 #include "game/levels/level_config.h"
-#include "game/playfield/level_run.h"
-#include "game/playfield/platform.h"
-#include "game/shell/sound.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
+
+class FieldTimers;
+class LevelRun;
+class Platform;
+class SoundModule;
 
 /// The killer's two fixtures, body first and tail second, plain or mirrored.
 BodyDef killerBodyDef(bool mirrored);
@@ -34,7 +41,8 @@ class Creatures {
  public:
   static constexpr std::int64_t kBirdScore = 10000;
 
-  Creatures(Engine& engine, const CreatureSheets& sheets, SoundModule& sound, Score& score,
+  /// Holds every collaborator for its whole life; the sheets are loaded already.
+  Creatures(Engine& engine, FieldTimers& timers, const CreatureSheets& sheets, SoundModule& sound,
             const Platform& platform, LevelRun& run);
   Creatures(const Creatures&) = delete;
   Creatures& operator=(const Creatures&) = delete;
@@ -57,30 +65,75 @@ class Creatures {
   /// look (mirrored for a killer that started towards the right, the fish in
   /// its beak when it held it), marked dying and its animation paused.
   BirdPtr drawDeadCopy(const Bird& bird);
+  /// True when no killer is left alive (see LevelRun::areAllKillersDead).
   bool areAllKillersDead() const;
+  /// Speeds the bird up by `percent` of its speed, unless the fish is gone,
+  /// the bird is told to keep its speed, or it is within 70 points of its goal.
   void increaseBirdSpeed(Bird& bird, double percent);
+  /// increaseBirdSpeed for every registered killer that is flying and alive.
   void increaseKillersSpeed(double percent);
   /// The trigger a falling dead bird (or arrow-and-bird group) fires below the water line.
   void sinkObjectInPond(Movable& object);
   /// The end-of-level send-off of every kind that is not a killer.
   void sendOtherBirdsAway();
 
+  // --- what arrows do to creatures -----------------------------------------
+  /// An arrow grazed a killer's tail: feathers fly, it screams, flashes its
+  /// angry beak for 100 ms and (while the fish is free) gets a speed knob.
+  void scareBird(Bird& bird);
+  /// An arrow went into the bird: it stops dead where it is, its pending
+  /// speed knob and its contacts end. It stays registered until birdKilled.
+  void stopShotBird(Bird& bird);
+  /// The shot bird is out of the flock: it leaves its registry, its removal
+  /// hook runs, the other killers speed up when it was hit in the body first,
+  /// and for a killer the babies hear of it 10 ms later. The caller removes
+  /// the bird from the display afterwards.
+  void birdKilled(Bird& bird);
+  /// Sends a shot bird's falling group (`x`, `y` where the bird was) on its
+  /// way down into the pond, where it slows and splashes.
+  void fallIntoPond(Movable& group, double x, double y, double imageOrgRotation);
+  /// An arrow broke the egg: it stops, its pieces show, the crack is heard and
+  /// it leaves its registry and the display. Its points stay for the caller.
+  void breakEgg(const EggPtr& egg);
+  /// An arrow hit the bomb: it goes off (its removal hook, not by a blast).
+  /// False, with nothing done, when it is going off already.
+  bool setOffBomb(Bomb& bomb);
+
   // --- killers and the fish ------------------------------------------------
+  /// The level's fish (slot 1), registered, in its layer and swimming; it
+  /// lives until it is caught or the field is torn down.
   void drawFish(const LevelConfig& level);
+  /// At each end of its route the fish turns and swims back.
   void fishTurnAround(Fish& fish);
+  /// The fish leaps for joy: hidden behind its jump animation for 1100 ms
+  /// with four splashes, then back smiling where its swim had got to.
   void fishJump(Fish& fish);
+  /// Once every killer is down: the last fish smiles and jumps 400 ms later (once).
   void fishSmileAndJump();
+  /// Registers a killer, hidden in its layer, and arms its start timer for
+  /// the entry's delay; when that fires it appears and dives at the fish.
   void launchKillerBird(const BirdPtr& bird, const BirdEntry& entry);
   /// Aims the bird t ms ahead at the fish; false (nothing changed) without a fish.
   bool aimAtFish(Bird& bird, double t);
+  /// The height hook 40 points above the dive: every third killer there teases.
   void openKillerBeak(Bird& bird);
+  /// The height hook at the dive line: the killer aims anew and strikes in 120 ms.
   void diveAtFish(Bird& bird);
+  /// A killer's contact handler: meeting the fish starts the catch 1 ms later
+  /// (outside the contact, since the catch changes bodies).
   void birdCollision(Bird& bird, const CollisionEvent& event);
+  /// The fish is caught (once per level): the catcher flies off with it, the
+  /// fish leaves the field, no waiting bird starts, the other killers follow
+  /// and the lost level's game-over is scheduled.
   void catchTheFish(const BirdPtr& bird, const FishPtr& fish);
+  /// Every other flying killer turns to follow the catcher off the field.
   void makeKillersFollowCatcher(const Bird& catcher);
+  /// Every killer still waiting to start starts 1 ms from now.
   void signalKillersToComeFast();
 
+  /// The height where killers dive, 80 points above the fish (set by drawFish).
   double killerDiveY() const { return killerDiveY_; }
+  /// How many killers have reached the beak line since the app started.
   int openKillerBeakCount() const { return openKillerBeakCount_; }
 
   // --- hooks of the kinds that arrive later ---------------------------------
@@ -95,11 +148,7 @@ class Creatures {
   /// Killers' deaths, told to the babies 10 ms after each.
   std::function<void()> signalBabiesAboutKillersDeath;
 
-  Engine& engine() { return engine_; }
-  LevelRun& run() { return run_; }
-  SoundModule& sound() { return sound_; }
-  Score& score() { return score_; }
-  const Platform& platform() const { return platform_; }
+  /// The sheets it was given (loaded once at start-up).
   const CreatureSheets& sheets() const { return sheets_; }
 
  private:
@@ -109,9 +158,9 @@ class Creatures {
   void play(Sprite& sprite, const std::string& sequence);
 
   Engine& engine_;
+  FieldTimers& timers_;
   const CreatureSheets& sheets_;
   SoundModule& sound_;
-  Score& score_;
   const Platform& platform_;
   LevelRun& run_;
   double killerDiveY_ = 220;

@@ -4,13 +4,12 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/timers.h"
-#include "game/playfield/level_run.h"
 #include "game/playfield/movement.h"
+#include "game/playfield/run_object.h"
 
 namespace vex::game {
 
-class Egg : public MovingSprite, public RunObject {
+class Egg : public FieldObject<MovingSprite> {
  public:
   static std::shared_ptr<Egg> create(std::shared_ptr<const SpriteSet> set) {
     return std::shared_ptr<Egg>(new Egg(std::move(set)));
@@ -20,8 +19,12 @@ class Egg : public MovingSprite, public RunObject {
   /// Shows the broken egg at a position (content points).
   std::function<void(double x, double y)> eggBreakingAnim;
 
+  /// Eggs keep their animation through a pause: only the fall stands still.
+  void pauseInField(Engine& engine) override { holdMove(engine); }
+  void resumeInField(Engine& engine, double pausedMs) override { resumeMove(engine, pausedMs); }
+
  protected:
-  using MovingSprite::MovingSprite;
+  using FieldObject::FieldObject;
 };
 
 using EggPtr = std::shared_ptr<Egg>;

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "game/playfield/level_run.h"
 #include "game/playfield/movement.h"
+#include "game/playfield/run_object.h"
 
 namespace vex::game {
 
-class Fish : public MovingSprite, public RunObject {
+class Fish : public FieldObject<MovingSprite> {
  public:
   static std::shared_ptr<Fish> create(std::shared_ptr<const SpriteSet> set) {
     return std::shared_ptr<Fish>(new Fish(std::move(set)));
@@ -21,7 +21,7 @@ class Fish : public MovingSprite, public RunObject {
   double firstEndX = 0;
 
  protected:
-  using MovingSprite::MovingSprite;
+  using FieldObject::FieldObject;
 };
 
 using FishPtr = std::shared_ptr<Fish>;

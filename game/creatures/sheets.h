@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/display/sprite.h"
-#include "engine/display/variants.h"
+#include "game/playfield/scaled_sheet.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 
@@ -33,12 +36,5 @@ struct CreatureSheets {
   /// Loads every creature sheet for the engine's current content scale.
   static CreatureSheets load(Engine& engine);
 };
-
-/// The sheet of `files` for the engine's content scale, with its correction;
-/// `frames` is the number of frames sprites take from it.
-std::shared_ptr<ImageSheet> loadScaledSheet(Engine& engine, const SheetFiles& files, int frames);
-
-/// A frame set of `frames` frames from frame 1 of `sheet`.
-std::shared_ptr<SpriteSet> frameSet(std::shared_ptr<const ImageSheet> sheet, int frames);
 
 }  // namespace vex::game

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/engine.h"
 #include "game/hud/anchor.h"
 
 namespace vex::game {

@@ -7,7 +7,11 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/engine.h"
+#include "engine/display/display_object.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/engine.h"
+
 namespace vex::game {
 namespace {
 
@@ -26,9 +28,7 @@ std::string digitFile(int style, int digit) {
 
 Score::Score(Engine& engine, MyFont& font) : engine_(engine), font_(font) {}
 
-Score::~Score() {
-  if (mergeTimer_) engine_.timers().cancel(mergeTimer_);
-}
+Score::~Score() { engine_.timers().cancel(mergeTimer_); }
 
 double Score::getBleedingSpaceX() const {
   return std::max(0.0, std::min(extraBleedingX, -engine_.metrics().screenOriginX));
@@ -131,14 +131,12 @@ std::shared_ptr<Group> Score::displayScoreAnim(std::int64_t points, double x, do
   text->alpha = kFloatStart;
 
   double scale = (large ? kFloatLarge : kFloatNormal) * (isIPad() ? kFloatIPad : 1);
-  std::weak_ptr<Group> weak = text;
   engine_.tweens().to(text, {.values = {.xScale = scale, .yScale = scale, .alpha = 1},
                              .time = timeMs,
                              .delay = delayMs,
                              .easing = Easing::OutExpo,
-                             .onComplete = [weak] {
-                               if (auto t = weak.lock(); t && !t->isRemoved()) t->removeSelf();
-                             }});
+                             .onComplete = boundTo(
+                                 text, [](const std::shared_ptr<Group>& t) { t->removeSelf(); })});
   return text;
 }
 
@@ -153,7 +151,7 @@ void Score::displayMultiScoreAnim(std::int64_t points, double x, double y, doubl
 }
 
 void Score::closeMergeWindow() {
-  mergeTimer_ = 0;
+  mergeTimer_.clear();  // it has fired
   const Award first = firstAward_;
   const std::int64_t sum = mergedSum_;
   mergedSum_ = 0;

@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/engine.h"
+#include "engine/core/timers.h"
+#include "engine/display/display_object.h"
 #include "game/hud/anchor.h"
 #include "game/hud/my_font.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 
@@ -39,6 +44,7 @@ class Score {
   static constexpr double kBoardY = 10;
   static constexpr double kBoardScale = 0.8;
 
+  /// Holds the engine and the font for its whole life; the score starts at 0.
   Score(Engine& engine, MyFont& font);
   ~Score();
   Score(const Score&) = delete;
@@ -103,7 +109,7 @@ class Score {
   /// The window's timer runs on through pauses.
   void displayMultiScoreAnim(std::int64_t points, double x, double y, double delayMs);
   /// True while a merge window is open.
-  bool mergeWindowOpen() const { return mergeTimer_ != 0; }
+  bool mergeWindowOpen() const { return static_cast<bool>(mergeTimer_); }
 
  private:
   bool isIPad() const;
@@ -124,7 +130,7 @@ class Score {
     double y = 0;
     double delayMs = 0;
   };
-  TimerId mergeTimer_ = 0;
+  TimerId mergeTimer_;
   std::int64_t mergedSum_ = 0;
   Award firstAward_;
 };

@@ -1,5 +1,8 @@
 #include "game/hud/stars.h"
 
+#include "engine/core/engine.h"
+#include "game/levels/database.h"
+
 namespace vex::game {
 
 Stars::Stars(Engine& engine, const Database& database) : engine_(engine), database_(database) {}

@@ -6,10 +6,15 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/engine.h"
-#include "game/levels/database.h"
+#include "engine/display/display_object.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
+
+class Database;
 
 class Stars {
  public:
@@ -20,6 +25,7 @@ class Stars {
   static constexpr double kStarRotation = -5;
   static constexpr int kMaxStars = 3;
 
+  /// Holds the engine and the database for its whole life.
   Stars(Engine& engine, const Database& database);
 
   /// The stars the score earns on the level: 3 from star3Score, 2 from

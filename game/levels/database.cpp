@@ -87,4 +87,11 @@ std::shared_ptr<const LevelConfig> Database::getLevelConfig(int levelNumber) con
   return catalogue_.allGroups[static_cast<size_t>(*g - 1)][static_cast<size_t>(*k - 1)];
 }
 
+void Database::recordResult(const LevelResult& result) {
+  if (!result.cleared) return;
+  setScoreInDatabase(result.score);
+  setTimeTakenInDatabase(result.seconds);
+  unlockNextLevel();
+}
+
 }  // namespace vex::game

@@ -14,6 +14,7 @@
 
 #include "game/levels/level_config.h"
 #include "game/levels/level_data.h"
+#include "game/levels/level_result.h"
 #include "game/levels/progress_store.h"
 
 namespace vex::game {
@@ -82,6 +83,10 @@ class Database {
   void setScoreInDatabase(std::int64_t score) { progress_.setScoreInDatabase(score); }
   void setTimeTakenInDatabase(double seconds) { progress_.setTimeTakenInDatabase(seconds); }
   std::optional<int> unlockNextLevel() { return progress_.unlockNextLevel(); }
+  /// Keeps the result of the current level: for a cleared level its score and
+  /// time (where they beat the stored ones) and the next level unlocked.
+  /// Nothing for a level that was not cleared.
+  void recordResult(const LevelResult& result);
   std::optional<int> getNextLevel() { return progress_.getNextLevel(); }
 
   ProgressStore& progress() { return progress_; }

@@ -1,7 +1,12 @@
 #include "game/playfield/level_run.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/playfield/movement.h"
+#include "game/hud/score.h"
+#include "game/levels/database.h"
+#include "game/playfield/platform.h"
 
 namespace vex::game {
 namespace {
@@ -28,11 +33,6 @@ constexpr double kBonusStagger = 200;
 constexpr double kDrawnArrowBonusTime = 200;
 constexpr double kDrawnArrowBonusDelay = 1;
 
-void cancelTimer(Engine& engine, TimerId& id) {
-  if (id != 0) engine.timers().cancel(id);
-  id = 0;
-}
-
 }  // namespace
 
 const std::array<const char*, LevelLayers::kCount> LevelLayers::kNames = {
@@ -55,7 +55,7 @@ std::array<std::shared_ptr<Group>*, LevelLayers::kCount> LevelLayers::slots() {
 LevelRun::LevelRun(Engine& engine, Database& database, Score& score, Platform& platform)
     : engine_(engine), database_(database), score_(score), platform_(platform) {}
 
-LevelRun::~LevelRun() { cancelTimer(engine_, gameOverTimer_); }
+LevelRun::~LevelRun() { engine_.timers().cancel(gameOverTimer_); }
 
 bool LevelRun::playLevel(int levelNumber) {
   // The record first: a number that is not a level builds nothing at all,
@@ -66,7 +66,7 @@ bool LevelRun::playLevel(int levelNumber) {
     return false;
   }
 
-  // 1-4: clocks, flags, score and the physics world.
+  // A fresh start: the clocks, the run's flags, the score and a running world.
   levelStartTime_ = engine_.now();
   if (hooks.resetHelpPauseTime) hooks.resetHelpPauseTime();
   pauseStartTime.reset();
@@ -78,7 +78,7 @@ bool LevelRun::playLevel(int levelNumber) {
     isPhysicsPaused = false;
   }
 
-  // 5-7: the record, the layers bottom to top, the arrows.
+  // The record, the empty layers bottom to top, the quiver.
   level_ = levelNumber;
   levelConfig = config;
   Display& display = engine_.display();
@@ -89,40 +89,21 @@ bool LevelRun::playLevel(int levelNumber) {
   }
   availableArrows_ = config->arrows.arrowCount;
 
-  // 8: scenery.
+  // The scenery.
   platform_.drawGameBackground(layers.backgroundGroup);
   pond = platform_.drawPond(layers.pondGroup);
   platform_.drawPoll(layers.poleGroup);
   platform_.drawDummyArrows(layers.dummyArrowsGroup, availableArrows_);
   platform_.drawGround(layers.groundGroup);
 
-  // 9: the level label, in no layer; it fades and goes by itself. Teardown
-  // removes it too, so nothing of the run outlives the run.
-  if (hooks.levelNumberText) {
-    if (auto label = hooks.levelNumberText()) {
-      label->x = kLevelLabelX + score_.getBleedingSpaceX();
-      label->y = kLevelLabelY;
-      label->xScale = label->yScale = kLevelLabelScale;
-      label->alpha = 1;
-      std::weak_ptr<DisplayObject> weak = label;
-      TweenParams fade;
-      fade.values.alpha = kLevelLabelFadedAlpha;
-      fade.time = kLevelLabelFadeTime;
-      fade.delay = kLevelLabelFadeDelay;
-      fade.onComplete = [weak] {
-        if (auto l = weak.lock(); l && !l->isRemoved()) l->removeSelf();
-      };
-      engine_.tweens().to(label, fade);
-      levelLabel_ = label;
-    }
-  }
+  if (hooks.levelNumberText) fadeLevelLabel(hooks.levelNumberText());
 
-  // 10-11: fish, birds, bow.
+  // The creatures, each bird waiting for its own start, and the bow.
   if (hooks.drawFish) hooks.drawFish(*config);
   if (hooks.drawBirds) hooks.drawBirds(*config);
   if (hooks.drawBowAndArrow) hooks.drawBowAndArrow();
 
-  // 12-13: score board and the level's high score.
+  // The score board and the level's high score with its stars.
   score_.displayScore(layers.hudGroup);
   const std::int64_t highScore = database_.getOldHighScore(database_.getCurrentLevel());
   if (highScore > 0) {
@@ -137,29 +118,46 @@ bool LevelRun::playLevel(int levelNumber) {
     }
   }
 
-  // 14: the pause button (its layer's open and close hooks are pauseObjects
-  // and unpauseObjects, which the pause button calls through hooks).
+  // The pause button (it opens the settings screen over the paused field).
   if (hooks.makePauseButton) pauseButton = hooks.makePauseButton(layers.pauseButtonGroup);
 
-  // 15-17: borders and margins, the level's tip, the global buttons.
+  // Borders and margins on top, the level's tip, the global buttons out of the way.
   platform_.drawBorders(layers.bordersGroup);
   if (config->help && hooks.showHelp) hooks.showHelp(*config->help);
   if (hooks.hideGlobalButtons) hooks.hideGlobalButtons();
   return true;
 }
 
+void LevelRun::fadeLevelLabel(const DisplayObjectPtr& label) {
+  // In no layer; it fades and goes by itself. Teardown removes it too, so
+  // nothing of the run outlives the run.
+  if (!label) return;
+  label->x = kLevelLabelX + score_.getBleedingSpaceX();
+  label->y = kLevelLabelY;
+  label->xScale = label->yScale = kLevelLabelScale;
+  label->alpha = 1;
+  TweenParams fade;
+  fade.values.alpha = kLevelLabelFadedAlpha;
+  fade.time = kLevelLabelFadeTime;
+  fade.delay = kLevelLabelFadeDelay;
+  fade.onComplete = boundTo(label, [](const DisplayObjectPtr& l) { l->removeSelf(); });
+  engine_.tweens().to(label, fade);
+  levelLabel_ = label;
+}
+
 bool LevelRun::areAllKillersDead() const {
-  for (const auto& o : killerBirdsTable) {
-    auto* r = dynamic_cast<const RunObject*>(o.get());
-    if (!r || !r->dying) return false;
-  }
+  for (const auto& o : killerBirdsTable)
+    if (!o || !o->dying) return false;
   return true;
 }
 
+bool LevelRun::hasField() const {
+  return layers.gameOverScreenGroup && !layers.gameOverScreenGroup->isRemoved();
+}
+
 void LevelRun::cancelStartTimers(Registry& table) {
-  for (auto& o : table) {
-    if (auto* r = dynamic_cast<RunObject*>(o.get())) cancelTimer(engine_, r->delayTimer);
-  }
+  for (auto& o : table)
+    if (o) engine_.timers().cancel(o->delayTimer);
 }
 
 void LevelRun::openGameOverScreenWithDelayWrapper(double delayMs) {
@@ -185,29 +183,24 @@ void LevelRun::startGameOverTimer(double delayMs) {
 void LevelRun::gameOverTimerFired() {
   ++gameOverScreenFired_;
   gameOverScreenFiredAt_ = engine_.now();
-  if (hooks.gameOverScreen) {
-    hooks.gameOverScreen();
-    return;
-  }
-  // Until the game-over screen exists: what it does first.
-  if (hooks.disablePauseButton) hooks.disablePauseButton();
-  clearGameOverTimer();
-  if (hooks.stopLaunchingNewArrows) hooks.stopLaunchingNewArrows();
+  gameOverTimer_.clear();  // spent: a pause from here on has nothing to hold
+  if (onGameOverDue) onGameOverDue();
 }
 
 void LevelRun::pauseGameOverScreen() {
-  if (gameOverTimer_ == 0) return;
-  engine_.timers().cancel(gameOverTimer_);
-  // The id stays: it marks that a game-over is still due.
+  if (!gameOverTimer_) return;
+  // Cancelled through a copy: the id stays, marking that a game-over is still due.
+  TimerId running = gameOverTimer_;
+  engine_.timers().cancel(running);
   gameOverRemainingDelay_ = gameOverDelay_ - (engine_.now() - gameOverTimerStartTime_);
 }
 
 void LevelRun::unpauseGameOverScreen() {
-  if (gameOverTimer_ == 0) return;
+  if (!gameOverTimer_) return;
   startGameOverTimer(gameOverRemainingDelay_);
 }
 
-void LevelRun::awardRemainingArrowsBonus() {
+void LevelRun::awardRemainingArrowsBonus(std::optional<Point> drawnArrow) {
   if (layers.dummyArrowsGroup && !layers.dummyArrowsGroup->isRemoved()) {
     // Copied: the score's floating numbers must not disturb the walk.
     const auto arrows = layers.dummyArrowsGroup->children();
@@ -219,27 +212,18 @@ void LevelRun::awardRemainingArrowsBonus() {
       score_.updateScore(arrowScore);
     }
   }
-  if (hooks.drawnArrowPosition) {
-    if (auto p = hooks.drawnArrowPosition()) {
-      score_.displayScoreAnim(arrowScore, p->x - 26, p->y - 20, Anchor::Centre,
-                              kDrawnArrowBonusTime, kDrawnArrowBonusDelay);
-      score_.updateScore(arrowScore);
-    }
+  if (drawnArrow) {
+    score_.displayScoreAnim(arrowScore, drawnArrow->x - 26, drawnArrow->y - 20, Anchor::Centre,
+                            kDrawnArrowBonusTime, kDrawnArrowBonusDelay);
+    score_.updateScore(arrowScore);
   }
 }
 
 void LevelRun::emptyRegistry(Registry& table) {
   while (!table.empty()) {
-    DisplayObjectPtr o = std::move(table.back());
+    RunObjectPtr o = std::move(table.back());
     table.pop_back();
-    if (!o) continue;
-    if (auto* m = dynamic_cast<Movable*>(o.get())) stopFrameListener(engine_, *m);
-    if (auto* r = dynamic_cast<RunObject*>(o.get())) {
-      cancelTimer(engine_, r->delayTimer);
-      cancelTimer(engine_, r->eggHatchingTimer);
-      cancelTimer(engine_, r->gravityTimer);
-    }
-    if (!o->isRemoved()) o->removeSelf();
+    if (o) o->tearDownInField(engine_);
   }
 }
 
@@ -251,7 +235,7 @@ void LevelRun::removeLayer(std::shared_ptr<Group>& layer) {
 void LevelRun::removeAllObjects() {
   if (pond && !pond->isRemoved()) pond->removeSelf();
   pond.reset();
-  cancelTimer(engine_, gameOverTimer_);
+  engine_.timers().cancel(gameOverTimer_);
   score_.removeScoreBoard();
 
   emptyRegistry(fishTable);

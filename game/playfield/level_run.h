@@ -5,53 +5,34 @@
 // game-over timer through a pause, the bonus for arrows left and tearing the
 // field down again (removeAllObjects).
 //
-// Creatures, the bow, the pause button, help and the promotion buttons plug in
-// through LevelRunHooks; a hook left empty is skipped.
+// One LevelRun lives for the whole app run; what it builds lives until the
+// next removeAllObjects. Creatures, the bow, the pause button, help and the
+// promotion buttons plug into the building through LevelRunHooks (a hook left
+// empty is skipped); when the game-over is due the run calls onGameOverDue.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/affine.h"
+#include "engine/core/timers.h"
 #include "engine/display/display_object.h"
-#include "game/hud/score.h"
-#include "game/levels/database.h"
-#include "game/playfield/platform.h"
+#include "engine/display/sprite.h"
+#include "game/playfield/run_object.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 
-/// The fields of a registry object that teardown and pause reach. Creature
-/// types mix this in next to their display base (and Movable, when they move).
-/// A timer id of 0 means no timer.
-class RunObject {
- public:
-  virtual ~RunObject() = default;
-  // A bird's pending start timer, present until the bird starts.
-  TimerId delayTimer = 0;
-  /// (Re)arms the start timer: after the given ms, or after
-  /// delayTimerRemainingDelay when none is given.
-  std::function<void(std::optional<double> delayMs)> delayTimerFunc;
-  double delayTimerStartTime = 0;
-  double delayTimerOrigDelay = 0;
-  double delayTimerRemainingDelay = 0;
-  /// An egg's hatching timer.
-  TimerId eggHatchingTimer = 0;
-  /// An arrow's gravity tick.
-  TimerId gravityTimer = 0;
-  /// A killed bird that is still falling.
-  bool dying = false;
-  /// A bird caught in a bomb blast: its animation stays still through a resume.
-  bool bombBlastedAlready = false;
-  /// A bomb falling from its bomber: its animation keeps running through a pause.
-  bool dropping = false;
-};
-
-/// A registry: live objects of the run in the order they were added.
-using Registry = std::vector<DisplayObjectPtr>;
+class Database;
+class Platform;
+class Score;
+struct LevelConfig;
 
 /// The layers of a level, bottom to top.
 struct LevelLayers {
@@ -115,14 +96,6 @@ struct LevelRunHooks {
   std::function<void(const std::string& source, double delayMs)> showGlobalRateUs;
   /// Removes the tips button from hudGroup.
   std::function<void()> removeTipsButton;
-  /// The game-over screen. While empty, the run's stand-in records that the
-  /// timer fired, disables the pause button and stops the bow.
-  std::function<void()> gameOverScreen;
-  std::function<void()> disablePauseButton;
-  std::function<void()> stopLaunchingNewArrows;
-  /// True, with the loaded arrow's position in the bow layer, while the player
-  /// holds the bow drawn.
-  std::function<std::optional<Point>()> drawnArrowPosition;
   /// Reclaims memory that nothing refers to any more.
   std::function<void()> reclaimMemory;
 };
@@ -132,12 +105,16 @@ class LevelRun {
   static constexpr double gameOverScreenDelayTime = 2000;
   static constexpr std::int64_t arrowScore = 20000;
 
+  /// Holds the engine and the modules for its whole life; builds nothing yet.
   LevelRun(Engine& engine, Database& database, Score& score, Platform& platform);
   ~LevelRun();
   LevelRun(const LevelRun&) = delete;
   LevelRun& operator=(const LevelRun&) = delete;
 
   LevelRunHooks hooks;
+  /// Called when the game-over timer fires (the timer is spent by then): the
+  /// level is over and its result is due.
+  std::function<void()> onGameOverDue;
 
   /// Builds and starts the level (a global level number). The caller has run
   /// removeAllObjects first. False, with nothing built, for a number that is
@@ -148,25 +125,33 @@ class LevelRun {
   /// not exist. Leaves the score, arrows, flags and the physics pause as they are.
   void removeAllObjects();
 
-  /// Schedules the game-over screen `delayMs` from now, once per run; the
-  /// other steps (global buttons, end time, tips button, birds that have not
-  /// started) run on every call.
+  /// Schedules the game-over `delayMs` from now, once per run; the other
+  /// steps (global buttons, end time, tips button, birds that have not
+  /// started) run on every call. Called by whatever ends the level: the last
+  /// killer shot, or the fish caught.
   void openGameOverScreenWithDelayWrapper(double delayMs);
+  /// Arms the game-over timer `delayMs` from now (also when a pause ends).
   void startGameOverTimer(double delayMs);
-  /// Hold and release the pending game-over timer (pause and resume).
+  /// Pause: the pending game-over timer stops, keeping what is left of its
+  /// delay; its id stays as the mark that a game-over is still due.
   void pauseGameOverScreen();
+  /// Resume: the held game-over is armed again for what was left.
   void unpauseGameOverScreen();
-  /// What the game-over screen does first, after disabling the pause button.
-  void clearGameOverTimer() { gameOverTimer_ = 0; }
-  /// The bonus for every arrow left at a won level (called by the game-over screen).
-  void awardRemainingArrowsBonus();
+  /// The bonus for every arrow left at a won level: each spare arrow in the
+  /// quiver and, when the player holds the bow drawn, the loaded arrow at
+  /// `drawnArrow` (its position in the bow layer).
+  void awardRemainingArrowsBonus(std::optional<Point> drawnArrow);
 
+  /// Arrows left to shoot this level (the bow takes them, the end sets 0).
   int getAvailableArrows() const { return availableArrows_; }
   void setAvailableArrows(int n) { availableArrows_ = n; }
   /// True when killerBirdsTable is empty or every bird in it is dying.
   bool areAllKillersDead() const;
+  /// True while the field of a level (or of the title) stands.
+  bool hasField() const;
 
   // --- run state ---------------------------------------------------------------
+  /// The level played last, and when (engine ms) it started and was decided.
   int level() const { return level_; }
   double levelStartTime() const { return levelStartTime_; }
   double levelEndTime() const { return levelEndTime_; }
@@ -175,7 +160,10 @@ class LevelRun {
   std::optional<double> pauseStartTime;
   /// The world stands still (pause); playLevel starts it again.
   bool isPhysicsPaused = false;
+  /// The pending game-over; empty once it fired or was torn down.
   TimerId gameOverTimer() const { return gameOverTimer_; }
+  /// When the game-over timer was last armed, for how long, and what was
+  /// left of it at the last pause (ms).
   double gameOverTimerStartTime() const { return gameOverTimerStartTime_; }
   double gameOverDelay() const { return gameOverDelay_; }
   double gameOverRemainingDelay() const { return gameOverRemainingDelay_; }
@@ -209,6 +197,7 @@ class LevelRun {
  private:
   void gameOverTimerFired();
   void emptyRegistry(Registry& table);
+  void fadeLevelLabel(const DisplayObjectPtr& label);
   void removeLayer(std::shared_ptr<Group>& layer);
   void cancelStartTimers(Registry& table);
 
@@ -221,7 +210,7 @@ class LevelRun {
   double levelStartTime_ = 0;
   double levelEndTime_ = 0;
   int availableArrows_ = 0;
-  TimerId gameOverTimer_ = 0;
+  TimerId gameOverTimer_;
   double gameOverTimerStartTime_ = 0;
   double gameOverDelay_ = 0;
   double gameOverRemainingDelay_ = 0;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/engine.h"
+
 namespace vex::game {
 namespace {
 

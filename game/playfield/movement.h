@@ -15,10 +15,14 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/engine.h"
+#include "engine/core/timers.h"
 #include "engine/display/display_object.h"
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 

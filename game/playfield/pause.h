@@ -2,30 +2,33 @@
 // Pause and resume of the play field: pauseObjects freezes every move, every
 // bird still waiting to start, the pending game-over, the arrows' gravity
 // ticks and the physics world; unpauseObjects lets each go on exactly where it
-// stood. Short decorative timers and tweens that no registry holds run on.
+// stood. What each registered object does is its own (RunObject's hooks).
+// Short decorative timers and tweens that no registry holds run on.
 // A second pause while paused, or a resume while running, changes nothing.
-#include "engine/core/engine.h"
 #include "game/playfield/level_run.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 
 class Pause {
  public:
+  /// Holds the engine and the run for its whole life.
   Pause(Engine& engine, LevelRun& run);
 
+  /// The pause button's open hook (and the title's play button before teardown).
   void pauseObjects();
+  /// The pause button's close hook.
   void unpauseObjects();
+  /// True from pauseObjects until unpauseObjects (or the next playLevel's reset).
   bool isPaused() const { return run_.pauseStartTime.has_value(); }
 
-  /// A waiting bird's start timer is held with what is left of its delay;
-  /// nothing for a bird that has started.
-  void pauseDelayTimer(RunObject& bird);
-  /// The held start timer is armed again for what was left.
-  void unpauseDelayTimer(RunObject& bird);
-
  private:
-  void pauseBird(DisplayObject& bird);
-  void unpauseBird(DisplayObject& bird, double paused, bool killer);
+  /// The registries in the order pause and resume walk them: the arrows'
+  /// gravity ticks first, then the field from the fish up.
+  std::array<Registry*, 7> registries();
 
   Engine& engine_;
   LevelRun& run_;

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/display/display_object.h"
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 

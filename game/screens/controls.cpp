@@ -1,7 +1,15 @@
 #include "game/screens/controls.h"
 
+#include "engine/core/engine.h"
 #include "game/hud/anchor.h"
+#include "game/hud/score.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
+#include "game/screens/level_select.h"
 #include "game/screens/screen_kit.h"
+#include "game/shell/app_services.h"
+#include "game/shell/sound.h"
 
 namespace vex::game {
 namespace {
@@ -60,10 +68,8 @@ std::shared_ptr<Image> Controls::levelsButton(double x, double y, double xScale,
     auto holder = engine_.display().newGroup();
     holder->name = "levelsBackground";
     platform_.drawLevelsBackground(holder);
-    std::weak_ptr<Group> weak = holder;
-    levelSelect_.levelsScreen(0, database_.getCurrentLevel(), [weak] {
-      if (auto h = weak.lock()) removeIfPresent(h);
-    });
+    levelSelect_.levelsScreen(0, database_.getCurrentLevel(),
+                              boundTo(holder, [](const GroupPtr& h) { removeIfPresent(h); }));
     if (hooks.showGlobalMoreGames) hooks.showGlobalMoreGames("Global_LevelsScreen", 0);
     if (hooks.showGlobalRateUs) hooks.showGlobalRateUs("Global_LevelsScreen", 0);
   });
@@ -171,20 +177,17 @@ void Controls::pulsePauseButton() {
   // leave the button larger or smaller than it was.
   engine_.tweens().cancelAll(b.get());
   b->setScale(kPauseButtonScale);
-  std::weak_ptr<PauseButton> weak = b;
   TweenParams up;
   up.values.xScale = up.values.yScale = kPauseButtonScale + kPulse;
   up.time = kPulseTime;
   up.easing = Easing::OutQuad;
-  up.onComplete = [this, weak] {
-    auto button = weak.lock();
-    if (!button || button->isRemoved()) return;
+  up.onComplete = boundTo(b, [this](const std::shared_ptr<PauseButton>& button) {
     TweenParams down;
     down.values.xScale = down.values.yScale = kPauseButtonScale;
     down.time = kPulseTime;
     down.easing = Easing::OutQuad;
     engine_.tweens().to(button, down);
-  };
+  });
   engine_.tweens().to(b, up);
 }
 
@@ -249,19 +252,16 @@ void Controls::closeSettings() {
   if (screen && !screen->isRemoved()) {
     stopTakingTouches(*screen);
     engine_.tweens().cancelAll(screen.get());
-    std::weak_ptr<SettingsScreen> weak = screen;
     TweenParams fade;
     fade.values.alpha = 0;
     fade.values.xScale = fade.values.yScale = kClosedScale;
     fade.time = kCloseTime;
     fade.easing = Easing::OutQuad;
-    fade.onComplete = [this, weak] {
-      auto faded = weak.lock();
-      if (!faded) return;
+    fade.onComplete = boundTo(screen, [this](const std::shared_ptr<SettingsScreen>& faded) {
       removeIfPresent(faded);
       // A screen opened again during the fade is not this one: it stays.
       if (run_.settingsScreenGroup == faded) run_.settingsScreenGroup.reset();
-    };
+    });
     engine_.tweens().to(screen, fade);
   }
   if (auto b = pauseButton_.lock()) b->settingsOpened = false;

@@ -10,17 +10,22 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/display/display_object.h"
 #include "engine/display/shapes.h"
-#include "game/hud/score.h"
-#include "game/levels/database.h"
-#include "game/playfield/level_run.h"
-#include "game/playfield/platform.h"
-#include "game/screens/level_select.h"
-#include "game/shell/app_services.h"
-#include "game/shell/sound.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
+
+class AppServices;
+class Database;
+class LevelRun;
+class LevelSelect;
+class Platform;
+class Score;
+class SoundModule;
 
 /// The pause button in the top-left corner of every level.
 class PauseButton : public Image {
@@ -84,6 +89,7 @@ class Controls {
   static constexpr double kOpenTime = 150;
   static constexpr double kCloseTime = 200;
 
+  /// Holds every collaborator for its whole life; builds nothing yet.
   Controls(Engine& engine, Database& database, AppServices& app, SoundModule& sound, Score& score,
            Platform& platform, LevelRun& run, LevelSelect& levelSelect);
 
@@ -108,10 +114,13 @@ class Controls {
   /// the level has no pause button or it was disabled.
   void settingsTouch();
 
+  /// The settings screen over the paused field, and its closing (the field
+  /// resumes at once while the screen fades out).
   void openSettings();
   void closeSettings();
   bool settingsOpened() const;
 
+  /// Plays the current level again (the caller has torn the field down).
   void replayLevel();
   /// Next level: the following level of the group, the groups screen when it
   /// lies in another group, the title screen after the last level; the same

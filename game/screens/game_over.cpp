@@ -1,8 +1,13 @@
 #include "game/screens/game_over.h"
 
-#include <cmath>
-
+#include "engine/core/engine.h"
 #include "game/hud/anchor.h"
+#include "game/hud/score.h"
+#include "game/hud/stars.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/screens/controls.h"
+#include "game/shell/app_services.h"
 
 namespace vex::game {
 namespace {
@@ -33,7 +38,7 @@ std::string levelEventName(const char* prefix, int level) { return prefix + std:
 
 }  // namespace
 
-GameOverScreen::GameOverScreen(Engine& engine, Database& database, Score& score, Stars& stars,
+GameOverScreen::GameOverScreen(Engine& engine, const Database& database, Score& score, Stars& stars,
                                AppServices& app, LevelRun& run, Controls& controls)
     : engine_(engine),
       database_(database),
@@ -62,68 +67,43 @@ std::shared_ptr<Sprite> GameOverScreen::panel(const std::shared_ptr<const Sprite
   return sprite;
 }
 
-void GameOverScreen::gameOverScreen() {
-  controls_.disablePauseButton();
-  run_.clearGameOverTimer();
+void GameOverScreen::show(const LevelResult& result) {
   if (!clearedSet_ || !tryAgainSet_) loadSheets();
 
   auto layer = run_.layers.gameOverScreenGroup;
   if (!layer || layer->isRemoved()) return;  // no field to draw over
   layer_ = layer;
   Display& display = engine_.display();
-  const int level = database_.getCurrentLevel();
-  auto stopBow = [this] {
-    if (hooks.stopLaunchingNewArrows)
-      hooks.stopLaunchingNewArrows();
-    else
-      run_.setAvailableArrows(0);
-  };
 
   std::shared_ptr<Image> title;
   std::shared_ptr<Image> badge;
-  if (!run_.fishCaught) {
+  if (result.cleared) {
     form_ = "cleared";
-    const double helpPause = hooks.helpPauseTimeMsec ? hooks.helpPauseTimeMsec() : 0;
-    const double seconds =
-        std::round(run_.levelEndTime() - run_.levelStartTime() - helpPause) / 1000;
-
     panel(clearedSet_, 1.1, 1, 240, 140);
     title = display.newImageRect(nullptr, "text_level_cleared3.png", 156, 25);
     title->x = 240;
     title->y = 76;
 
-    // The bonus first: the score line, the stars and the store all include it.
-    run_.awardRemainingArrowsBonus();
-    stopBow();
-    const std::int64_t score = score_.getScore();
-    const std::int64_t oldHighScore = database_.getOldHighScore(level);
-
-    auto scoreLine = score_.scoreText(score, 240, 115, Anchor::Centre);
+    auto scoreLine = score_.scoreText(result.score, 240, 115, Anchor::Centre);
     layer->insert(scoreLine);
 
-    auto row = stars_.displayStarsForLevel(level, score, 0, 0, 1, 1, 46);
+    auto row = stars_.displayNumberOfStars(result.stars, 0, 0, 1, 1, 46);
     anchorGroup(*row, Anchor::Centre);
     row->x = 240;
     row->y = scoreLine->y + localBounds(*scoreLine).h / 2 + localBounds(*row).h / 2 - 2;
     row->isVisible = false;
     starRow_ = row;
-    std::weak_ptr<Group> weakRow = row;
-    engine_.timers().performWithDelay(kZoomTime - 50, [this, weakRow] {
-      // A button pressed before now has torn the screen down: nothing to show.
-      if (auto r = weakRow.lock(); r && !r->isRemoved()) showStars(r);
-    });
-
-    database_.setScoreInDatabase(score);
-    database_.setTimeTakenInDatabase(seconds);
-    database_.unlockNextLevel();
-    logLevelClearedEvent(level);
+    // A button pressed before then tears the screen down: nothing to show.
+    engine_.timers().performWithDelay(kZoomTime - 50, row,
+                                      [this](const std::shared_ptr<Group>& r) { showStars(r); });
+    logLevelClearedEvent(result.level);
 
     layer->insert(controls_.replayButton(160, 190));
     layer->insert(controls_.levelsButton(240, 196));
     layer->insert(controls_.nextLevelButton(320, 190));
     layer->insert(row);
 
-    if (oldHighScore > 0 && score > oldHighScore) {
+    if (result.oldHighScore > 0 && result.score > result.oldHighScore) {
       badge = display.newImageRect(nullptr, "newRecord2.png", 59, 32);
       badge->name = "newRecord";
       badge->x = -200;
@@ -134,8 +114,7 @@ void GameOverScreen::gameOverScreen() {
     if (hooks.incrementRatingCounter) hooks.incrementRatingCounter();
   } else {
     form_ = "tryAgain";
-    logLevelFailedEvent(level);
-    stopBow();
+    logLevelFailedEvent(result.level);
     panel(tryAgainSet_, 0.9, 1, 240, 150);
     title = display.newImageRect(nullptr, "txt-try-again.png", 120, 24);
     title->x = 240;
@@ -196,16 +175,12 @@ void GameOverScreen::moveBadge(const std::shared_ptr<Image>& badge) {
     p.onComplete = std::move(next);
     engine_.tweens().to(b, p);
   };
-  std::weak_ptr<Image> weak = badge;
-  step(badge, 140, 105, 150, kZoomTime + 300, [weak, step] {
-    auto b = weak.lock();
-    if (!b || b->isRemoved()) return;
-    step(b, 110, 120, 50, 0, [weak, step] {
-      auto b2 = weak.lock();
-      if (!b2 || b2->isRemoved()) return;
-      step(b2, 135, 112, 50, 0, nullptr);
-    });
-  });
+  step(badge, 140, 105, 150, kZoomTime + 300,
+       boundTo(badge, [step](const std::shared_ptr<Image>& b) {
+         step(b, 110, 120, 50, 0, boundTo(b, [step](const std::shared_ptr<Image>& b2) {
+                step(b2, 135, 112, 50, 0, nullptr);
+              }));
+       }));
 }
 
 void GameOverScreen::logLevelClearedEvent(int level) {

@@ -1,49 +1,55 @@
 #pragma once
 // The game-over screen, drawn over the stopped play field when a level ends:
 // the cleared form (score with the arrows-left bonus, stars, a new-record
-// badge when an earlier high score is beaten, replay, levels and next level;
-// the result written to the progress store) or the try-again form (replay
-// only). It also sends the per-level "levelCleared-" and "levelFailed-"
-// analytics events, counted in value files.
+// badge when an earlier high score is beaten, replay, levels and next level)
+// or the try-again form (replay only). It draws the level's result and keeps
+// nothing of it: the progress store records it. It also sends the per-level
+// "levelCleared-" and "levelFailed-" analytics events, counted in value files.
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
-#include "game/hud/score.h"
-#include "game/hud/stars.h"
-#include "game/levels/database.h"
-#include "game/playfield/level_run.h"
-#include "game/screens/controls.h"
-#include "game/shell/app_services.h"
+#include "game/levels/level_result.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 
+class AppServices;
+class Controls;
+class Database;
+class LevelRun;
+class Score;
+class Stars;
+
 struct GameOverHooks {
-  /// The bow stops shooting (sets the arrows left to 0 when empty).
-  std::function<void()> stopLaunchingNewArrows;
   /// The rate-prompt counter goes up by one.
   std::function<void()> incrementRatingCounter;
-  /// Time of the last tip overlay, taken off the level's time (0 when empty).
-  std::function<double()> helpPauseTimeMsec;
 };
 
 class GameOverScreen {
  public:
   static constexpr double kZoomTime = 200;
 
-  GameOverScreen(Engine& engine, Database& database, Score& score, Stars& stars, AppServices& app,
-                 LevelRun& run, Controls& controls);
+  /// Holds every collaborator for its whole life; draws nothing until show().
+  GameOverScreen(Engine& engine, const Database& database, Score& score, Stars& stars,
+                 AppServices& app, LevelRun& run, Controls& controls);
 
   GameOverHooks hooks;
 
   /// Loads the two panel sheets; once, at start-up.
   void loadSheets();
-  /// Called by the run's game-over timer.
-  void gameOverScreen();
+  /// Draws `result` in the run's game-over layer, where it stays until the
+  /// next teardown. The level has ended already (see LevelEnd).
+  void show(const LevelResult& result);
 
+  /// "levelCleared-<level>", sent once per level ever (a value file remembers).
   void logLevelClearedEvent(int level);
+  /// "levelFailed-<level>", counted in its value file, while the level was never cleared.
   void logLevelFailedEvent(int level);
 
   /// "cleared" or "tryAgain" while the screen is up, else "".
@@ -60,7 +66,7 @@ class GameOverScreen {
   void moveBadge(const std::shared_ptr<Image>& badge);
 
   Engine& engine_;
-  Database& database_;
+  const Database& database_;
   Score& score_;
   Stars& stars_;
   AppServices& app_;

@@ -2,7 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "game/hud/anchor.h"
+#include "game/hud/score.h"
+#include "game/hud/stars.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
 #include "game/screens/screen_kit.h"
 
 namespace vex::game {
@@ -132,10 +138,10 @@ std::shared_ptr<LevelsPage> LevelSelect::levelsSubScreen(
         !database_.isLevelLocked(db) || (db - 1 > 0 && database_.isLevelCleared(db - 1));
     button->locked = !open;
     if (open) {
-      std::weak_ptr<LevelButton> weak = button;
-      button->onTouch = onTouchEnded([this, weak, removeBg] {
-        if (auto b = weak.lock(); b && !b->isRemoved()) levelButtonTouch(*b, removeBg);
-      });
+      button->onTouch =
+          onTouchEnded(boundTo(button, [this, removeBg](const std::shared_ptr<LevelButton>& b) {
+            levelButtonTouch(*b, removeBg);
+          }));
     } else {
       button->alpha = kLockedAlpha;
       number->alpha = kLockedAlpha;
@@ -159,10 +165,9 @@ std::shared_ptr<LevelsPage> LevelSelect::levelsSubScreen(
     a->y = kArrowY;
     a->xScale = xScale;
     a->yScale = kArrowScale;
-    std::weak_ptr<PageArrow> weak = a;
-    a->onTouch = onTouchEnded([this, weak, removeBg] {
-      if (auto p = weak.lock(); p && !p->isRemoved()) showOtherScreen(*p, removeBg);
-    });
+    a->onTouch = onTouchEnded(boundTo(a, [this, removeBg](const std::shared_ptr<PageArrow>& p) {
+      showOtherScreen(*p, removeBg);
+    }));
   };
   arrow("back", kBackX, -kArrowScale);
   arrow("next", kNextX, kArrowScale);
@@ -232,10 +237,8 @@ void LevelSelect::displayGroupsScreen() {
     button->y = kGroupButtonY;
     button->groupNum = k;
     button->buttonsGroup = holder;
-    std::weak_ptr<GroupButton> weak = button;
-    button->onTouch = onTouchEnded([this, weak] {
-      if (auto b = weak.lock(); b && !b->isRemoved()) groupTouch(*b);
-    });
+    button->onTouch = onTouchEnded(
+        boundTo(button, [this](const std::shared_ptr<GroupButton>& b) { groupTouch(*b); }));
 
     const int rating = stars_.starsAcheivedForGroup(k).value_or(0);
     if (rating > 0) {
@@ -276,10 +279,7 @@ void LevelSelect::groupTouch(const GroupButton& button) {
       if (!m->name.empty() && m->name != "background") m->removeSelf();
     }
   }
-  std::weak_ptr<Group> weakHolder = holder;
-  levelsScreen(groupNum, 0, [weakHolder] {
-    if (auto h = weakHolder.lock()) removeIfPresent(h);
-  });
+  levelsScreen(groupNum, 0, boundTo(holder, [](const GroupPtr& h) { removeIfPresent(h); }));
   if (hooks.showGlobalButtons) hooks.showGlobalButtons("Global_LevelsScreen", 0);
 }
 

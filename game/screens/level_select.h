@@ -8,15 +8,20 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/display/display_object.h"
 #include "engine/display/shapes.h"
-#include "game/hud/score.h"
-#include "game/hud/stars.h"
-#include "game/levels/database.h"
-#include "game/playfield/level_run.h"
-#include "game/playfield/platform.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
+
+class Database;
+class LevelRun;
+class Platform;
+class Score;
+class Stars;
 
 /// A level's button on a page of the levels screen.
 class LevelButton : public Image {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "game/creatures/objects_dump.h"
+#include "game/shell/objects_dump.h"
 
 namespace vex::game {
 namespace {
@@ -18,6 +19,7 @@ constexpr int kPositionIterations = 16;
 Game::Game(EngineConfig config, PlatformParts platform, GameSettings settings)
     : settings_(std::move(settings)),
       engine_(std::make_unique<Engine>(std::move(config), std::move(platform))),
+      fieldTimers_(engine_->clock(), engine_->timers(), engine_->tweens()),
       app_(*engine_, settings_) {}
 
 Game::~Game() {
@@ -30,7 +32,9 @@ Game::~Game() {
   gameOver_.reset();
   controls_.reset();
   levelSelect_.reset();
+  levelEnd_.reset();
   bow_.reset();
+  shot_.reset();
   arrows_.reset();
   creatures_.reset();
   run_.reset();
@@ -45,14 +49,14 @@ Game::~Game() {
 void Game::boot() {
   Engine& e = *engine_;
 
-  // 1-2: app-wide values and the physics world: nothing falls by physics.
+  // App-wide values and the physics world: nothing falls by physics.
   if (settings_.debugMode == 1)
     logWarning("*** debug mode is on: turn debugMode off before release ***");
   e.physics().setGravity(0, 0);
   e.physics().setScale(kPhysicsScale);
   e.physics().setPositionIterations(kPositionIterations);
 
-  // 3: this launch counted before any module that schedules from it. A count
+  // This launch counted before any module that schedules from it. A count
   // that no run of the game could have written (negative, a fraction, beyond a
   // billion launches) starts again from 0, so this launch is the first.
   double previous = app_.loadValue(kLaunchCountFile);
@@ -64,7 +68,7 @@ void Game::boot() {
   app_.saveValue(kLaunchCountFile, launches);
   app_.setGameStartCount(launches);
 
-  // 4: the modules, in order. score before platform: the scenery's fixed
+  // The modules, in order. score before platform: the scenery's fixed
   // positions come from the bleeding space.
   DatabaseSettings db;
   db.documentsDir = e.documentsDir();
@@ -84,32 +88,31 @@ void Game::boot() {
   run_->hooks.pauseObjects = [this] { pause_->pauseObjects(); };
   run_->hooks.unpauseObjects = [this] { pause_->unpauseObjects(); };
 
-  // 5-7: status bar, analytics, store identifier.
+  // Status bar, analytics, store identifier.
   e.statusBarHidden = true;
   e.analytics().start(analyticsKeyFor(settings_, e.device().platformName));
   // itunesID is read from settings_ only in the Paid edition (rating page).
 
-  // 8: sound, and the memory warning.
+  // Sound, and the memory warning.
   sound_ = std::make_unique<SoundModule>(e);
   sound_->setUp();
   e.onLowMemory = [this] { handleLowMemory(); };
 
-  // 9: creature and bow sheets, once for every level (game-over sheets when
-  // that screen lands); then the creatures and the bow over the run.
+  // Creature and bow sheets, once for every level; then the creatures, the
+  // arrows and the bow over the run, and the road of a shot between them.
   creatureSheets_ = CreatureSheets::load(e);
   bowSheets_ = BowSheets::load(e);
-  creatures_ = std::make_unique<Creatures>(e, creatureSheets_, *sound_, *score_, *platform_, *run_);
-  arrows_ = std::make_unique<Arrows>(*creatures_);
+  creatures_ =
+      std::make_unique<Creatures>(e, fieldTimers_, creatureSheets_, *sound_, *platform_, *run_);
+  arrows_ = std::make_unique<Arrows>(
+      e, fieldTimers_, *sound_, *run_,
+      [this](const ArrowPtr& arrow, const CollisionEvent& ev) { shot_->arrowMet(arrow, ev); });
+  shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *run_);
   bow_ = std::make_unique<Bow>(e, bowSheets_, *arrows_, *platform_, *run_);
+  levelEnd_ = std::make_unique<LevelEnd>(*run_, *score_, *bow_, *database_, *stars_);
   run_->hooks.drawFish = [this](const LevelConfig& level) { creatures_->drawFish(level); };
   run_->hooks.drawBirds = [this](const LevelConfig& level) { creatures_->drawBirds(level); };
   run_->hooks.drawBowAndArrow = [this] { bow_->drawBowAndArrow(); };
-  run_->hooks.stopLaunchingNewArrows = [this] { bow_->stopLaunchingNewArrows(); };
-  run_->hooks.drawnArrowPosition = [this]() -> std::optional<Point> {
-    if (!bow_->isHoldingDrawnBow()) return std::nullopt;
-    auto arrow = bow_->loadedArrow();
-    return Point{arrow->x, arrow->y};
-  };
 
   // The screens: selection, the controls and settings screen, game over, title.
   levelSelect_ = std::make_unique<LevelSelect>(e, *database_, *score_, *stars_, *platform_, *run_);
@@ -124,7 +127,6 @@ void Game::boot() {
   controls_->pauseObjects = [this] {
     if (run_->hooks.pauseObjects) run_->hooks.pauseObjects();
   };
-  gameOver_->hooks.stopLaunchingNewArrows = [this] { bow_->stopLaunchingNewArrows(); };
   run_->hooks.levelNumberText = [this]() -> DisplayObjectPtr {
     return levelSelect_->levelNumberText(nullptr, 0, 0);
   };
@@ -140,20 +142,19 @@ void Game::boot() {
   run_->hooks.makePauseButton = [this](const std::shared_ptr<Group>& layer) -> DisplayObjectPtr {
     return controls_->attachPauseButton(layer);
   };
-  run_->hooks.disablePauseButton = [this] { controls_->disablePauseButton(); };
-  run_->hooks.gameOverScreen = [this] { gameOver_->gameOverScreen(); };
+  run_->onGameOverDue = [this] { onGameOverDue(); };
 
-  // 10: the lifecycle handler (and the desktop's keys).
+  // The lifecycle handler (and the desktop's keys).
   e.onAppEvent = [this](AppEvent ev) { onAppEvent(ev); };
   e.onButton = [this](const ButtonEvent& ev) { onButton(ev); };
 
-  // 11: the global rate-us button: made and hidden when the prompts land.
+  // The global rate-us button: made and hidden when the prompts land.
 
-  // 12-13: the progress store, then the title screen.
+  // The progress store, then the title screen.
   database_->initDb();
   showStaticSplashScreen();
 
-  // 14: who is playing. The more-games question, update check and news
+  // Who is playing. The more-games question, update check and news
   // request of a returning player are wired when the prompts land.
   if (launches > 1) {
     app_.analyticsLogEvent("UsersRepeat");
@@ -164,6 +165,15 @@ void Game::boot() {
 }
 
 void Game::showStaticSplashScreen() { title_->showStaticSplashScreen(); }
+
+void Game::onGameOverDue() {
+  // The field stops taking the pause button before anything else happens.
+  controls_->disablePauseButton();
+  const std::optional<LevelResult> result = levelEnd_->endLevel();
+  if (!result) return;
+  gameOver_->show(*result);
+  database_->recordResult(*result);
+}
 
 void Game::onButton(const ButtonEvent& ev) {
   // Esc, and a gamepad's back or start button, open and close the settings

@@ -1,9 +1,14 @@
 #pragma once
-// The game object: owns the engine and every game module. Nothing of the game
-// lives in globals, so a test can boot a fresh game in a fresh documents
-// directory, and several games can run one after another in one process.
+// The game object: owns the engine and every game module and hands each
+// module the collaborators it calls. Nothing of the game lives in globals, so
+// a test can boot a fresh game in a fresh documents directory, and several
+// games can run one after another in one process.
+//
+// Who owns what: shell/ builds and wires; playfield/ holds the run (layers,
+// registries, pause, teardown); creatures/ and bow/ act on it; rules/ ties a
+// shot to its consequences and a level's end to its result; screens/ draw.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -15,13 +20,16 @@
 #include "game/hud/score.h"
 #include "game/hud/stars.h"
 #include "game/levels/database.h"
+#include "game/playfield/field_timers.h"
 #include "game/playfield/level_run.h"
 #include "game/playfield/pause.h"
 #include "game/playfield/platform.h"
-#include "game/playfield/title_screen.h"
+#include "game/rules/level_end.h"
+#include "game/rules/shot.h"
 #include "game/screens/controls.h"
 #include "game/screens/game_over.h"
 #include "game/screens/level_select.h"
+#include "game/screens/title_screen.h"
 #include "game/shell/app_services.h"
 #include "game/shell/config.h"
 #include "game/shell/sound.h"
@@ -40,7 +48,8 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  /// Start-up: runs once, to its end, before the first frame. Throws
+  /// Start-up: runs once, to its end, before the first frame; builds every
+  /// module, which then lives until the game is destroyed. Throws
   /// LevelDataError (naming file, level, slot and field) when the built-in
   /// level data is broken: the game cannot start without it.
   void boot();
@@ -59,8 +68,11 @@ class Game {
   Platform& platform() { return *platform_; }
   SoundModule& sound() { return *sound_; }
   LevelRun& run() { return *run_; }
+  FieldTimers& fieldTimers() { return fieldTimers_; }
   Creatures& creatures() { return *creatures_; }
   Arrows& arrows() { return *arrows_; }
+  Shot& shot() { return *shot_; }
+  LevelEnd& levelEnd() { return *levelEnd_; }
   Bow& bow() { return *bow_; }
   Stars& stars() { return *stars_; }
   LevelSelect& levelSelect() { return *levelSelect_; }
@@ -74,6 +86,7 @@ class Game {
   std::string screen() const;
 
   /// What automation reads: time, screen, the run and the engine's counts.
+  /// Needs <nlohmann/json.hpp> to use.
   nlohmann::json dumpState() const;
 
  private:
@@ -82,9 +95,12 @@ class Game {
   void reclaimMemory();
   void showStaticSplashScreen();
   void onButton(const ButtonEvent& event);
+  /// The game-over timer fired: the level ends, its result is drawn and kept.
+  void onGameOverDue();
 
   GameSettings settings_;
   std::unique_ptr<Engine> engine_;
+  FieldTimers fieldTimers_;
   AppServices app_;
   std::unique_ptr<Database> database_;
   std::unique_ptr<MyFont> myFontCode_;
@@ -96,7 +112,9 @@ class Game {
   BowSheets bowSheets_;
   std::unique_ptr<Creatures> creatures_;
   std::unique_ptr<Arrows> arrows_;
+  std::unique_ptr<Shot> shot_;
   std::unique_ptr<Bow> bow_;
+  std::unique_ptr<LevelEnd> levelEnd_;
   std::unique_ptr<Stars> stars_;
   std::unique_ptr<LevelSelect> levelSelect_;
   std::unique_ptr<Controls> controls_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"

@@ -1,6 +1,9 @@
 #include "game/shell/sound.h"
 
 #include <initializer_list>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
 
 namespace vex::game {
 namespace {

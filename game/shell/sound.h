@@ -9,13 +9,16 @@
 // the baby bird's cry. Every other sound takes any free channel at full volume,
 // and a sound that finds no free channel is skipped.
 #include <array>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
 

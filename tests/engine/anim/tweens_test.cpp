@@ -78,6 +78,8 @@ TEST_F(TweenFixture, CancelledOrRemovedTargetsEndSilently) {
   tweens.to(other, {.values = {.y = 100}, .time = 100, .onComplete = [&] { ++done; }});
   at(50);
   EXPECT_TRUE(tweens.cancel(a));
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(tweens.cancel(a));
   other->removeSelf();
   at(200);
   EXPECT_EQ(done, 0);

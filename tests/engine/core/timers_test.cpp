@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ TEST_F(TimerFixture, OverdueRepeatFiresOncePerPass) {
 }
 
 TEST_F(TimerFixture, CancelFromInsideAnotherTimerStopsIt) {
-  TimerId second = 0;
+  TimerId second;
   timers.performWithDelay(10, [&] {
     log.push_back("first");
     timers.cancel(second);
@@ -90,6 +91,49 @@ TEST_F(TimerFixture, PauseHoldsRemainingTime) {
   EXPECT_TRUE(log.empty());
   frame(1);
   EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(TimerFixture, CancelEmptiesTheIdSoASecondCancelIsHarmless) {
+  TimerId id = timers.performWithDelay(10, [&] { log.push_back("x"); });
+  TimerId copy = id;
+  ASSERT_TRUE(id);
+  EXPECT_TRUE(timers.cancel(id));
+  EXPECT_FALSE(id);
+  EXPECT_FALSE(timers.cancel(id));
+  EXPECT_FALSE(timers.cancel(copy));  // the copy names a timer that is gone
+  frame(20);
+  EXPECT_TRUE(log.empty());
+}
+
+// An owner that can be removed, as a display object can.
+struct Owner {
+  bool removed = false;
+  bool isRemoved() const { return removed; }
+};
+
+TEST_F(TimerFixture, BoundCallsAreSkippedOnceTheOwnerHasGone) {
+  enum class Fate { Lives, Destroyed, Removed };
+  for (Fate fate : {Fate::Lives, Fate::Destroyed, Fate::Removed}) {
+    auto owner = std::make_shared<Owner>();
+    int once = 0, repeats = 0;
+    timers.performWithDelay(10, owner, [&](const std::shared_ptr<Owner>& o) {
+      EXPECT_TRUE(o);
+      ++once;
+    });
+    timers.performWithDelay(
+        10, owner, [&](const std::shared_ptr<Owner>&) { ++repeats; }, 0);
+    EXPECT_EQ(owner.use_count(), 1);  // the timers do not keep it alive
+    if (fate == Fate::Destroyed) owner.reset();
+    if (fate == Fate::Removed) owner->removed = true;
+    frame(10);
+    frame(10);
+    const bool lives = fate == Fate::Lives;
+    EXPECT_EQ(once, lives ? 1 : 0);
+    EXPECT_EQ(repeats, lives ? 2 : 0);
+    // A repeating call whose owner has gone ends rather than ticking on.
+    EXPECT_EQ(timers.count(), lives ? 1 : 0);
+    timers.cancelAll();
+  }
 }
 
 TEST(FrameListeners, AttachAndDetachDuringAPass) {

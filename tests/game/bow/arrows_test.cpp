@@ -82,7 +82,7 @@ TEST(ArrowTest, LeavesTheFieldAtTheSideLinesAndBelow400ButNeverBefore350ms) {
     w.drive().advance(100);  // the first tick at 420 ms
     EXPECT_TRUE(a->isRemoved());
     EXPECT_TRUE(w.run().arrowsTable.empty());
-    EXPECT_EQ(a->gravityTimer, 0u);
+    EXPECT_FALSE(a->gravityTimer);
   }
 }
 
@@ -215,7 +215,7 @@ TEST(ArrowHitTest, OneArrowBreaksTwoEggsAndFliesOnScoringEach) {
   EXPECT_EQ(broken, 2);
   EXPECT_TRUE(w.run().eggsTable.empty());
   EXPECT_EQ(w.game->score().getScore(), 20000);
-  EXPECT_EQ(w.game->arrows().eggAnimNumber(), 2);
+  EXPECT_EQ(w.game->shot().eggAnimNumber(), 2);
   EXPECT_FALSE(a->isRemoved());
 }
 
@@ -241,7 +241,7 @@ TEST(ArrowTest, PausedInItsFirst350msItGetsGravityAtOnceOnResumeWithOneTick) {
   w.drive().advance(200);
   const int timers = w.engine().timers().count();
   a->onPauseFunc();
-  EXPECT_EQ(a->gravityTimer, 0u);
+  EXPECT_FALSE(a->gravityTimer);
   EXPECT_EQ(w.engine().timers().count(), timers - 1);
   w.drive().advance(1000);
   EXPECT_NEAR(a->body->angularVelocity(), 0, 1e-9);  // no tick while paused

@@ -176,7 +176,7 @@ TEST(KillerTest, SignalledKillersStartAtOnceAndOnlyThoseStillWaiting) {
   w.creatures().signalKillersToComeFast();
   w.drive().frames(1);
   EXPECT_TRUE(ks[1]->isVisible);
-  EXPECT_EQ(ks[1]->delayTimer, 0u);
+  EXPECT_FALSE(ks[1]->delayTimer);
   EXPECT_DOUBLE_EQ(ks[1]->delayTimerStartTime, startedAt);
   const int timers = w.engine().timers().count();
   w.creatures().signalKillersToComeFast();  // nobody waits now

@@ -51,7 +51,7 @@ TEST(LevelOneTest, LeftAloneTheFirstKillerCatchesTheFishAndTheOthersFollowOrNeve
   EXPECT_EQ(follower->body->type(), BodyType::Kinematic);
 
   const auto& third = killers[2];
-  EXPECT_EQ(third->delayTimer, 0u);
+  EXPECT_FALSE(third->delayTimer);
   EXPECT_FALSE(third->isVisible);
   EXPECT_FALSE(third->body);
   EXPECT_FALSE(third->isFrameHandlerAttached());

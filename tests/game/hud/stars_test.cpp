@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game/levels/database.h"
 #include "support/harness.h"
 #include "tests/game/levels/levels_test_support.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,9 @@ constexpr double kFrame = 1000.0 / 60;
 
 // What a creature looks like to the run: a moving picture with the run's
 // fields, in a layer and a registry.
-struct Critter : MovingImage, RunObject {
+struct Critter : FieldObject<MovingImage> {
   static std::shared_ptr<Critter> create() { return std::shared_ptr<Critter>(new Critter()); }
-  Critter() : MovingImage(nullptr) { setSize(20, 20); }
+  Critter() : FieldObject<MovingImage>(nullptr) { setSize(20, 20); }
 };
 
 struct EngineCounts {
@@ -66,7 +67,7 @@ class LevelRunTest : public ::testing::Test {
     std::weak_ptr<Critter> weak = c;
     c->delayTimer = engine().timers().performWithDelay(5000, [this, weak] {
       ++started;
-      if (auto b = weak.lock()) b->delayTimer = 0;
+      if (auto b = weak.lock()) b->delayTimer.clear();
     });
     table.push_back(c);
     return c;
@@ -181,8 +182,8 @@ TEST_F(LevelRunTest, GameOverIsScheduledOnceAndFiresAfterTwoSeconds) {
   EXPECT_TRUE(run().gameOverScheduled);
   EXPECT_EQ(run().levelEndTime(), decided);
   // Birds that have not started never will.
-  EXPECT_EQ(killer->delayTimer, 0u);
-  EXPECT_EQ(military->delayTimer, 0u);
+  EXPECT_FALSE(killer->delayTimer);
+  EXPECT_FALSE(military->delayTimer);
 
   drive.advance(700);
   // A second deciding event (another killer in the same blast): the other
@@ -199,7 +200,7 @@ TEST_F(LevelRunTest, GameOverIsScheduledOnceAndFiresAfterTwoSeconds) {
   EXPECT_EQ(run().gameOverScreenFired(), 1);
   ASSERT_TRUE(run().gameOverScreenFiredAt());
   EXPECT_NEAR(*run().gameOverScreenFiredAt() - decided, 2000, kFrame);
-  EXPECT_EQ(run().gameOverTimer(), 0u);  // the screen clears it
+  EXPECT_FALSE(run().gameOverTimer());  // the screen clears it
 
   drive.advance(10000);
   EXPECT_EQ(run().gameOverScreenFired(), 1);
@@ -229,7 +230,7 @@ TEST_F(LevelRunTest, APauseDuringTheDelayStretchesItByThePause) {
   run().openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
   drive.advance(700);
   run().pauseGameOverScreen();
-  EXPECT_NE(run().gameOverTimer(), 0u);  // still due
+  EXPECT_TRUE(run().gameOverTimer());  // still due
   EXPECT_NEAR(run().gameOverRemainingDelay(), 1300, kFrame);
   drive.advance(10000);
   EXPECT_EQ(run().gameOverScreenFired(), 0);
@@ -246,7 +247,7 @@ TEST_F(LevelRunTest, HoldingWithNoGameOverDueDoesNothing) {
   run().unpauseGameOverScreen();
   drive.advance(5000);
   EXPECT_EQ(run().gameOverScreenFired(), 0);
-  EXPECT_EQ(run().gameOverTimer(), 0u);
+  EXPECT_FALSE(run().gameOverTimer());
   // And after the screen came up, a pause and resume do not bring it back.
   run().openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
   drive.advance(2100);
@@ -297,12 +298,10 @@ TEST_F(LevelRunTest, ArrowsLeftAreWorthTwentyThousandEach) {
     }
     std::vector<Point> spareAt;
     for (const auto& a : arrows.children()) spareAt.push_back({a->x, a->y});
-    run().hooks.drawnArrowPosition = [&]() -> std::optional<Point> {
-      if (!c.bowDrawn) return std::nullopt;
-      return Point{120, 230};
-    };
+    const std::optional<Point> drawnArrow =
+        c.bowDrawn ? std::optional<Point>(Point{120, 230}) : std::nullopt;
     const int before = engine().display().stage()->numChildren();
-    run().awardRemainingArrowsBonus();
+    run().awardRemainingArrowsBonus(drawnArrow);
     EXPECT_EQ(game.score().getScore(), LevelRun::arrowScore * (c.spare + (c.bowDrawn ? 1 : 0)))
         << c.spare << " " << c.bowDrawn;
 
@@ -329,7 +328,7 @@ TEST_F(LevelRunTest, BonusNumbersAppearOneAfterAnother) {
     last->removeSelf();
   }
   const int before = engine().display().stage()->numChildren();
-  run().awardRemainingArrowsBonus();
+  run().awardRemainingArrowsBonus(std::nullopt);
   EXPECT_EQ(game.score().getScore(), 60000);
   auto stage = engine().display().stage()->children();
   std::vector<DisplayObjectPtr> numbers(stage.begin() + before, stage.end());
@@ -401,9 +400,9 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   for (const auto& c : all) {
     EXPECT_TRUE(c->isRemoved());
     EXPECT_FALSE(c->isFrameHandlerAttached());
-    EXPECT_EQ(c->delayTimer, 0u);
-    EXPECT_EQ(c->eggHatchingTimer, 0u);
-    EXPECT_EQ(c->gravityTimer, 0u);
+    EXPECT_FALSE(c->delayTimer);
+    EXPECT_FALSE(c->eggHatchingTimer);
+    EXPECT_FALSE(c->gravityTimer);
   }
   const auto registries = g.dumpState()["registries"];
   for (const auto& [name, size] : registries.items()) EXPECT_EQ(size, 0) << name;

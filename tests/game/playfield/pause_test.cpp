@@ -18,7 +18,7 @@ namespace {
 
 using playtest::FieldWorld;
 
-bool waiting(const Bird& b) { return b.delayTimer != 0; }
+bool waiting(const Bird& b) { return static_cast<bool>(b.delayTimer); }
 
 TEST(PauseTest, AWaitingBirdWaitsOnlyForWhatWasLeftOfItsDelay) {
   struct Case {

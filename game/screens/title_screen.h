@@ -8,12 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
-#include "game/playfield/level_run.h"
-#include "game/playfield/platform.h"
-#include "game/screens/controls.h"
+#include "engine/display/display_object.h"
+
+namespace vex {
+class Engine;
+}
 
 namespace vex::game {
+
+class Controls;
+class LevelRun;
+class Platform;
 
 struct TitleScreenHooks {
   /// The Android rate-us and more-games buttons, tagged "fromSplashScreen",
@@ -32,11 +37,13 @@ class TitleScreen {
   /// between the military and the killer birds and the HUD near the top.
   static const std::array<const char*, 23> kLayerOrder;
 
+  /// Holds every collaborator for its whole life.
   TitleScreen(Engine& engine, Platform& platform, LevelRun& run, Controls& controls);
 
   TitleScreenHooks hooks;
 
-  /// Draws the title screen. The caller has torn down what was on screen.
+  /// Draws the title screen, which stays until the next teardown. The caller
+  /// has torn down what was on screen.
   void showStaticSplashScreen();
 
  private:

@@ -1,10 +1,10 @@
 #pragma once
 // The automation dump's view of every object the level run has registered.
-#include <nlohmann/json.hpp>
-
-#include "game/playfield/level_run.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace vex::game {
+
+class LevelRun;
 
 /// One entry per registered object, registry by registry: its registry,
 /// `name`, `birdType` where it has one, x, y, rotation, the sequence playing,

@@ -1,6 +1,11 @@
-#include "game/playfield/title_screen.h"
+#include "game/screens/title_screen.h"
 
 #include <string_view>
+
+#include "engine/core/engine.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
+#include "game/screens/controls.h"
 
 namespace vex::game {
 

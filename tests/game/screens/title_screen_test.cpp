@@ -2,7 +2,7 @@
 // that can schedule a game-over, the Android-only buttons, and a picture of it
 // as the binary takes one (its mirrored background once brought the software
 // renderer down).
-#include "game/playfield/title_screen.h"
+#include "game/screens/title_screen.h"
 
 #include <gtest/gtest.h>
 

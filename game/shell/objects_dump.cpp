@@ -1,8 +1,13 @@
-#include "game/creatures/objects_dump.h"
+#include "game/shell/objects_dump.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/world.h"
 #include "game/bow/arrow.h"
 #include "game/creatures/bird.h"
 #include "game/creatures/fish.h"
+#include "game/playfield/arrow_bird_group.h"
+#include "game/playfield/level_run.h"
 
 namespace vex::game {
 
@@ -17,8 +22,10 @@ nlohmann::json dumpObjects(const LevelRun& run) {
       {"arrowsTable", &run.arrowsTable},
       {"arrowBirdGroupTable", &run.arrowBirdGroupTable}};
   for (const auto& [table, registry] : tables) {
-    for (const DisplayObjectPtr& o : *registry) {
-      if (!o) continue;
+    for (const RunObjectPtr& entry : *registry) {
+      if (!entry) continue;
+      const DisplayObject* o = &entry->displayObject();
+      const auto* g = dynamic_cast<const ArrowBirdGroup*>(o);
       nlohmann::json j;
       j["registry"] = table;
       j["name"] = o->name;
@@ -27,27 +34,27 @@ nlohmann::json dumpObjects(const LevelRun& run) {
       j["rotation"] = o->rotation;
       j["xScale"] = o->xScale;
       j["visible"] = o->isVisible;
-      if (auto* s = dynamic_cast<const Sprite*>(o.get())) {
+      if (auto* s = dynamic_cast<const Sprite*>(o)) {
         j["sequence"] = s->sequence();
         j["playing"] = s->isPlaying();
       }
-      if (auto* r = dynamic_cast<const RunObject*>(o.get())) {
-        j["dying"] = r->dying;
-        j["waiting"] = r->delayTimer != 0;
+      if (!g) {  // a falling group reports its members instead
+        j["dying"] = entry->dying;
+        j["waiting"] = static_cast<bool>(entry->delayTimer);
       }
-      if (auto* b = dynamic_cast<const Bird*>(o.get())) {
+      if (auto* b = dynamic_cast<const Bird*>(o)) {
         j["birdType"] = b->birdType;
         j["score"] = b->score;
         j["isWithFish"] = b->isWithFish;
         j["moving"] = b->isFrameHandlerAttached();
       }
-      if (auto* f = dynamic_cast<const Fish*>(o.get())) j["anim"] = f->anim;
-      if (auto* a = dynamic_cast<const Arrow*>(o.get())) {
+      if (auto* f = dynamic_cast<const Fish*>(o)) j["anim"] = f->anim;
+      if (auto* a = dynamic_cast<const Arrow*>(o)) {
         Point v = a->body ? a->body->linearVelocity() : Point{0, 0};
         j["velocity"] = {v.x, v.y};
         j["dontActOnCollisions"] = a->dontActOnCollisions;
       }
-      if (auto* g = dynamic_cast<const MovingGroup*>(o.get())) {
+      if (g) {
         j["moving"] = g->isFrameHandlerAttached();
         nlohmann::json members = nlohmann::json::array();
         for (const auto& m : g->children()) {

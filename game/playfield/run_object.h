@@ -1,0 +1,117 @@
+#pragma once
+// What the level run needs of every object it registers (fish, birds, eggs,
+// bombs, arrows, the falling arrow-and-bird groups): the hooks pause, resume
+// and teardown call, and the few fields they read. A kind overrides only what
+// it does differently from the common case.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/timers.h"
+#include "engine/display/display_object.h"
+#include "engine/display/sprite.h"
+#include "game/playfield/movement.h"
+
+namespace vex {
+class Engine;
+}
+
+namespace vex::game {
+
+class RunObject {
+ public:
+  virtual ~RunObject() = default;
+
+  /// The display object that is this run object.
+  virtual DisplayObject& displayObject() = 0;
+  virtual const DisplayObject& displayObject() const = 0;
+  /// Its own straight-line move; nullptr for objects that physics moves.
+  virtual Movable* movable() { return nullptr; }
+  /// The animation pause holds; nullptr when it has none.
+  virtual Sprite* animation() { return nullptr; }
+
+  /// The field pauses. By default an object waiting for its start keeps what
+  /// is left of its start delay, any other stops its animation; its move
+  /// stands still either way (the move's handler stays in its slot).
+  virtual void pauseInField(Engine& engine);
+  /// The field resumes after `pausedMs` of pause. By default the move is
+  /// shifted by the pause and goes on, a waiting object's start timer is armed
+  /// for what was left, and the animation plays unless staysStill().
+  virtual void resumeInField(Engine& engine, double pausedMs);
+  /// Teardown, when the run empties its registries: the move and the timers
+  /// the run holds on it stop for good and the object is removed.
+  virtual void tearDownInField(Engine& engine);
+  /// True when its animation must stay still through a resume.
+  virtual bool staysStill() const { return dying; }
+
+  /// A bird's pending start timer, present until the bird starts (empty when none).
+  TimerId delayTimer;
+  /// (Re)arms the start timer: after the given ms, or after
+  /// delayTimerRemainingDelay when none is given.
+  std::function<void(std::optional<double> delayMs)> delayTimerFunc;
+  double delayTimerStartTime = 0;
+  double delayTimerOrigDelay = 0;
+  double delayTimerRemainingDelay = 0;
+  /// An egg's hatching timer.
+  TimerId eggHatchingTimer;
+  /// An arrow's gravity tick.
+  TimerId gravityTimer;
+  /// A killed bird that is still falling.
+  bool dying = false;
+
+ protected:
+  /// The common steps the hooks above are made of, for kinds that combine
+  /// them differently: a waiting object's start timer held and armed again,
+  /// and its move stopped and shifted by the pause.
+  void holdStartTimer(Engine& engine);
+  void rearmStartTimer(Engine& engine);
+  void holdMove(Engine& engine);
+  void resumeMove(Engine& engine, double pausedMs);
+};
+
+using RunObjectPtr = std::shared_ptr<RunObject>;
+
+/// A registry: live objects of the run in the order they were added.
+using Registry = std::vector<RunObjectPtr>;
+
+/// An engine display type made a run object: `FieldObject<MovingSprite>`,
+/// `FieldObject<Image>`, ... Game kinds derive from these.
+template <class Base>
+class FieldObject : public Base, public RunObject {
+ public:
+  DisplayObject& displayObject() override { return *this; }
+  const DisplayObject& displayObject() const override { return *this; }
+  Movable* movable() override {
+    if constexpr (std::is_base_of_v<Movable, Base>)
+      return this;
+    else
+      return nullptr;
+  }
+  Sprite* animation() override {
+    if constexpr (std::is_base_of_v<Sprite, Base>)
+      return this;
+    else
+      return nullptr;
+  }
+
+ protected:
+  using Base::Base;
+};
+
+/// Takes `object` out of `table` (by identity); false when it was not there.
+bool removeFromTable(Registry& table, const RunObject* object);
+
+/// The members of `table` that are of type T, in order (a copy: safe to walk
+/// while the registry changes).
+template <class T>
+std::vector<std::shared_ptr<T>> membersOf(const Registry& table) {
+  std::vector<std::shared_ptr<T>> out;
+  out.reserve(table.size());
+  for (const auto& o : table)
+    if (auto t = std::dynamic_pointer_cast<T>(o)) out.push_back(std::move(t));
+  return out;
+}
+
+}  // namespace vex::game

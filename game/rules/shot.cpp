@@ -1,0 +1,109 @@
+// The road of a shot, in the order it is travelled:
+//
+//   touch      Bow::bowTouch: the finger lifts off the pulled bow
+//   launch     Arrows::createAndLaunchNewArrow: body, speed, gravity ticks
+//   contact    Arrows::arrowCollision: borders are its own; creatures come here
+//   kill       Shot::birdShot: the bird stops, falls with the arrow, screams
+//   score      Shot::birdShot: its points float up from where it was hit
+//   last killer, game over
+//              Shot::birdShot: the others go away and the game-over is due
+//              (LevelRun), which LevelEnd turns into the level's result.
+#include "game/rules/shot.h"
+
+#include "game/bow/arrows.h"
+#include "game/creatures/creatures.h"
+#include "game/hud/score.h"
+#include "game/playfield/arrow_bird_group.h"
+#include "game/playfield/level_run.h"
+#include "game/shell/sound.h"
+
+namespace vex::game {
+namespace {
+
+/// Which fixture of a killer's body is its tail (1-based, body first).
+constexpr int kTailFixture = 2;
+
+const char* screamOf(const Bird& bird) {
+  if (bird.birdType == "nonkiller_pregnant_baby") return "babyScream";
+  return bird.isKiller() ? "wildScream" : "wildLessScream";
+}
+
+}  // namespace
+
+Shot::Shot(Arrows& arrows, Creatures& creatures, Score& score, SoundModule& sound, LevelRun& run)
+    : arrows_(arrows), creatures_(creatures), score_(score), sound_(sound), run_(run) {}
+
+void Shot::arrowMet(const ArrowPtr& arrow, const CollisionEvent& ev) {
+  if (auto bird = std::dynamic_pointer_cast<Bird>(ev.other)) {
+    if (ev.otherElement == kTailFixture && !bird->tailDamaged)
+      creatures_.scareBird(*bird);
+    else
+      birdShot(arrow, bird);
+  } else if (auto egg = std::dynamic_pointer_cast<Egg>(ev.other)) {
+    eggShot(egg);
+  } else if (auto bomb = std::dynamic_pointer_cast<Bomb>(ev.other)) {
+    bombShot(arrow, *bomb);
+  }
+}
+
+void Shot::birdShot(const ArrowPtr& arrow, const BirdPtr& bird) {
+  // The bird stops dead and the arrow stops acting.
+  creatures_.stopShotBird(*bird);
+  arrow->onCollision = nullptr;
+
+  // They fall into the pond together: a lifeless copy of the bird above a
+  // copy of the arrow, in a group that turns about the bird.
+  BirdPtr copy = creatures_.drawDeadCopy(*bird);
+  ArrowPtr arrowCopy =
+      arrows_.drawArrow(arrow->x, arrow->y, arrow->xScale, arrow->yScale, arrow->rotation);
+  auto group = ArrowBirdGroup::create();
+  const double x = bird->x, y = bird->y;
+  group->x = x;
+  group->y = y;
+  group->insert(arrowCopy);
+  arrowCopy->x -= x;
+  arrowCopy->y -= y;
+  if (copy) {
+    group->insert(copy);
+    copy->x = 0;
+    copy->y = 0;
+    group->bird = copy;
+  }
+  if (run_.layers.dyingBirdsGroup) run_.layers.dyingBirdsGroup->insert(group);
+  run_.arrowBirdGroupTable.push_back(group);
+  group->name = "arrowBirdGroup";
+  creatures_.fallIntoPond(*group, x, y, copy ? copy->imageOrgRotation : bird->imageOrgRotation);
+
+  // Its scream, and its points floating up from where it was hit.
+  sound_.playSound(screamOf(*bird));
+  if (score_.updateObjectScore(*bird)) score_.displayMultiScoreAnim(bird->score, x, y, 10);
+  bird->score = 0;  // counted once
+
+  // The arrow is spent; the flock hears of the death.
+  arrows_.destroyArrow(arrow);
+  creatures_.birdKilled(*bird);
+
+  // The last killer down wins the level.
+  if (bird->isKiller() && run_.areAllKillersDead() && !run_.fishCaught) {
+    creatures_.sendOtherBirdsAway();
+    run_.openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
+  }
+  bird->removeSelf();
+}
+
+void Shot::eggShot(const EggPtr& egg) {
+  creatures_.breakEgg(egg);
+  if (score_.updateObjectScore(*egg)) {
+    double y = egg->y - 26;
+    ++eggAnimNumber_;
+    y += eggAnimNumber_ % 2 == 0 ? -10 : 10;
+    score_.displayMultiScoreAnim(egg->score, egg->x, y, 100);
+  }
+  egg->score = 0;  // counted once
+}
+
+void Shot::bombShot(const ArrowPtr& arrow, Bomb& bomb) {
+  if (creatures_.setOffBomb(bomb)) arrows_.knockBack(*arrow);
+}
+
+}  // namespace vex::game

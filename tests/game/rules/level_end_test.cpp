@@ -1,0 +1,99 @@
+// The end of a level on a booted game: the result LevelEnd hands on (cleared
+// or not, the score with the bonus, the time, the stars), a field that is gone
+// ending nothing, the game-over screen drawing a result without keeping it,
+// and the progress store keeping only what a clear earns.
+#include "game/rules/level_end.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/game/screens/screens_support.h"
+
+namespace vex::game {
+namespace {
+
+using screentest::ScreenGame;
+
+TEST(LevelEndTest, TheResultCarriesTheBonusTimeAndStarsOfAClearAndNoneOfALoss) {
+  struct Case {
+    bool won;
+    int arrowsUsed;
+    std::int64_t score;
+    int stars;
+  };
+  // Level 1 gives five arrows; each spare one is worth 20000.
+  for (const Case& c : {Case{true, 2, 60000, 2}, Case{true, 0, 100000, 3}, Case{false, 2, 0, 1}}) {
+    ScreenGame g;
+    g.play(1);
+    g.advance(3000);
+    g.useArrows(c.arrowsUsed);
+    g.run().fishCaught = !c.won;
+    g.run().openGameOverScreenWithDelayWrapper(0);  // sets the end time
+    const double taken = g.run().levelEndTime() - g.run().levelStartTime();
+
+    const std::optional<LevelResult> r = g.game->levelEnd().endLevel();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->level, 1);
+    EXPECT_EQ(r->cleared, c.won);
+    EXPECT_EQ(r->score, c.score) << c.arrowsUsed;
+    EXPECT_EQ(g.game->score().getScore(), c.score);
+    EXPECT_EQ(r->stars, c.stars);
+    EXPECT_EQ(r->oldHighScore, 0);
+    EXPECT_NEAR(r->seconds, c.won ? std::round(taken) / 1000 : 0, 1e-9);
+    EXPECT_EQ(g.run().getAvailableArrows(), 0) << "the bow is stopped";
+  }
+}
+
+TEST(LevelEndTest, NoFieldNoResultAndTheBowIsLeftAlone) {
+  ScreenGame g;
+  g.play(1);
+  g.run().removeAllObjects();
+  EXPECT_FALSE(g.game->levelEnd().endLevel());
+  EXPECT_EQ(g.run().getAvailableArrows(), 5);
+  EXPECT_EQ(g.game->score().getScore(), 0);
+}
+
+TEST(LevelEndTest, TheScreenDrawsTheResultItIsHandedAndWritesNoProgress) {
+  for (bool cleared : {true, false}) {
+    ScreenGame g;
+    g.play(1);
+    const auto before = g.db().progress().readAllRows();
+    LevelResult r{.level = 1, .cleared = cleared, .score = 123000, .seconds = 4.5, .stars = 3};
+    g.game->gameOver().show(r);
+    g.advance(1000);
+    EXPECT_EQ(g.game->gameOver().form(), cleared ? "cleared" : "tryAgain");
+    if (cleared) {
+      auto row = g.game->gameOver().starRow();
+      ASSERT_TRUE(row);
+      EXPECT_EQ(row->child(3)->name, Stars::kBrightStar) << "the stars of the result";
+    }
+    const auto after = g.db().progress().readAllRows();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i].highScore, before[i].highScore);
+      EXPECT_EQ(after[i].bestTime, before[i].bestTime);
+    }
+  }
+}
+
+TEST(LevelEndTest, TheStoreKeepsAClearAndIgnoresALoss) {
+  for (bool cleared : {true, false}) {
+    ScreenGame g;
+    g.db().setCurrentLevel(1);
+    g.db().recordResult({.level = 1, .cleared = cleared, .score = 70000, .seconds = 12.25});
+    const auto rows = g.db().progress().readAllRows();
+    if (cleared) {
+      ASSERT_EQ(rows.size(), 2u) << "level 2 unlocked";
+      EXPECT_EQ(rows[0].highScore, 70000);
+      EXPECT_DOUBLE_EQ(rows[0].bestTime, 12.25);
+    } else {
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_EQ(rows[0].highScore, 0);
+      EXPECT_FALSE(g.db().isLevelCleared(1));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vex::game

@@ -1,0 +1,131 @@
+// The level bot: its touches turn the bow as a player's finger would, the
+// forked tries of a shot agree with playing the whole line afresh, and its
+// command line refuses what it cannot use.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <numbers>
+
+#include "engine/backend/headless/headless.h"
+#include "engine/input/script.h"
+#include "game/shell/game.h"
+#include "support/harness.h"
+#include "tools/levelbot/options.h"
+#include "tools/levelbot/play.h"
+#include "tools/levelbot/shots.h"
+
+namespace vex::levelbot {
+namespace {
+
+/// The direction of the newest arrow in flight, in degrees, read from the
+/// state dump (arrows are registered in the order they were launched).
+std::optional<double> newestArrowDirection(const nlohmann::json& state) {
+  std::optional<double> direction;
+  for (const auto& o : state["objects"]) {
+    if (o["registry"] != "arrowsTable") continue;
+    double vx = o["velocity"][0].get<double>(), vy = o["velocity"][1].get<double>();
+    direction = std::atan2(vy, vx) * 180 / std::numbers::pi;
+  }
+  return direction;
+}
+
+TEST(LevelBotTouches, ArrowsLeaveAlongTheRotationsTheShotsAskFor) {
+  // Each line of shots is played in a fresh game from its script text, as the
+  // binary's --input would play it; every arrow is read just after release.
+  // A rotation the bow cannot take leaves it where the shot before left it.
+  struct Case {
+    const char* what;
+    std::vector<Shot> shots;
+    std::vector<double> expected;
+  } cases[] = {
+      {"no turn", {{1000, kStartRotation}}, {kStartRotation}},
+      {"steep, then nearly flat", {{1000, -140}, {2000, -3}}, {-140, -3}},
+      {"up, then back down", {{1000, -95.5}, {2000, -40.25}}, {-95.5, -40.25}},
+      {"beyond the limits", {{1000, -60}, {2000, -160}, {3000, 5}}, {-60, -60, -60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir docs;
+    game::Game g(test::testConfig(docs.path()), test::headlessPlatform());
+    g.boot();
+    ASSERT_TRUE(g.startLevel(1));
+    std::string err;
+    auto script = InputScript::parse(scriptFor(c.shots, 1), err);
+    ASSERT_TRUE(script) << err;
+    ScriptPlayer player(std::move(*script));
+    for (size_t i = 0; i < c.shots.size(); ++i) {
+      while (g.engine().now() < c.shots[i].releaseMs + 20)
+        runHeadlessFrames(g.engine(), 1, &player);
+      auto direction = newestArrowDirection(g.dumpState());
+      ASSERT_TRUE(direction) << "shot " << i + 1 << " launched nothing";
+      EXPECT_NEAR(*direction, c.expected[i], 0.01) << "shot " << i + 1;
+    }
+  }
+}
+
+TEST(LevelBotPlay, ForkedTriesAgreeWithPlayingTheWholeLineAfresh) {
+  // Level 1's first killer taken by a lob at 800 ms, then tries for a second
+  // shot: one that takes the next killer, misses, and a shot with the first
+  // as the only one (the same release as the lob but a different aim).
+  const std::vector<Shot> first = {{800, -114}};
+  const std::vector<Shot> tries = {{4800, -114}, {4800, -30}, {5400, -60}};
+  const double until = 7000;
+  LevelGame played(test::resourceDir(), 1, first);
+  played.runTo(4800 - kPullMs - 60);
+  std::vector<Outcome> forked = played.tryEach(tries, std::vector<double>(tries.size(), until));
+  ASSERT_EQ(forked.size(), tries.size());
+  int kills = 0;
+  for (size_t i = 0; i < tries.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::vector<Shot> line = first;
+    line.push_back(tries[i]);
+    Outcome afresh = playLevel(test::resourceDir(), 1, line, until);
+    EXPECT_EQ(forked[i].killersKilled, afresh.killersKilled);
+    EXPECT_EQ(forked[i].score, afresh.score);
+    EXPECT_EQ(forked[i].lost, afresh.lost);
+    EXPECT_EQ(forked[i].arrowsLeft, afresh.arrowsLeft);
+    kills = std::max(kills, afresh.killersKilled);
+  }
+  // The fixture must really tell hits from misses.
+  EXPECT_EQ(kills, 2);
+  EXPECT_LT(std::min({forked[0].killersKilled, forked[1].killersKilled, forked[2].killersKilled}),
+            2);
+}
+
+TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    const char* errorMentions;
+  } cases[] = {
+      {{"--levels", "1-3,7,2", "--time-step", "150", "--branches", "2", "--require-win"}, true, ""},
+      {{"--levels", "3-1"}, false, "--levels 3-1"},
+      {{"--levels", "0"}, false, "--levels 0"},
+      {{"--levels", "1,,2"}, false, "--levels 1,,2"},
+      {{"--time-step", "0"}, false, "--time-step 0"},
+      {{"--angle-step", "x"}, false, "--angle-step x"},
+      {{"--branches"}, false, "--branches needs a value"},
+      {{"--jobs", "1.5"}, false, "--jobs 1.5"},
+      {{"--frobnicate"}, false, "unknown option --frobnicate"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"vex_levelbot"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string error;
+    auto o = parseBotOptions(static_cast<int>(argv.size()), argv.data(), error);
+    SCOPED_TRACE(c.args.front());
+    EXPECT_EQ(o.has_value(), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.errorMentions), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(o->levels, (std::vector<int>{1, 2, 3, 7}));
+      EXPECT_EQ(o->search.timeStepMs, 150);
+      EXPECT_EQ(o->search.branches, 2);
+      EXPECT_TRUE(o->requireWin);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vex::levelbot

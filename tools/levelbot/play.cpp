@@ -1,0 +1,245 @@
+#include "tools/levelbot/play.h"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/backend/headless/headless.h"
+#include "engine/input/script.h"
+#include "game/shell/game.h"
+#include "tools/common/headless_game.h"
+
+namespace vex::levelbot {
+namespace fs = std::filesystem;
+namespace {
+
+/// Runs write their progress database; in memory that costs nothing, on a
+/// disk every run waits for its syncs. $TMPDIR wins when it is set.
+fs::path scratchBase() {
+  if (const char* env = std::getenv("TMPDIR"); env && *env) return env;
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
+/// A documents directory of its own for every run, so no progress, launch
+/// count or aim carries over from one run to the next.
+class ScratchDocs {
+ public:
+  ScratchDocs() {
+    std::string pattern = (scratchBase() / "vexwings-levelbot-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
+    path_ = pattern;
+  }
+  ~ScratchDocs() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  ScratchDocs(const ScratchDocs&) = delete;
+  ScratchDocs& operator=(const ScratchDocs&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+ScriptPlayer playerFor(const std::string& script) {
+  std::string err;
+  auto parsed = InputScript::parse(script, err);
+  if (!parsed) throw std::logic_error("the bot wrote a bad touch script: " + err);
+  return ScriptPlayer(std::move(*parsed));
+}
+
+/// How often a run that waits for an event looks at the state.
+constexpr double kLookEveryMs = 250;
+/// A tried shot is looked at this often from this long after its release on;
+/// once no arrow flies its effect is over, bar the deferred blast of a bomb.
+constexpr double kArrowLookEveryMs = 200;
+constexpr double kArrowFirstLookMs = 400;
+
+/// Beyond this box nothing can be reached by an arrow before it is gone.
+constexpr double kReachLeft = -100, kReachRight = 580, kReachTop = -150, kReachBottom = 330;
+
+/// What a forked copy sends back: plain numbers, written in one go.
+struct Report {
+  double timeMs;
+  int killersKilled;
+  long score;
+  int lost, cleared, over, arrowsLeft;
+};
+
+bool writeAll(int fd, const void* data, size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool readAll(int fd, void* data, size_t n) {
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    ssize_t r = ::read(fd, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<size_t>(r);
+  }
+  return true;
+}
+
+}  // namespace
+
+struct LevelGame::State {
+  ScratchDocs docs;
+  int level = 0;
+  std::vector<Shot> shots;
+  std::unique_ptr<game::Game> game;
+  std::unique_ptr<ScriptPlayer> player;
+  int killersAtStart = 0;
+};
+
+LevelGame::LevelGame(const fs::path& resDir, int level, std::vector<Shot> shots)
+    : s_(std::make_unique<State>()) {
+  s_->level = level;
+  s_->shots = std::move(shots);
+  s_->game = tools::headlessGame(s_->docs.path(), resDir);
+  s_->game->boot();
+  if (!s_->game->startLevel(level))
+    throw std::runtime_error("there is no level " + std::to_string(level));
+  s_->player = std::make_unique<ScriptPlayer>(playerFor(scriptFor(s_->shots, level)));
+  s_->killersAtStart = s_->game->dumpState()["registries"]["killerBirdsTable"].get<int>();
+}
+
+LevelGame::~LevelGame() = default;
+
+void LevelGame::runTo(double ms) {
+  Engine& e = s_->game->engine();
+  if (e.now() >= ms) return;
+  // Frames are 1000/60 ms; stop on the first frame at or after `ms`.
+  long n = static_cast<long>((ms - e.now()) * 60.0 / 1000.0) + 1;
+  runHeadlessFrames(e, n, s_->player.get());
+}
+
+Outcome LevelGame::read() const {
+  nlohmann::json s = s_->game->dumpState();
+  Outcome o;
+  o.timeMs = s["time"].get<double>();
+  o.killersAtStart = s_->killersAtStart;
+  o.killersKilled = s_->killersAtStart - s["registries"]["killerBirdsTable"].get<int>();
+  o.score = s["score"].get<long>();
+  o.lost = s["fishCaught"].get<bool>();
+  o.cleared = s["gameOverScheduled"].get<bool>() && !o.lost;
+  o.over = s.value("gameOverScreenFired", 0) > 0;
+  o.arrowsLeft = s["availableArrows"].get<int>();
+  return o;
+}
+
+bool LevelGame::targetInView() const {
+  nlohmann::json s = s_->game->dumpState();
+  for (const auto& o : s["objects"]) {
+    const std::string registry = o.value("registry", "");
+    if (registry == "fishTable" || registry == "arrowsTable" || registry == "arrowBirdGroupTable")
+      continue;
+    if (!o.value("visible", false) || o.value("dying", false)) continue;
+    double x = o.value("x", 0.0), y = o.value("y", 0.0);
+    if (x > kReachLeft && x < kReachRight && y > kReachTop && y < kReachBottom) return true;
+  }
+  return false;
+}
+
+Outcome LevelGame::runToEnd(double capMs) {
+  for (;;) {
+    runTo(std::min(capMs, s_->game->engine().now() + kLookEveryMs));
+    Outcome o = read();
+    if (o.over || o.timeMs >= capMs) return o;
+  }
+}
+
+double LevelGame::runToLoss(double capMs) {
+  for (;;) {
+    runTo(std::min(capMs, s_->game->engine().now() + kLookEveryMs));
+    Outcome o = read();
+    if (o.lost) return o.timeMs;
+    if (o.cleared || o.timeMs >= capMs) return capMs;
+  }
+}
+
+std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
+                                        const std::vector<double>& until) {
+  std::vector<Outcome> out;
+  out.reserve(next.size());
+  for (size_t i = 0; i < next.size(); ++i) {
+    std::vector<Shot> line = s_->shots;
+    line.push_back(next[i]);
+    // Only the new shot's touches: this game's own have been fed already.
+    auto touches = touchesFor(line);
+    std::string script;
+    for (size_t t = touches.size() - 3; t < touches.size(); ++t)
+      script += formatTouch(touches[t]) + "\n";
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+    if (pid == 0) {
+      // The copy: play the one shot, report, and leave without tearing
+      // anything down (the parent owns the scratch directory).
+      ::close(fds[0]);
+      s_->player = std::make_unique<ScriptPlayer>(playerFor(script));
+      double look = std::min(until[i], next[i].releaseMs + kArrowFirstLookMs);
+      for (;;) {
+        runTo(look);
+        if (look >= until[i] || s_->game->dumpState()["registries"]["arrowsTable"] == 0) break;
+        look = std::min(until[i], look + kArrowLookEveryMs);
+      }
+      Outcome o = read();
+      Report r{o.timeMs, o.killersKilled, o.score, o.lost, o.cleared, o.over, o.arrowsLeft};
+      bool ok = writeAll(fds[1], &r, sizeof r);
+      ::_exit(ok ? 0 : 1);
+    }
+    ::close(fds[1]);
+    Report r{};
+    bool got = readAll(fds[0], &r, sizeof r);
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      throw std::runtime_error("a forked copy of level " + std::to_string(s_->level) + " failed");
+    Outcome o;
+    o.timeMs = r.timeMs;
+    o.killersAtStart = s_->killersAtStart;
+    o.killersKilled = r.killersKilled;
+    o.score = r.score;
+    o.lost = r.lost != 0;
+    o.cleared = r.cleared != 0;
+    o.over = r.over != 0;
+    o.arrowsLeft = r.arrowsLeft;
+    out.push_back(o);
+  }
+  return out;
+}
+
+Outcome playLevel(const fs::path& resDir, int level, const std::vector<Shot>& shots,
+                  double untilMs) {
+  LevelGame g(resDir, level, shots);
+  g.runTo(untilMs);
+  return g.read();
+}
+
+fs::path defaultResourceDir() {
+  if (const char* env = std::getenv("VEX_RES_DIR"); env && *env) return env;
+  return VEX_DEFAULT_RES_DIR;
+}
+
+}  // namespace vex::levelbot

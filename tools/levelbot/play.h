@@ -1,0 +1,67 @@
+#pragma once
+// Runs of a level in a fresh in-process game, headless on the virtual clock,
+// with the touches of some shots fed the way --input feeds them. What the bot
+// learns of a run it reads from the game's state dump only, so it works
+// whatever kinds of birds a level holds.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/levelbot/shots.h"
+
+namespace vex::levelbot {
+
+struct Outcome {
+  double timeMs = 0;       ///< the game's clock when the run was read
+  int killersAtStart = 0;  ///< killers registered when the level began
+  int killersKilled = 0;
+  long score = 0;
+  bool lost = false;     ///< a killer caught the fish
+  bool cleared = false;  ///< every killer dead, the fish safe
+  bool over = false;     ///< the game-over screen has opened
+  int arrowsLeft = 0;
+};
+
+/// A level played from its start with a fixed list of shots.
+class LevelGame {
+ public:
+  /// Boots a fresh game in a scratch documents directory and starts `level`.
+  /// Throws std::runtime_error when there is no such level.
+  LevelGame(const std::filesystem::path& resDir, int level, std::vector<Shot> shots);
+  ~LevelGame();
+  LevelGame(const LevelGame&) = delete;
+  LevelGame& operator=(const LevelGame&) = delete;
+
+  /// Runs whole frames until the game's clock reaches `ms`.
+  void runTo(double ms);
+  Outcome read() const;
+  /// True when something a shot could take (a bird, egg or bomb that is shown
+  /// and not already falling dead) is in or near the play field.
+  bool targetInView() const;
+  /// Runs on until the game-over screen opens or the clock reaches `capMs`.
+  Outcome runToEnd(double capMs);
+  /// Runs on until the fish is caught, the level is cleared or the clock
+  /// reaches `capMs`; gives the time of the catch, or `capMs` if none.
+  double runToLoss(double capMs);
+
+  /// Tries each of `next` as the one shot after this game's own, from this
+  /// moment on, each in a copy of the game made by fork(), so nothing is
+  /// replayed. Each copy runs until `until` of its shot, or until its arrow
+  /// has been gone for a moment. Call it before the press of the earliest of
+  /// them is due.
+  std::vector<Outcome> tryEach(const std::vector<Shot>& next, const std::vector<double>& until);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+/// Plays `level` from its start with `shots` and reads it at `untilMs`.
+Outcome playLevel(const std::filesystem::path& resDir, int level, const std::vector<Shot>& shots,
+                  double untilMs);
+
+/// The built resources of the build tree, or $VEX_RES_DIR.
+std::filesystem::path defaultResourceDir();
+
+}  // namespace vex::levelbot

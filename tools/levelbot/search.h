@@ -1,0 +1,55 @@
+#pragma once
+// The search for a level's winning shots: shot by shot, with the earlier shots
+// fixed, it tries (release time, bow rotation) pairs, plays the level on from
+// the earlier shots for each, and ranks them by killers killed, then score,
+// then the earlier release, which leaves more time for the shots still to
+// come. The best few go on, best first: when a line cannot be finished the
+// next best takes its place (a depth-first search with a few branches a shot).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/levelbot/play.h"
+#include "tools/levelbot/shots.h"
+
+namespace vex::levelbot {
+
+struct SearchSettings {
+  double timeStepMs = 100;    ///< spacing of the release times tried
+  double angleStep = 3;       ///< spacing of the bow rotations tried, degrees
+  int branches = 3;           ///< next shots kept for each line, tried best first
+  double budgetSeconds = 60;  ///< wall-clock time for one level; the best so far is kept
+  /// After the first release that kills something, later releases are still
+  /// tried for this long, for shots that take more than one bird.
+  double lookAheadMs = 300;
+  /// How long after its release a shot is given to take effect.
+  double settleMs = 2000;
+  /// Nothing happens after this on the game's clock.
+  double horizonMs = 60000;
+};
+
+struct LevelResult {
+  int level = 0;
+  int arrows = 0;                       ///< arrows the level grants
+  int killers = 0;                      ///< killers registered at the start
+  bool won = false;                     ///< the level was cleared with its arrows
+  long bestScore = 0;                   ///< the score of the best line, arrows bonus included
+  int stars = 0;                        ///< the stars that score earns; 0 when not won
+  int star1 = 0, star2 = 0, star3 = 0;  ///< the level's thresholds
+  int killersKilled = 0;                ///< in the best line
+  std::vector<Shot> shots;              ///< the best line
+  long replays = 0;                     ///< games played in the search
+  double seconds = 0;                   ///< wall-clock time the search took
+  bool outOfTime = false;               ///< the budget ran out before the search ended
+  double clearedAtMs = 0;               ///< the game's clock when the game-over screen opened
+};
+
+/// Searches one level. Throws std::runtime_error for a level that does not exist.
+LevelResult searchLevel(const std::filesystem::path& resDir, int level,
+                        const SearchSettings& settings);
+
+/// The stars a cleared level's score earns against its thresholds: 3 at star3
+/// or more, 2 at star2 or more, else 1 (a cleared level never earns none).
+int starsFor(long score, int star2, int star3);
+
+}  // namespace vex::levelbot
