@@ -27,6 +27,8 @@ Game::~Game() {
   engine_->onAppEvent = nullptr;
   engine_->onLowMemory = nullptr;
   engine_->onButton = nullptr;
+  engine_->onAxis = nullptr;
+  bowKeys_.reset();
   title_.reset();
   pause_.reset();
   gameOver_.reset();
@@ -109,6 +111,7 @@ void Game::boot() {
       [this](const ArrowPtr& arrow, const CollisionEvent& ev) { shot_->arrowMet(arrow, ev); });
   shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *run_);
   bow_ = std::make_unique<Bow>(e, bowSheets_, *arrows_, *platform_, *run_);
+  bowKeys_ = std::make_unique<BowKeys>(e, *bow_, *run_);
   levelEnd_ = std::make_unique<LevelEnd>(*run_, *score_, *bow_, *database_, *stars_);
   run_->hooks.drawFish = [this](const LevelConfig& level) { creatures_->drawFish(level); };
   run_->hooks.drawBirds = [this](const LevelConfig& level) { creatures_->drawBirds(level); };
@@ -147,6 +150,7 @@ void Game::boot() {
   // The lifecycle handler (and the desktop's keys).
   e.onAppEvent = [this](AppEvent ev) { onAppEvent(ev); };
   e.onButton = [this](const ButtonEvent& ev) { onButton(ev); };
+  e.onAxis = [this](const AxisEvent& ev) { bowKeys_->onAxis(ev); };
 
   // The global rate-us button: made and hidden when the prompts land.
 
@@ -181,7 +185,11 @@ void Game::onButton(const ButtonEvent& ev) {
   // game-over screen is up.
   const bool settingsKey =
       ev.button == Button::Escape || ev.button == Button::PadBack || ev.button == Button::PadStart;
-  if (ev.down && settingsKey && controls_) controls_->settingsTouch();
+  if (settingsKey) {
+    if (ev.down && controls_) controls_->settingsTouch();
+    return;
+  }
+  bowKeys_->onButton(ev);
 }
 
 std::string Game::screen() const {
@@ -269,8 +277,7 @@ nlohmann::json Game::dumpState() const {
                  {"frameListeners", engine_->frameListeners().count()},
                  {"tweens", engine_->tweens().count()},
                  {"bodies", engine_->physics().bodyCount()},
-                 {"pixels",
-                  {engine_->metrics().pixelWidth, engine_->metrics().pixelHeight}}};
+                 {"pixels", {engine_->metrics().pixelWidth, engine_->metrics().pixelHeight}}};
   return s;
 }
 

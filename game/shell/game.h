@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "game/bow/arrows.h"
 #include "game/bow/bow.h"
+#include "game/bow/bow_keys.h"
 #include "game/creatures/creatures.h"
 #include "game/creatures/sheets.h"
 #include "game/hud/my_font.h"
@@ -114,6 +115,7 @@ class Game {
   std::unique_ptr<Arrows> arrows_;
   std::unique_ptr<Shot> shot_;
   std::unique_ptr<Bow> bow_;
+  std::unique_ptr<BowKeys> bowKeys_;
   std::unique_ptr<LevelEnd> levelEnd_;
   std::unique_ptr<Stars> stars_;
   std::unique_ptr<LevelSelect> levelSelect_;
