@@ -89,9 +89,7 @@ std::shared_ptr<const LevelConfig> Database::getLevelConfig(int levelNumber) con
 
 void Database::recordResult(const LevelResult& result) {
   if (!result.cleared) return;
-  setScoreInDatabase(result.score);
-  setTimeTakenInDatabase(result.seconds);
-  unlockNextLevel();
+  progress_.recordClear(result.score, result.seconds);
 }
 
 }  // namespace vex::game

@@ -371,6 +371,20 @@ std::optional<int> ProgressStore::unlockNextLevel() {
   return std::nullopt;
 }
 
+void ProgressStore::recordClear(std::int64_t score, double seconds) {
+  sqlite3* db = db_.get();
+  const bool inTransaction =
+      db && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (db && !inTransaction) warnSql(db, "start recording level " + std::to_string(currentLevel_));
+  setScoreInDatabase(score);
+  setTimeTakenInDatabase(seconds);
+  unlockNextLevel();
+  if (inTransaction && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    warnSql(db, "record level " + std::to_string(currentLevel_));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 std::optional<int> ProgressStore::getNextLevel() {
   const int c = currentLevel_;
   if (!isLevelCleared(c)) return c;

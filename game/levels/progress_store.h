@@ -63,6 +63,10 @@ class ProgressStore {
   /// If the current level is cleared: unlocks the next and returns it, or
   /// nullopt after the last level. Otherwise returns the current level.
   std::optional<int> unlockNextLevel();
+  /// A cleared current level's score, time and the unlock of the next level,
+  /// written as one transaction: a crash or kill part-way leaves either all
+  /// of it or none on disk, never a cleared level whose successor has no row.
+  void recordClear(std::int64_t score, double seconds);
   /// If the current level is cleared: makes the next one current (and
   /// unlocked) and returns it, or nullopt after the last level. Otherwise
   /// returns the current level and changes nothing.

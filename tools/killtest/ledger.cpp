@@ -72,15 +72,9 @@ std::optional<std::string> Ledger::onLine(const std::string& line) {
     inSave_ = false;
     stats.levelsSaved += 1;
     if (how == "won" && high <= 0) {
-      // TODO(won level not recorded): a kill between the game-over screen's
-      // score write and its unlock of the next level leaves that level without
-      // a row, though the levels screen shows it open (its predecessor is
-      // cleared). Won in the same run, it shows "Level cleared" and records
-      // nothing, and the level after it stays locked, until a restart unlocks
-      // the current level. Counted, not failed, until the result is written in
-      // one transaction; then return a failure here.
-      if (stats.unsavedWins++ == 0)
-        stats.firstUnsavedWin = "level " + std::to_string(level) + " won with no row to record";
+      // A cleared level's score and the unlock of the next are one
+      // transaction, so a level the player could open always has a row.
+      return "level " + std::to_string(level) + " was won with no row to record it";
     } else if (how == "won") {
       cleared_[level] = std::max(cleared_[level], high);
     }

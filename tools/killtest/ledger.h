@@ -20,8 +20,6 @@ struct KillStats {
   long hotJournals = 0;       ///< a journal was left beside levels.db
   long tempFilesLeft = 0;     ///< a value file's temporary was left
   long levelsSaved = 0;       ///< "saved" lines over all children
-  long unsavedWins = 0;       ///< won, shown cleared, and nothing recorded
-  std::string firstUnsavedWin;
 };
 
 class Ledger {

@@ -160,9 +160,6 @@ int main(int argc, char** argv) {
       "saved\n",
       s.kills, msSince(started) / 1000, static_cast<unsigned long long>(o.seed), s.duringBoot,
       s.duringLevelStart, s.duringSave, s.hotJournals, s.tempFilesLeft, s.levelsSaved);
-  if (s.unsavedWins > 0)
-    std::printf("killtest: %ld won levels recorded nothing (first: %s)\n", s.unsavedWins,
-                s.firstUnsavedWin.c_str());
   std::error_code ec;
   fs::remove_all(scratch, ec);
   if (failure) {
