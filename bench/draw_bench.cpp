@@ -1,5 +1,6 @@
 // What the engine's drawing costs over a plain SDL loop drawing the same
-// pictures, on the software renderer into a window-like surface (XRGB8888).
+// pictures, on the software renderer into a window-like surface (XRGB8888,
+// pictures uploaded as ARGB8888 as the window does).
 //
 // Two scenes, each frame drawn once by the engine and once by the raw loop,
 // interleaved frame by frame, over several rounds:
@@ -41,7 +42,8 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_RGB888;  // what an X11 window surface is
+constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_RGB888;     // what an X11 window surface is
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;  // what the window uploads into it
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -73,7 +75,9 @@ struct RawTextures {
     if (it != byId.end()) return it->second;
     Entry e;
     if (SDL_Surface* s = store->surface(id)) {
-      e.tex = SDL_CreateTextureFromSurface(renderer, s);
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, kPictureFormat, 0);
+      e.tex = SDL_CreateTextureFromSurface(renderer, argb ? argb : s);
+      if (argb) SDL_FreeSurface(argb);
       e.w = s->w;
       e.h = s->h;
       e.opaque = true;
@@ -257,7 +261,7 @@ Summary benchLevel(int level, int w, int h, int frames, int rounds) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTargetFormat);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-      vex::SdlRenderTarget target(r, *store);
+      vex::SdlRenderTarget target(r, *store, kPictureFormat);
       RawTextures raw;
       raw.renderer = r;
       raw.store = store.get();
@@ -362,7 +366,7 @@ Summary benchCrowd(int count, int w, int h, int frames, int rounds) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTargetFormat);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-      vex::SdlRenderTarget target(r, store);
+      vex::SdlRenderTarget target(r, store, kPictureFormat);
       RawTextures raw;
       raw.renderer = r;
       raw.store = &store;

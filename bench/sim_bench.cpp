@@ -115,31 +115,39 @@ int main(int argc, char** argv) {
   }
 
   std::printf("headless launch of one frame, median of %d, wall and CPU ms\n", launches);
-  std::vector<double> baseWall;
-  for (size_t gi = 0; gi < games.size(); ++gi) {
-    std::vector<double> wall, cpuMs;
-    for (int i = 0; i < launches; ++i) {
-      const std::string docs = vex::bench::makeTempDir("vexwings-launch-bench");
-      vex::bench::ChildOptions o;
-      o.argv = {games[gi], "--headless", "--frames", "1", "--docs", docs};
-      o.pinToCpu = cpu;
-      auto run = vex::bench::runChild(o);
-      std::error_code ec;
-      std::filesystem::remove_all(docs, ec);
-      if (!run.ok) {
-        std::fprintf(stderr, "sim_bench: %s failed: %s\n", games[gi].c_str(),
-                     run.errorTail.c_str());
-        break;
+  // A first launch makes the progress database; a returning player's opens it.
+  for (const bool first : {true, false}) {
+    double baseWall = 0;
+    for (size_t gi = 0; gi < games.size(); ++gi) {
+      std::vector<double> wall, cpuMs;
+      const std::string kept = vex::bench::makeTempDir("vexwings-launch-bench");
+      for (int i = 0; i <= launches; ++i) {
+        const std::string docs = first ? vex::bench::makeTempDir("vexwings-launch-bench") : kept;
+        vex::bench::ChildOptions o;
+        o.argv = {games[gi], "--headless", "--frames", "1", "--docs", docs};
+        o.pinToCpu = cpu;
+        auto run = vex::bench::runChild(o);
+        std::error_code ec;
+        if (first) std::filesystem::remove_all(docs, ec);
+        if (!run.ok) {
+          std::fprintf(stderr, "sim_bench: %s failed: %s\n", games[gi].c_str(),
+                       run.errorTail.c_str());
+          break;
+        }
+        if (i == 0 && !first) continue;  // that one made the database
+        wall.push_back(run.wallMs);
+        cpuMs.push_back(run.cpuMs);
       }
-      wall.push_back(run.wallMs);
-      cpuMs.push_back(run.cpuMs);
+      std::error_code ec;
+      std::filesystem::remove_all(kept, ec);
+      if (wall.empty()) continue;
+      const double w = median(wall);
+      if (gi == 0) baseWall = w;
+      std::printf("%-9s wall %7.1f ms  cpu %7.1f ms", first ? "first" : "returning", w,
+                  median(cpuMs));
+      if (gi > 0 && baseWall > 0) std::printf("  %.2fx the first build", w / baseWall);
+      std::printf("  %s\n", games[gi].c_str());
     }
-    if (wall.empty()) continue;
-    const double w = median(wall);
-    if (gi == 0) baseWall.push_back(w);
-    std::printf("wall %7.1f ms  cpu %7.1f ms", w, median(cpuMs));
-    if (gi > 0 && !baseWall.empty()) std::printf("  %.2fx the first", w / baseWall[0]);
-    std::printf("  %s\n", games[gi].c_str());
   }
   return 0;
 }

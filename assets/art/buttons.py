@@ -1,5 +1,6 @@
 """Buttons: round 64-point buttons whose white icons say what they do, the play button,
-level tiles, page arrows, group tiles, the tips bulb, the pointer, more-games and rate-us."""
+level tiles, page arrows, group tiles, the tips bulb, the pointer, more-games and rate-us,
+and the banner page's fish."""
 import math
 
 from . import kit
@@ -254,6 +255,15 @@ def _stars3(ctx, cx, cy):
         ink(ctx, kit.vgrad(cy - 8, cy + 8, [(0, P["gold_hi"]), (1, P["gold"])]), 2.0)
 
 
+def draw_ad_fish(ctx, w, h):
+    """The banner page's picture: the pond's fish, smiling, at 40 x 32."""
+    from .fish import draw_fish
+    ctx.save()
+    ctx.scale(w / 64.0, h / 50.0)
+    draw_fish(ctx, 64, 50, 0)
+    ctx.restore()
+
+
 DRAW = {
     "buttons_replay_new.png": draw_replay, "buttons_levels_new.png": draw_levels,
     "buttons_nextlevel_new.png": draw_next, "buttons_help_new.png": draw_help,
@@ -266,4 +276,5 @@ DRAW = {
     "my_tips_bulb1.png": draw_bulb, "pointer.png": draw_pointer,
     "more-games.png": wide_button("More Games", "btn_purple", _gamepad),
     "rate-us.png": wide_button("Rate Us", "btn_orange", _stars3),
+    "ad_fish.png": draw_ad_fish,
 }

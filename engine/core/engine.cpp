@@ -32,7 +32,7 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
   std::error_code ec;
   std::filesystem::create_directories(config_.documentsDir, ec);
   if (ec) logWarning("cannot make documents directory " + config_.documentsDir.string());
-  webPopup_ = platform.makeWebPopup(*display_, *urls_);
+  webPopup_ = platform.makeWebPopup(*display_, *urls_, frameListeners_);
   analytics_ = makeFileAnalytics(config_.documentsDir);
 }
 

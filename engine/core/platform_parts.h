@@ -13,6 +13,7 @@
 namespace vex {
 
 class Display;
+class FrameListeners;
 
 /// Every part must be set; the engine takes them over when it is made.
 struct PlatformParts {
@@ -24,9 +25,12 @@ struct PlatformParts {
   std::unique_ptr<Alerts> alerts;
   std::unique_ptr<UrlOpener> urls;
   std::unique_ptr<BannerAds> ads;
-  /// Makes the web popup once the engine has its display and URL opener; the
-  /// popup may keep both for as long as it lives (the engine outlives it).
-  std::function<std::unique_ptr<WebPopup>(Display& display, UrlOpener& urls)> makeWebPopup;
+  /// Makes the web popup once the engine has its display, URL opener and
+  /// per-frame listeners; the popup may keep all three for as long as it lives
+  /// (the engine outlives it).
+  std::function<std::unique_ptr<WebPopup>(Display& display, UrlOpener& urls,
+                                          FrameListeners& frames)>
+      makeWebPopup;
 };
 
 }  // namespace vex

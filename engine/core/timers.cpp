@@ -109,36 +109,58 @@ void Timers::fireDue() {
 
 FrameListeners::Id FrameListeners::add(std::function<void(double)> fn) {
   assert(fn && "frame listener without a function");
-  listeners_.push_back({nextId_, std::make_shared<std::function<void(double)>>(std::move(fn))});
+  (dispatching_ ? added_ : listeners_).push_back({nextId_, std::move(fn)});
   return nextId_++;
 }
 
+const FrameListeners::Entry* FrameListeners::find(const std::vector<Entry>& list, Id id) {
+  auto it = std::lower_bound(list.begin(), list.end(), id,
+                             [](const Entry& e, Id wanted) { return e.id < wanted; });
+  return it != list.end() && it->id == id && !it->removed ? &*it : nullptr;
+}
+
 bool FrameListeners::remove(Id id) {
-  auto it = std::find_if(listeners_.begin(), listeners_.end(),
-                         [id](const Entry& e) { return e.id == id; });
-  if (it == listeners_.end()) return false;
-  listeners_.erase(it);
+  if (Entry* e = find(added_, id)) {
+    added_.erase(added_.begin() + (e - added_.data()));
+    return true;
+  }
+  Entry* e = find(listeners_, id);
+  if (!e) return false;
+  if (dispatching_) {
+    e->removed = true;
+    ++dropped_;
+  } else {
+    listeners_.erase(listeners_.begin() + (e - listeners_.data()));
+  }
   return true;
 }
 
-bool FrameListeners::contains(Id id) const {
-  return std::any_of(listeners_.begin(), listeners_.end(),
-                     [id](const Entry& e) { return e.id == id; });
+bool FrameListeners::contains(Id id) const { return find(listeners_, id) || find(added_, id); }
+
+void FrameListeners::clear() {
+  added_.clear();
+  if (!dispatching_) {
+    listeners_.clear();
+    return;
+  }
+  for (Entry& e : listeners_) {
+    if (!e.removed) ++dropped_;
+    e.removed = true;
+  }
 }
 
 void FrameListeners::dispatch(double timeMs) {
-  const Id firstNew = nextId_;
-  std::vector<Id> ids;
-  ids.reserve(listeners_.size());
-  for (const auto& e : listeners_) ids.push_back(e.id);
-  for (Id id : ids) {
-    if (id >= firstNew) continue;
-    auto it = std::find_if(listeners_.begin(), listeners_.end(),
-                           [id](const Entry& e) { return e.id == id; });
-    if (it == listeners_.end()) continue;
-    auto fn = it->fn;  // it may remove itself
-    (*fn)(timeMs);
+  assert(!dispatching_ && "frame listeners dispatched from a frame listener");
+  dispatching_ = true;
+  for (size_t i = 0, n = listeners_.size(); i < n; ++i) {
+    Entry& e = listeners_[i];
+    if (!e.removed) e.fn(timeMs);
   }
+  dispatching_ = false;
+  if (dropped_ > 0) std::erase_if(listeners_, [](const Entry& e) { return e.removed; });
+  dropped_ = 0;
+  for (Entry& e : added_) listeners_.push_back(std::move(e));
+  added_.clear();
 }
 
 }  // namespace vex

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -84,16 +85,26 @@ class FrameListeners {
   bool remove(Id id);
   bool contains(Id id) const;
   void dispatch(double timeMs);
-  int count() const { return static_cast<int>(listeners_.size()); }
-  void clear() { listeners_.clear(); }
+  int count() const { return static_cast<int>(listeners_.size() + added_.size()) - dropped_; }
+  void clear();
 
  private:
+  // Kept in id order, which is attach order. During a pass nothing moves:
+  // new listeners wait in added_ and removed ones are only marked (one may be
+  // running its own removal), so a pass is one walk without lookups or copies.
   struct Entry {
     Id id = 0;
-    // Shared so a pass can hold a listener that removes itself without copying it.
-    std::shared_ptr<std::function<void(double)>> fn;
+    std::function<void(double)> fn;
+    bool removed = false;
   };
+  static const Entry* find(const std::vector<Entry>& list, Id id);
+  static Entry* find(std::vector<Entry>& list, Id id) {
+    return const_cast<Entry*>(find(std::as_const(list), id));
+  }
   std::vector<Entry> listeners_;
+  std::vector<Entry> added_;
+  int dropped_ = 0;  // marked removed during the current pass
+  bool dispatching_ = false;
   Id nextId_ = 1;
 };
 

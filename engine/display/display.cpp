@@ -130,24 +130,29 @@ std::shared_ptr<Sprite> Display::newSprite(const std::shared_ptr<Group>& parent,
 void Display::addSprite(const std::shared_ptr<Group>& parent,
                         const std::shared_ptr<Sprite>& sprite) {
   place(parent, sprite);
-  for (const auto& w : sprites_)
-    if (w.lock() == sprite) return;  // already animated
-  sprites_.push_back(sprite);
+  if (sprite->animated_) return;
+  sprite->animated_ = true;
+  sprites_.push_back({sprite, sprite.get()});
 }
 
 void Display::advanceSprites(double dtMs) {
-  std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) {
-    auto s = w.lock();
-    return !s || s->isRemoved();
-  });
-  for (const auto& w : std::vector<std::weak_ptr<Sprite>>(sprites_))
-    if (auto s = w.lock()) s->advance(dtMs);
+  // One walk: gone and removed sprites drop out as the others advance.
+  // advance() calls nothing back, so the list cannot change under us, and a
+  // sprite whose owner still lives is safe to reach through the plain pointer.
+  size_t kept = 0;
+  for (size_t i = 0; i < sprites_.size(); ++i) {
+    AnimatedSprite& a = sprites_[i];
+    if (a.owner.expired() || a.sprite->isRemoved()) continue;
+    a.sprite->advance(dtMs);
+    if (kept != i) sprites_[kept] = std::move(a);
+    ++kept;
+  }
+  sprites_.resize(kept);
 }
 
 int Display::liveSprites() const {
-  return static_cast<int>(std::count_if(sprites_.begin(), sprites_.end(), [](const auto& w) {
-    auto s = w.lock();
-    return s && !s->isRemoved();
+  return static_cast<int>(std::count_if(sprites_.begin(), sprites_.end(), [](const auto& a) {
+    return !a.owner.expired() && !a.sprite->isRemoved();
   }));
 }
 

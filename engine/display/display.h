@@ -87,7 +87,11 @@ class Display {
   TextureLoader& loader_;
   ScreenMetrics metrics_;
   std::shared_ptr<Group> stage_;
-  std::vector<std::weak_ptr<Sprite>> sprites_;
+  struct AnimatedSprite {
+    std::weak_ptr<Sprite> owner;  ///< tells whether the sprite still exists
+    Sprite* sprite = nullptr;     ///< the same sprite, valid while owner has not expired
+  };
+  std::vector<AnimatedSprite> sprites_;
 };
 
 }  // namespace vex

@@ -15,7 +15,7 @@ Affine DisplayObject::localTransform() const {
 
 Affine DisplayObject::contentTransform() const {
   Affine t = localTransform();
-  for (auto p = parent(); p; p = p->parent()) t = p->localTransform() * t;
+  for (const Group* p = parentGroup_; p; p = p->parentGroup_) t = p->localTransform() * t;
   return t;
 }
 
@@ -50,7 +50,7 @@ Rect DisplayObject::contentBounds() const {
 
 bool DisplayObject::hitTest(Point content) const {
   if (removed_ || !isVisible || alpha <= 0) return false;
-  for (auto p = parent(); p; p = p->parent())
+  for (const Group* p = parentGroup_; p; p = p->parentGroup_)
     if (!p->isVisible || p->alpha <= 0) return false;
   Point local = contentToLocal(content);
   if (std::isnan(local.x)) return false;
@@ -68,6 +68,11 @@ void DisplayObject::draw(RenderTarget& target, const Affine& parentToContent,
 
 void DisplayObject::drawSelf(RenderTarget&, const Affine&, double) const {}
 
+void DisplayObject::setParent(const std::shared_ptr<Group>& p) {
+  parent_ = p;
+  parentGroup_ = p.get();
+}
+
 void DisplayObject::removeSelf() {
   if (removed_) return;
   if (auto p = parent()) p->detach(this);
@@ -76,7 +81,7 @@ void DisplayObject::removeSelf() {
 
 void DisplayObject::markRemoved() {
   removed_ = true;
-  parent_.reset();
+  setParent(nullptr);
   body.reset();
   onTouch = nullptr;
   onCollision = nullptr;
@@ -84,6 +89,11 @@ void DisplayObject::markRemoved() {
 }
 
 // --- Group -------------------------------------------------------------------
+
+Group::~Group() {
+  // Members that others still hold must not point at a group that is gone.
+  for (auto& c : children_) c->setParent(nullptr);
+}
 
 Affine Group::localTransform() const {
   Affine t = DisplayObject::localTransform();
@@ -102,14 +112,14 @@ void Group::insertAt(int index, const DisplayObjectPtr& child) {
   if (auto old = child->parent()) old->detach(child.get());
   index = std::clamp(index, 1, numChildren() + 1);
   children_.insert(children_.begin() + (index - 1), keep);
-  keep->parent_ = std::static_pointer_cast<Group>(shared_from_this());
+  keep->setParent(std::static_pointer_cast<Group>(shared_from_this()));
 }
 
 void Group::detach(const DisplayObject* child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [child](const DisplayObjectPtr& c) { return c.get() == child; });
   if (it == children_.end()) return;
-  (*it)->parent_.reset();
+  (*it)->setParent(nullptr);
   children_.erase(it);
 }
 
@@ -130,7 +140,7 @@ void Group::onRemoved() {
   std::vector<DisplayObjectPtr> members;
   members.swap(children_);
   for (auto& m : members) {
-    m->parent_.reset();
+    m->setParent(nullptr);
     m->markRemoved();
   }
 }

@@ -57,6 +57,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   }
 
   std::shared_ptr<Group> parent() const { return parent_.lock(); }
+  /// The same group without taking a share in it, for walks up the tree;
+  /// valid while this object is its member.
+  const Group* parentGroup() const { return parentGroup_; }
   bool isRemoved() const { return removed_; }
   /// Detaches this object (and every member, for a group), drops bodies and
   /// handlers. Safe to call twice.
@@ -109,7 +112,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  private:
   friend class Group;
   void markRemoved();
+  void setParent(const std::shared_ptr<Group>& p);
   std::weak_ptr<Group> parent_;
+  Group* parentGroup_ = nullptr;  // parent_ as a plain pointer, cleared with it
   bool removed_ = false;
 };
 
@@ -145,6 +150,9 @@ class Group : public DisplayObject {
   Rect contentBounds() const override;
   bool hitTest(Point content) const override;
   void draw(RenderTarget& target, const Affine& parentToContent, double parentAlpha) const override;
+
+ public:
+  ~Group() override;
 
  protected:
   Group() { anchorX = anchorY = 0; }

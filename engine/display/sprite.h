@@ -67,12 +67,14 @@ class Sprite : public DisplayObject {
   void drawSelf(RenderTarget& target, const Affine& toContent, double alpha) const override;
 
  private:
+  friend class Display;
   static const std::string kNone;
   std::shared_ptr<const SpriteSet> set_;
   const Sequence* sequence_ = nullptr;
   double elapsed_ = 0;
   int frameInSequence_ = 0;
   bool playing_ = false;
+  bool animated_ = false;  ///< a Display advances it each frame
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -28,7 +28,7 @@ struct ContentPose {
 
 ContentPose contentPose(const DisplayObject& o) {
   ContentPose pose;
-  if (auto p = o.parent()) pose.parent = p->contentTransform();
+  if (const Group* p = o.parentGroup()) pose.parent = p->contentTransform();
   const Affine& t = pose.parent;
   pose.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
   if (pose.identity) {
@@ -117,6 +117,10 @@ struct Body::Impl {
   std::weak_ptr<PhysicsWorld::Impl> world;
   b2Body* b2 = nullptr;  // null when dead
   std::weak_ptr<DisplayObject> object;
+  // The same object, for the per-step walks: valid while `object` has not
+  // expired, so they need not take a share in every object every step.
+  DisplayObject* objectPtr = nullptr;
+  DisplayObject* liveObject() const { return object.expired() ? nullptr : objectPtr; }
   uint64_t serial = 0;
   double scale = 30;
   int fixtureCount = 0;
@@ -151,7 +155,7 @@ void PhysicsWorld::Impl::queue(ContactPhase phase, b2Contact* contact) {
 
 void PhysicsWorld::Impl::syncFromObjects() {
   for (Body::Impl* b : bodies) {
-    auto o = b->object.lock();
+    DisplayObject* o = b->liveObject();
     if (!o) continue;
     const ContentPose pose = contentPose(*o);
     if (pose.x == b->syncedX && pose.y == b->syncedY && pose.rotation == b->syncedRotation)
@@ -168,7 +172,7 @@ void PhysicsWorld::Impl::syncFromObjects() {
 void PhysicsWorld::Impl::writeBackToObjects() {
   for (Body::Impl* b : bodies) {
     if (b->b2->GetType() == b2_staticBody) continue;
-    auto o = b->object.lock();
+    DisplayObject* o = b->liveObject();
     if (!o || o->isRemoved()) continue;
     // Only what the step changed is written, so an object at rest keeps its
     // exact coordinates instead of picking up float rounding.
@@ -241,7 +245,7 @@ void PhysicsWorld::Impl::destroyBody(Body::Impl& body) {
 void PhysicsWorld::Impl::destroyOrphans() {
   std::vector<Body::Impl*> orphans;
   for (Body::Impl* b : bodies) {
-    auto o = b->object.lock();
+    const DisplayObject* o = b->liveObject();
     if (!o || o->isRemoved() || !o->body || o->body->impl_.get() != b) orphans.push_back(b);
   }
   for (Body::Impl* b : orphans) destroyBody(*b);
@@ -469,6 +473,7 @@ std::shared_ptr<Body> PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>
   }
 
   impl->object = object;
+  impl->objectPtr = object.get();
   impl->recordSync(*object);
   w.bodies.push_back(impl.get());
   auto body = std::shared_ptr<Body>(new Body(std::move(impl)));
@@ -506,3 +511,16 @@ int PhysicsWorld::bodyCount() const {
 }
 
 }  // namespace vex
+
+// --- Box2D's step profile -------------------------------------------------------
+//
+// b2World::Step times each of its phases, and every island's, with b2Timer
+// for its b2Profile, which nothing here reads; on scenes as small as ours the
+// clock reads came to a third of the step. Box2D 2.4 has no switch for them,
+// so the program brings its own b2Timer that reads no clock: the shared
+// library calls b2Timer through its symbol table, and a program's own
+// definition of a symbol comes first there. b2World::GetProfile() and Box2D's
+// time-of-impact timings read zero; nothing that moves a body changes.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }

@@ -13,7 +13,8 @@ void RecordingBannerAds::init(const std::string& network, const std::string& app
   appId_ = appId;
   onError_ = std::move(onError);
   initialised_ = !network.empty() && !appId.empty();
-  debug("init network \"" + network + "\" app \"" + appId + "\"" +
+  // The application id is the network's account key: never written in full.
+  debug("init network \"" + network + "\" app \"" + maskedKey(appId) + "\"" +
         (initialised_ ? "" : " (incomplete, unusable)"));
 }
 

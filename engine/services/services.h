@@ -11,6 +11,8 @@
 
 namespace vex {
 
+class DisplayObject;
+
 /// What the game may ask about the device it runs on.
 struct DeviceProfile {
   std::string id;            ///< "desktop", "android", "iphone", "ipad"
@@ -78,6 +80,10 @@ class WebPopup {
   virtual void show(const std::string& localPage, const Rect& area, UrlListener listener) = 0;
   virtual void hide() = 0;
   virtual bool isShowing() const = 0;
+  /// How the popup writes a page's text: the game hands in its own lettering.
+  /// A popup that draws nothing keeps no drawer.
+  using TextDrawer = std::function<std::shared_ptr<DisplayObject>(const std::string& text)>;
+  virtual void setTextDrawer(TextDrawer) {}
 };
 
 /// Banner ads from an ad network.

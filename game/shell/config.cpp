@@ -14,6 +14,16 @@ GameSettings defaultGameSettings() {
   s.analyticsKeyPaid = "PD9R3GW7YM2KV5TJ8SXC";
   s.itunesID = "684213957";
   s.androidBunbleID = "com.vexwings.bowandarrow";
+  s.serverAddress = "http://www.vexwings.example";
+  s.inneractiveAppIdAndroid = "Trelvik_Vexwings_Android_Android";
+  s.inneractiveAppIdIOS = "Trelvik_Trelvik_Vexwings_iOS_iPhone";
+  s.leadboltAppWallAddress = "https://ad.leadbolt.net/show_app_wall?section_id=";
+  s.leadboltAppWallSection = "582931746";
+  s.androidStorePage = "https://play.google.com/store/apps/details?id=";
+  s.iosReviewsPage =
+      "https://itunes.apple.com/WebObjects/MZStore.woa/wa/"
+      "viewContentsUserReviews?type=Purple+Software&id=";
+  s.fullVersionPage = "https://itunes.com/apps/vexwings";
   return s;
 }
 

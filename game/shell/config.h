@@ -26,6 +26,23 @@ struct GameSettings {
   std::string itunesID;
   /// The Android package, reverse-domain form.
   std::string androidBunbleID;
+
+  /// The game's web server: ad settings, version codes and the news text. The
+  /// built-in address is the game's own host; a settings file or --server
+  /// replaces it (server_address.h).
+  std::string serverAddress;
+  /// The Inneractive banner's application identifiers. Never logged in full.
+  std::string inneractiveAppIdAndroid;
+  std::string inneractiveAppIdIOS;
+  /// The LeadBolt app wall: its page address, to which the 9-digit section
+  /// identifier is appended. The section is never logged in full.
+  std::string leadboltAppWallAddress;
+  std::string leadboltAppWallSection;
+  /// Store pages: Android's details page (the package is appended), the App
+  /// Store's reviews (itunesID is appended), and the full edition's page.
+  std::string androidStorePage;
+  std::string iosReviewsPage;
+  std::string fullVersionPage;
 };
 
 /// The settings this build ships with.

@@ -29,6 +29,12 @@ Game::~Game() {
   engine_->onButton = nullptr;
   engine_->onAxis = nullptr;
   bowKeys_.reset();
+  engine_->webPopup().setTextDrawer(nullptr);
+  notices_.reset();
+  rating_.reset();
+  adsModule_.reset();
+  moreGames_.reset();
+  server_.reset();
   title_.reset();
   pause_.reset();
   gameOver_.reset();
@@ -82,7 +88,14 @@ void Game::boot() {
   score_ = std::make_unique<Score>(e, *myFontCode_);
   platform_ =
       std::make_unique<Platform>(e, score_->getBleedingSpaceX(), score_->getBleedingSpaceY());
-  // help, moreGames, adsModule: wired when they land.
+  // help: wired when it lands. The web popup writes its page's text in our font.
+  e.webPopup().setTextDrawer(
+      [this](const std::string& text) -> DisplayObjectPtr { return myFontCode_->printText(text); });
+  server_ = std::make_unique<GameServer>(e.http(), settings_.serverAddress);
+  moreGames_ = std::make_unique<MoreGames>(e, *myFontCode_, settings_, score_->getBleedingSpaceX(),
+                                           score_->getBleedingSpaceY());
+  adsModule_ = std::make_unique<AdsModule>(e, app_, *server_, settings_);
+  adsModule_->load(launches);
   run_ = std::make_unique<LevelRun>(e, *database_, *score_, *platform_);
   run_->isPhysicsPaused = false;
   run_->hooks.reclaimMemory = [this] { reclaimMemory(); };
@@ -152,20 +165,69 @@ void Game::boot() {
   e.onButton = [this](const ButtonEvent& ev) { onButton(ev); };
   e.onAxis = [this](const AxisEvent& ev) { bowKeys_->onAxis(ev); };
 
-  // The global rate-us button: made and hidden when the prompts land.
+  // The global rate-us button, made and hidden; with it the prompts and the
+  // promotion buttons of the screens.
+  rating_ = std::make_unique<Rating>(
+      e, app_, settings_, [this] { return database_->getTotalLevels(); },
+      score_->getBleedingSpaceX(), score_->getBleedingSpaceY());
+  rating_->drawGlobalRateUsButton();
+  rating_->hideGlobalRateUsButton();
+  notices_ = std::make_unique<Notices>(e, *myFontCode_, *server_, *moreGames_, settings_);
+  wirePromotion();
 
   // The progress store, then the title screen.
   database_->initDb();
   showStaticSplashScreen();
 
-  // Who is playing. The more-games question, update check and news
-  // request of a returning player are wired when the prompts land.
+  // Who is playing; a returning player hears what is new.
   if (launches > 1) {
     app_.analyticsLogEvent("UsersRepeat");
     app_.analyticsLogEvent("UsersRepeat_" + std::to_string(launches));
+    if (e.device().platformName == "Android" || settings_.gameType == Edition::Lite)
+      notices_->showMoregamesPopup();
+    notices_->checkForUpdate();
+    notices_->showPushText();
   } else {
     app_.analyticsLogEvent("UsersNew");
   }
+}
+
+void Game::wirePromotion() {
+  // The title screen's Android buttons.
+  title_->hooks.rateUsButton = [this](const std::shared_ptr<Group>& layer, double x, double y,
+                                      const std::string& tag) {
+    rating_->drawRateUsButton(layer, x, y, tag);
+  };
+  title_->hooks.moreGamesButton = [this](const std::shared_ptr<Group>& layer, double x, double y,
+                                         const std::string& tag) {
+    moreGames_->drawMoreGamesButton(layer, x, y, tag);
+  };
+  // The global buttons at each moment of the table, and the prompts.
+  auto hideBoth = [this] {
+    moreGames_->hideGlobalMoreGamesButton();
+    rating_->hideGlobalRateUsButton();
+  };
+  auto showMoreGames = [this](const std::string& tag, double delayMs) {
+    moreGames_->showGlobalMoreGamesButton(tag, delayMs);
+  };
+  auto showRateUs = [this](const std::string& tag, double delayMs) {
+    rating_->showGlobalRateUsButton(tag, delayMs);
+  };
+  run_->hooks.hideGlobalButtons = hideBoth;
+  run_->hooks.showGlobalMoreGames = showMoreGames;
+  run_->hooks.showGlobalRateUs = showRateUs;
+  controls_->hooks.showGlobalMoreGames = showMoreGames;
+  controls_->hooks.showGlobalRateUs = showRateUs;
+  controls_->hooks.hideGlobalMoreGames = [this] { moreGames_->hideGlobalMoreGamesButton(); };
+  controls_->hooks.hideGlobalRateUs = [this] { rating_->hideGlobalRateUsButton(); };
+  controls_->hooks.showUpsellAlert = [this] { notices_->showUpsellAlert(); };
+  levelSelect_->hooks.showGlobalButtons = [showMoreGames, showRateUs](const std::string& tag,
+                                                                      double delayMs) {
+    showMoreGames(tag, delayMs);
+    showRateUs(tag, delayMs);
+  };
+  levelSelect_->hooks.hideGlobalButtons = hideBoth;
+  gameOver_->hooks.incrementRatingCounter = [this] { rating_->incrementRatingCounter(); };
 }
 
 void Game::showStaticSplashScreen() { title_->showStaticSplashScreen(); }

@@ -25,6 +25,11 @@
 #include "game/playfield/level_run.h"
 #include "game/playfield/pause.h"
 #include "game/playfield/platform.h"
+#include "game/promotion/ads_module.h"
+#include "game/promotion/game_server.h"
+#include "game/promotion/more_games.h"
+#include "game/promotion/notices.h"
+#include "game/promotion/rating.h"
 #include "game/rules/level_end.h"
 #include "game/rules/shot.h"
 #include "game/screens/controls.h"
@@ -81,6 +86,11 @@ class Game {
   GameOverScreen& gameOver() { return *gameOver_; }
   TitleScreen& title() { return *title_; }
   Pause& pause() { return *pause_; }
+  GameServer& server() { return *server_; }
+  MoreGames& moreGames() { return *moreGames_; }
+  AdsModule& adsModule() { return *adsModule_; }
+  Rating& rating() { return *rating_; }
+  Notices& notices() { return *notices_; }
 
   /// The screen on show: "title", "level", "settings", "gameover", "groups",
   /// "levels", or "none" before start-up; read from what is on the stage.
@@ -96,6 +106,8 @@ class Game {
   void reclaimMemory();
   void showStaticSplashScreen();
   void onButton(const ButtonEvent& event);
+  /// Hands the promotion modules to the screens that show their buttons.
+  void wirePromotion();
   /// The game-over timer fired: the level ends, its result is drawn and kept.
   void onGameOverDue();
 
@@ -123,6 +135,11 @@ class Game {
   std::unique_ptr<GameOverScreen> gameOver_;
   std::unique_ptr<TitleScreen> title_;
   std::unique_ptr<Pause> pause_;
+  std::unique_ptr<GameServer> server_;
+  std::unique_ptr<MoreGames> moreGames_;
+  std::unique_ptr<AdsModule> adsModule_;
+  std::unique_ptr<Rating> rating_;
+  std::unique_ptr<Notices> notices_;
 };
 
 }  // namespace vex::game

@@ -16,10 +16,12 @@
 #include "engine/input/script.h"
 #include "engine/input/script_recorder.h"
 #include "engine/io/files.h"
+#include "engine/services/drawn_web_popup.h"
 #include "game/levels/level_data.h"
 #include "game/shell/frame_stats.h"
 #include "game/shell/game.h"
 #include "game/shell/resource_dir.h"
+#include "game/shell/server_address.h"
 
 namespace vex::game {
 namespace {
@@ -110,8 +112,19 @@ int runApp(const Options& o) {
     cfg.pixelHeight = o.windowHeight;
   }
 
-  Game game(cfg, o.headless ? makeHeadlessPlatform(cfg.resourceDir, pictures)
-                            : makeDesktopPlatform(cfg.resourceDir, pictures));
+  GameSettings settings = defaultGameSettings();
+  settings.serverAddress = serverAddressFor(o.server, cfg.documentsDir, settings.serverAddress);
+
+  PlatformParts platform = o.headless ? makeHeadlessPlatform(cfg.resourceDir, pictures)
+                                      : makeDesktopPlatform(cfg.resourceDir, pictures);
+  // A headless run shows what a player would see, the ad strip's page included.
+  if (o.headless) {
+    platform.makeWebPopup = [res = cfg.resourceDir.string()](Display& display, UrlOpener& urls,
+                                                             FrameListeners& frames) {
+      return makeDrawnWebPopup(display, urls, frames, res);
+    };
+  }
+  Game game(cfg, std::move(platform), std::move(settings));
   DemoScene demo;
   if (o.demo) {
     demo.build(game.engine(), "grumpet_sprite2.png", 64, 80);

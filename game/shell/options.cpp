@@ -7,6 +7,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/services/services.h"
+
 #ifndef VEX_VERSION
 #define VEX_VERSION "unknown"
 #endif
@@ -50,8 +52,8 @@ bool setText(std::string& field, std::string_view v) {
 
 // Every option, in the order the help lists them. The help text and the
 // parser both come from here, so neither can miss one.
-const std::array<OptionSpec, 17>& optionTable() {
-  static const std::array<OptionSpec, 17> table = {{
+const std::array<OptionSpec, 18>& optionTable() {
+  static const std::array<OptionSpec, 18> table = {{
       {"--headless", nullptr, "run without a window on the virtual clock (1000/60 ms a frame)",
        [](Options& o, std::string_view) { return o.headless = true; }},
       {"--frames", "N", "stop after N frames (headless default 60)",
@@ -89,6 +91,13 @@ const std::array<OptionSpec, 17>& optionTable() {
        [](Options& o, std::string_view v) { return setText(o.docsDir, v); }, "a directory"},
       {"--res", "DIR", "pictures, sounds and level data (default the build's res/)",
        [](Options& o, std::string_view v) { return setText(o.resDir, v); }, "a directory"},
+      {"--server", "URL", "the game's web server (default: the settings file's, else built in)",
+       [](Options& o, std::string_view v) {
+         if (!isWebUrl(std::string(v))) return false;
+         o.server = std::string(v);
+         return true;
+       },
+       "an http:// or https:// address"},
       {"--level", "N", "start straight into level N",
        [](Options& o, std::string_view v) {
          long n = 0;

@@ -20,8 +20,9 @@ struct Options {
   std::string docsDir;  ///< documents directory (default: XDG data dir)
   std::string resDir;   ///< resource directory (default: the build's res/)
   std::string device = "desktop";
-  int level = 0;      ///< start straight into this level (0: title screen)
-  bool demo = false;  ///< run the engine demo scene instead of the game
+  std::string server;  ///< the game's web server (default: settings file, then built in)
+  int level = 0;       ///< start straight into this level (0: title screen)
+  bool demo = false;   ///< run the engine demo scene instead of the game
   bool fullscreen = false;
   bool help = false;
   bool version = false;

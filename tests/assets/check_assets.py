@@ -309,6 +309,16 @@ class Pages(unittest.TestCase):
         self.assertIn("width: 320px", text)
         self.assertIn("height: 50px", text)
         self.assertNotRegex(text, r"(src|href)=\"(?!https?://vexwings)[a-z]+://")  # no outside resources
+        pictures = []
+
+        class Img(html.parser.HTMLParser):
+            def handle_starttag(self, tag, attrs):
+                if tag == "img":
+                    pictures.append(dict(attrs).get("src"))
+        Img().feed(text)
+        named = {e["path"] for e in files_of("image")}
+        for src in pictures:
+            self.assertIn(src, named, "the page's pictures are our own, made with the rest")
 
     def test_credits_use_only_letters_the_font_has(self):
         with open(os.path.join(RES, "credits.txt"), encoding="utf-8") as f:

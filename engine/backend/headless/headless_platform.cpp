@@ -14,7 +14,9 @@ PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
   p.alerts = std::make_unique<RecordingAlerts>();
   p.urls = makeRecordingUrlOpener();
   p.ads = makeRecordingBannerAds();
-  p.makeWebPopup = [](Display&, UrlOpener&) { return std::make_unique<RecordingWebPopup>(); };
+  p.makeWebPopup = [](Display&, UrlOpener&, FrameListeners&) {
+    return std::make_unique<RecordingWebPopup>();
+  };
   return p;
 }
 

@@ -22,6 +22,10 @@ MixerDevice::MixerDevice(bool silent) {
   }
   if (Mix_OpenAudio(kOutputRate, MIX_DEFAULT_FORMAT, kOutputChannels, 1024) != 0) {
     error_ = Mix_GetError();
+    // SDL's audio stays up until SDL_Quit: taking it down now would wait out
+    // its device watcher (a tenth of a second with ALSA), and a machine
+    // without sound should start at once.
+    sdlAudio_ = false;
     return;
   }
   open_ = true;

@@ -6,84 +6,111 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/quad_copy.h"
 #include "engine/core/log.h"
 
 namespace vex {
 
-SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, TextureStore& store)
-    : renderer_(renderer), store_(store) {}
+SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, TextureStore& store, Uint32 textureFormat)
+    : renderer_(renderer), store_(store), textureFormat_(textureFormat) {}
 
 SdlRenderTarget::~SdlRenderTarget() {
-  for (auto& [id, t] : textures_)
-    if (t) SDL_DestroyTexture(t);
+  for (const Picture& p : pictures_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
 }
 
-SDL_Texture* SdlRenderTarget::textureFor(const Texture& t) {
-  if (auto it = textures_.find(t.id); it != textures_.end()) return it->second;
-  SDL_Texture* tex = nullptr;
-  if (SDL_Surface* s = store_.surface(t.id)) {
-    tex = SDL_CreateTextureFromSurface(renderer_, s);
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+namespace {
+bool allOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  bool opaque = true;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] & s->format->Amask) != s->format->Amask) {
+        opaque = false;
+        break;
+      }
+    }
   }
-  textures_[t.id] = tex;
-  return tex;
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+}  // namespace
+
+const SdlRenderTarget::Picture* SdlRenderTarget::pictureFor(const Texture& t) {
+  if (t.id == 0) return nullptr;
+  if (pictures_.size() < t.id) pictures_.resize(t.id);
+  Picture& p = pictures_[t.id - 1];
+  if (p.made) return p.texture ? &p : nullptr;
+  p.made = true;
+  SDL_Surface* s = store_.surface(t.id);
+  if (!s) return nullptr;
+  p.width = s->w;
+  p.height = s->h;
+  p.opaque = allOpaque(s);
+  SDL_Surface* upload = s;
+  if (textureFormat_ != SDL_PIXELFORMAT_UNKNOWN && textureFormat_ != s->format->format)
+    upload = SDL_ConvertSurfaceFormat(s, textureFormat_, 0);
+  if (upload) p.texture = SDL_CreateTextureFromSurface(renderer_, upload);
+  if (upload && upload != s) SDL_FreeSurface(upload);
+  if (!p.texture) {
+    logWarning("cannot upload picture " + t.file + ": " + SDL_GetError());
+    return nullptr;
+  }
+  return &p;
 }
 
 void SdlRenderTarget::drawTriangles(const Texture* texture, const Vertex* v, int n, const int* idx,
                                     int ni) {
-  SDL_Texture* tex = nullptr;
+  const Picture* picture = nullptr;
   if (texture) {
-    tex = textureFor(*texture);
-    if (!tex) return;
+    picture = pictureFor(*texture);
+    if (!picture) return;
   }
-  std::vector<SDL_Vertex> out(static_cast<size_t>(n));
+  scratch_.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     Point p = toPixels_.apply({v[i].x, v[i].y});
-    out[i].position = {static_cast<float>(p.x), static_cast<float>(p.y)};
-    out[i].color = {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a};
-    out[i].tex_coord = {v[i].u, v[i].v};
+    scratch_[i].position = {static_cast<float>(p.x), static_cast<float>(p.y)};
+    scratch_[i].color = {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a};
+    scratch_[i].tex_coord = {v[i].u, v[i].v};
   }
-  if (!drawMirroredQuad(tex, out.data(), n, idx, ni))
-    SDL_RenderGeometry(renderer_, tex, out.data(), n, idx, ni);
   ++drawCalls_;
+  QuadCopy copy;
+  if (planQuadCopy(scratch_.data(), n, idx, ni, picture ? picture->width : 0,
+                   picture ? picture->height : 0, copy) &&
+      (picture || copy.upright)) {
+    drawCopy(picture, copy);
+    return;
+  }
+  if (picture) {
+    // Triangles carry their colour in the vertices; a copy's tint must not stay on.
+    SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture->texture, 255);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, picture ? picture->texture : nullptr, scratch_.data(), n, idx, ni);
 }
 
-bool SdlRenderTarget::drawMirroredQuad(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx,
-                                       int ni) {
-  // SDL 2.26's software triangle blitter reads past the picture of a textured
-  // quad mirrored across an axis (the title background, the page arrows) and
-  // crashes; its flipped copy does not. Only such quads take this way, laid
-  // out as drawTexturedQuad lays them: corners 0 to 3 clockwise from top-left.
-  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  if (!tex || n != 4 || ni != 6 || !std::equal(idx, idx + 6, kQuad)) return false;
-  auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-  const SDL_FPoint p0 = v[0].position, p1 = v[1].position, p2 = v[2].position, p3 = v[3].position;
-  if (!same(p0.y, p1.y) || !same(p2.y, p3.y) || !same(p1.x, p2.x) || !same(p0.x, p3.x))
-    return false;
-  const float du = v[1].tex_coord.x - v[0].tex_coord.x, dv = v[3].tex_coord.y - v[0].tex_coord.y;
-  const bool flipX = (p1.x - p0.x) * du < 0, flipY = (p3.y - p0.y) * dv < 0;
-  if (!flipX && !flipY) return false;
-  for (int i = 1; i < 4; ++i) {
-    const SDL_Color a = v[0].color, b = v[i].color;
-    if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
+void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& c) {
+  if (!picture) {
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+    SDL_RenderFillRectF(renderer_, &c.dst);
+    return;
   }
-  int w = 0, h = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-  const float u0 = std::min(v[0].tex_coord.x, v[1].tex_coord.x);
-  const float v0 = std::min(v[0].tex_coord.y, v[3].tex_coord.y);
-  const SDL_Rect src{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
-                     static_cast<int>(std::lround(std::fabs(du) * w)),
-                     static_cast<int>(std::lround(std::fabs(dv) * h))};
-  const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p3.y), std::fabs(p1.x - p0.x),
-                      std::fabs(p3.y - p0.y)};
-  const SDL_Color c = v[0].color;
-  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(tex, c.a);
-  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
-  return true;
+  SDL_Texture* tex = picture->texture;
+  SDL_SetTextureBlendMode(
+      tex, picture->opaque && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+  SDL_SetTextureAlphaMod(tex, c.color.a);
+  if (c.upright)
+    SDL_RenderCopyF(renderer_, tex, &c.src, &c.dst);
+  else
+    SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, c.angle, nullptr, c.flip);
 }
 
 void SdlRenderTarget::renderStage(const Display& display) {

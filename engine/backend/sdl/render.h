@@ -1,23 +1,30 @@
 #pragma once
-// Drawing the display tree with SDL_RenderGeometry, for the window and for
-// offscreen frames alike.
+// Drawing the display tree with an SDL renderer, for the window and for
+// offscreen frames alike. A picture that stands on screen as a rectangle
+// (upright, turned or mirrored) is drawn as a copy, anything sheared as
+// triangles; a picture without transparency is drawn without blending when it
+// is drawn opaque.
+#include <SDL.h>
+
+#include <cstdint>
 #include <filesystem>
-#include <map>
 #include <vector>
 
 #include "engine/backend/sdl/texture_store.h"
 #include "engine/display/display.h"
 #include "engine/display/render_target.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Vertex;
-
 namespace vex {
+
+struct QuadCopy;
 
 class SdlRenderTarget : public RenderTarget {
  public:
-  SdlRenderTarget(SDL_Renderer* renderer, TextureStore& store);
+  /// `textureFormat` is the pixel format pictures are uploaded in;
+  /// SDL_PIXELFORMAT_UNKNOWN keeps the store's RGBA32. The software renderer
+  /// blends fastest when its pictures share the screen's channel order.
+  SdlRenderTarget(SDL_Renderer* renderer, TextureStore& store,
+                  Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN);
   ~SdlRenderTarget() override;
   SdlRenderTarget(const SdlRenderTarget&) = delete;
   SdlRenderTarget& operator=(const SdlRenderTarget&) = delete;
@@ -31,15 +38,20 @@ class SdlRenderTarget : public RenderTarget {
   int drawCalls() const { return drawCalls_; }
 
  private:
-  SDL_Texture* textureFor(const Texture& t);
-  /// An axis-aligned quad whose picture is mirrored, drawn as a flipped copy;
-  /// false (nothing drawn) for any other shape.
-  bool drawMirroredQuad(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni);
+  struct Picture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool opaque = false;  ///< every texel fully opaque
+    bool made = false;    ///< upload tried (texture stays null when it failed)
+  };
+  const Picture* pictureFor(const Texture& t);
+  void drawCopy(const Picture* picture, const QuadCopy& copy);
   SDL_Renderer* renderer_;
   TextureStore& store_;
+  Uint32 textureFormat_;
   Affine toPixels_;
-  std::map<uint32_t, SDL_Texture*> textures_;
-  std::vector<float> scratch_;
+  std::vector<Picture> pictures_;  // by texture id - 1
+  std::vector<SDL_Vertex> scratch_;
   int drawCalls_ = 0;
 };
 

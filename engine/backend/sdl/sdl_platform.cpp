@@ -5,7 +5,7 @@
 #include "engine/backend/sdl/desktop_services.h"
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/texture_store.h"
-#include "engine/services/desktop_web_popup.h"
+#include "engine/services/drawn_web_popup.h"
 
 namespace vex {
 
@@ -21,8 +21,8 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   p.alerts = makeDesktopAlerts();
   p.urls = makeDesktopUrlOpener();
   p.ads = makeDesktopBannerAds();
-  p.makeWebPopup = [res](Display& display, UrlOpener& urls) {
-    return makeDesktopWebPopup(display, urls, res);
+  p.makeWebPopup = [res](Display& display, UrlOpener& urls, FrameListeners& frames) {
+    return makeDrawnWebPopup(display, urls, frames, res);
   };
   return p;
 }

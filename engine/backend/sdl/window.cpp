@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/backend/sdl/frame_pacer.h"
 #include "engine/backend/sdl/render.h"
+#include "engine/backend/sdl/renderer_choice.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -30,12 +32,11 @@ Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
     return;
   }
   SDL_SetWindowMinimumSize(win(window_), 240, 160);
-  renderer_ =
-      SDL_CreateRenderer(win(window_), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(win(window_), -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) logError(std::string("cannot make a renderer: ") + SDL_GetError());
+  const RendererChoice choice = chooseWindowRenderer(win(window_));
+  renderer_ = choice.renderer;
+  softwareRenderer_ = choice.software;
   // After the renderer: an OpenGL one makes the window anew, where it first stood.
-  if (o.fullscreen) setFullscreen(true);
+  if (renderer_ && o.fullscreen) setFullscreen(true);
 }
 
 Window::~Window() {
@@ -87,7 +88,15 @@ void Window::followDrawableSize(Engine& engine) {
 void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
                  const std::function<bool()>& shouldStop) {
   if (!ok()) return;
-  SdlRenderTarget target(ren(renderer_), pictures);
+  // The software renderer blends fastest when its pictures are laid out like
+  // the window's pixels (ARGB for an XRGB window).
+  Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN;
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(win(window_));
+  if (softwareRenderer_ &&
+      (windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888))
+    textureFormat = SDL_PIXELFORMAT_ARGB8888;
+  SdlRenderTarget target(ren(renderer_), pictures, textureFormat);
+  FramePacer pacer;
   const Uint64 start = SDL_GetTicks64();
   double lastReal = 0;
   bool running = true;
@@ -133,6 +142,7 @@ void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
     target.renderStage(engine.display());
     SDL_RenderPresent(ren(renderer_));
     if (shouldStop && shouldStop()) running = false;
+    pacer.waitForNextFrame();
   }
 }
 

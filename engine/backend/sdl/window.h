@@ -53,6 +53,7 @@ class Window {
   int windowed_[4] = {0, 0, 0, 0};  ///< x, y, w, h to go back to from fullscreen
   void* window_ = nullptr;
   void* renderer_ = nullptr;
+  bool softwareRenderer_ = false;
 };
 
 }  // namespace vex

@@ -160,3 +160,44 @@ TEST(FrameListeners, AttachAndDetachDuringAPass) {
 
 }  // namespace
 }  // namespace vex
+
+namespace vex {
+namespace {
+
+// What a listener may do to the list while it runs: remove itself and still
+// use its own captures, remove one that was added in this very pass, empty the
+// list; count() and contains() tell the truth throughout.
+TEST(FrameListeners, ChangesMadeByARunningListener) {
+  FrameListeners fl;
+  std::vector<std::string> log;
+  FrameListeners::Id self = 0, added = 0;
+  const std::string word = "still here";
+  self = fl.add([&, word](double) {
+    EXPECT_TRUE(fl.remove(self));
+    EXPECT_FALSE(fl.contains(self));
+    log.push_back(word);  // its captures live on until it returns
+    added = fl.add([&](double) { log.push_back("added"); });
+    EXPECT_EQ(fl.count(), 3);  // the two after it and the one just added
+    EXPECT_TRUE(fl.remove(added));
+    EXPECT_FALSE(fl.remove(added));
+    EXPECT_EQ(fl.count(), 2);
+  });
+  fl.add([&](double) {
+    log.push_back("clearer");
+    fl.clear();
+    EXPECT_EQ(fl.count(), 0);
+  });
+  fl.add([&](double) { log.push_back("never"); });
+  fl.dispatch(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"still here", "clearer"}));
+  EXPECT_EQ(fl.count(), 0);
+  fl.dispatch(2);
+  EXPECT_EQ(log.size(), 2u);
+  const auto later = fl.add([&](double) { log.push_back("later"); });
+  EXPECT_TRUE(fl.contains(later));
+  fl.dispatch(3);
+  EXPECT_EQ(log.back(), "later");
+}
+
+}  // namespace
+}  // namespace vex

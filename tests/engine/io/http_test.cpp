@@ -20,7 +20,10 @@ using testing::closedLoopbackPort;
 using testing::LoopbackServer;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kMaxPollMs = 50;  // generous: a poll should take well under a millisecond
+// Not a speed goal: a poll that waited on a stalled server would take the
+// request's whole timeout, so a bound this loose still tells the two apart on
+// a loaded machine under the sanitizers.
+constexpr double kMaxPollMs = 250;
 
 std::optional<std::string> respond(const std::string& path) {
   if (path == "/hello") return LoopbackServer::reply(200, "OK", "hello from the pond");

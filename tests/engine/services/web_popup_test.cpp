@@ -1,82 +1,180 @@
-// The desktop web popup: the first link of a local page, found in one pass
-// over its text, is what a tap on the strip asks about and opens.
+// The engine's own web popup: a local page read with a real HTML parser and
+// drawn in the popup's rectangle, asking its listener before every load.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/io/files.h"
-#include "engine/services/desktop_web_popup.h"
-#include "engine/services/html_links.h"
+#include "engine/services/drawn_web_popup.h"
+#include "engine/services/html_page.h"
 #include "engine/services/services.h"
 #include "support/harness.h"
 
 namespace vex {
 namespace {
 
-const std::string kLongValue(100 * 1024, 'x');
+using Kind = PageItem::Kind;
 
-TEST(HtmlLinks, FindsTheFirstQuotedHrefInAnyCase) {
+PageItem text(std::string t, std::string href = "") {
+  return {Kind::Text, std::move(t), "", 0, 0, std::move(href)};
+}
+PageItem picture(std::string src, double w, double h, std::string href = "") {
+  return {Kind::Picture, "", std::move(src), w, h, std::move(href)};
+}
+
+TEST(HtmlPage, ReadsPicturesAndTextInOrderWithTheirLinks) {
   struct Case {
+    const char* what;
     std::string html;
-    std::string link;
+    std::vector<PageItem> items;
   };
   const Case cases[] = {
-      {R"(<a href="https://a.example/">a</a><a href="https://b.example/">)", "https://a.example/"},
-      {"<A HREF = \n 'https://a.example/x?y=1'>", "https://a.example/x?y=1"},
-      {R"(<a href="">empty</a> <a href="ads.html">)", "ads.html"},
-      {R"(<a href=https://bare.example/> <a href="q.html">)", "q.html"},
-      {R"(<a hre="no.html"> hrefs <a href ="yes.html">)", "yes.html"},
-      {R"(<a href="half-open)", ""},
-      {"<p>no link here</p>", ""},
-      {"", ""},
-      {"href", ""},
-      {"href=", ""},
+      {"white space collapses across inline tags",
+       "<body><a href='https://a.example/'>  More <b>bow</b>\n\n fun </a></body>",
+       {text("More bow fun", "https://a.example/")}},
+      {"a picture splits the text; sizes read as a browser reads them",
+       "<p>left<img src='fish.png' width='40px' height=32>right</p>",
+       {text("left"), picture("fish.png", 40, 32), text("right")}},
+      {"a link ends where its element ends, unclosed or not",
+       "<a href=x.html>in<p>still in</a> out",
+       {text("in", "x.html"), text("still in", "x.html"), text("out")}},
+      {"lines end at block elements and breaks",
+       "<div>one</div>two<br>three",
+       {text("one"), text("two"), text("three")}},
+      {"head, scripts, styles and comments show nothing",
+       "<head><title>T</title><style>a{}</style></head><body><script>var a='<b>';</script>"
+       "<!-- hidden -->shown</body>",
+       {text("shown")}},
+      {"a picture without a source is nothing; entities are decoded",
+       "<img alt=x><img src=''>Fish &amp; chips",
+       {text("Fish & chips")}},
+      {"nothing at all", "", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(firstHref(c.html), c.link) << c.html;
+  for (const Case& c : cases) EXPECT_EQ(parseHtmlPage(c.html).items, c.items) << c.what;
 }
 
-TEST(HtmlLinks, AHundredKilobyteAttributeCostsOnlyItsLength) {
-  EXPECT_EQ(firstHref("<a href=\"" + kLongValue + "\">"), kLongValue);
-  EXPECT_EQ(firstHref("<a title=\"" + kLongValue + "\" href='ads.html'>"), "ads.html");
-  EXPECT_EQ(firstHref("<a href=\"" + kLongValue), "");
-  std::string manyOpenHrefs;
-  for (int i = 0; i < 20000; ++i) manyOpenHrefs += "href=";
-  EXPECT_EQ(firstHref(manyOpenHrefs), "");
+TEST(HtmlPage, ColoursComeFromTheBodyAndBadOnesAreLeftOut) {
+  const HtmlPage page = parseHtmlPage("<body bgcolor='#8FD8ff' text='#123'>x</body>");
+  EXPECT_EQ(page.background, (PageColour{0x8f, 0xd8, 0xff}));
+  EXPECT_EQ(page.textColour, (PageColour{0x11, 0x22, 0x33}));
+  for (const char* bad : {"red", "#12345", "#ggg", "", "8fd8ff", "#8fd8ff00"})
+    EXPECT_FALSE(parseHtmlColour(bad)) << bad;
+  EXPECT_FALSE(parseHtmlPage("<body bgcolor=blue>").background);
 }
 
-class DesktopWebPopupTest : public ::testing::Test {
+TEST(HtmlPage, HugeAttributesAndDeepNestingAreReadWithoutTrouble) {
+  const std::string longValue(100 * 1024, 'x');
+  EXPECT_EQ(parseHtmlPage("<a title=\"" + longValue + "\" href='ads.html'>ad</a>").firstLink(),
+            "ads.html");
+  EXPECT_EQ(parseHtmlPage("<a href=\"" + longValue + "\">ad</a>").firstLink(), longValue);
+  std::string deep;
+  for (int i = 0; i < 3000; ++i) deep += "<div>";
+  deep += "<a href='deep.html'>bottom</a>";
+  EXPECT_EQ(parseHtmlPage(deep).firstLink(), "deep.html");
+  EXPECT_EQ(parseHtmlPage("<p>no link here</p>").firstLink(), "");
+}
+
+class DrawnWebPopupTest : public ::testing::Test {
  protected:
-  /// Shows `html` as the local page, taps the middle of its strip and returns
-  /// what the listener was asked, the page's own load first.
-  std::vector<std::string> showAndTap(const std::string& html) {
-    EXPECT_TRUE(writeFileAtomically(res_ / "page.html", html));
-    auto popup = makeDesktopWebPopup(h_.engine->display(), opener_, res_.path().string());
-    std::vector<std::string> asked;
-    popup->show("page.html", {100, 100, 200, 40}, [&](const std::string& url) {
-      asked.push_back(url);
-      return true;
+  void SetUp() override {
+    popup_ = makeDrawnWebPopup(h_.engine->display(), opener_, h_.engine->frameListeners(),
+                               test::resourceDir().string());
+    // Text written as a plain box one point wide per letter, so a test can see it.
+    popup_->setTextDrawer([this](const std::string& t) -> DisplayObjectPtr {
+      written_.push_back(t);
+      auto r = h_.engine->display().newRect(nullptr, 0, 0, static_cast<double>(t.size()), 10);
+      return r;
     });
-    EXPECT_TRUE(popup->isShowing());
-    h_.drive.tap(200, 120);
-    popup->hide();
-    return asked;
+  }
+
+  /// Shows `page` (a resource) at the ad strip's place, answering every question with `allow`.
+  void show(const std::string& page, bool allow = true) {
+    popup_->show(page, {40, -2, 320, 50}, [this, allow](const std::string& url) {
+      asked_.push_back(url);
+      return allow;
+    });
   }
 
   test::EngineHarness h_;
-  test::TempDir res_;
   RecordingUrlOpener opener_;
+  std::unique_ptr<WebPopup> popup_;
+  std::vector<std::string> asked_;
+  std::vector<std::string> written_;
 };
 
-TEST_F(DesktopWebPopupTest, ATapOpensTheLinkBehindAHundredKilobyteAttribute) {
-  const std::string page = "<a title=\"" + kLongValue + "\" href=\"https://ads.example/b\">ad</a>";
-  EXPECT_EQ(showAndTap(page), (std::vector<std::string>{"page.html", "https://ads.example/b"}));
-  EXPECT_EQ(opener_.opened(), std::vector<std::string>{"https://ads.example/b"});
+TEST_F(DrawnWebPopupTest, TheBannerPageShowsItsPictureAndTextAndATapOpensItsLink) {
+  show("ads.html");
+  ASSERT_TRUE(popup_->isShowing());
+  auto picture = h_.drive.find("webPopupPicture");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(std::dynamic_pointer_cast<Image>(picture)->texture()->file.rfind("ad_fish", 0), 0u);
+  EXPECT_EQ(written_, std::vector<std::string>{"More bow-and-arrow fun: tap to play!"});
+  // Everything lies inside the strip.
+  const Rect strip = h_.drive.find("webPopup")->contentBounds();
+  EXPECT_NEAR(strip.x, 40, 0.01);
+  EXPECT_NEAR(strip.w, 320, 0.01);
+  for (const char* name : {"webPopupPicture", "webPopupText"}) {
+    const Rect r = h_.drive.find(name)->contentBounds();
+    EXPECT_GE(r.x, strip.x) << name;
+    EXPECT_LE(r.x + r.w, strip.x + strip.w) << name;
+  }
+
+  h_.drive.tap(50, 20);  // the page is one link all over: even its margin opens it
+  EXPECT_EQ(asked_, (std::vector<std::string>{"ads.html", "https://vexwings.example.com/games/"}));
+  EXPECT_EQ(opener_.opened(), std::vector<std::string>{"https://vexwings.example.com/games/"});
+  EXPECT_TRUE(popup_->isShowing());
 }
 
-TEST_F(DesktopWebPopupTest, APageWithNoLinkTakesTheTapAndOpensNothing) {
-  EXPECT_EQ(showAndTap("<p>" + kLongValue + "</p>"), std::vector<std::string>{"page.html"});
+TEST_F(DrawnWebPopupTest, TheListenerDecidesEveryLoad) {
+  show("ads.html", false);
+  EXPECT_FALSE(popup_->isShowing()) << "the page's own load was refused";
+  EXPECT_EQ(asked_, std::vector<std::string>{"ads.html"});
+
+  test::TempDir res;
+  ASSERT_TRUE(writeFileAtomically(res / "one.html", "<a href='two.html'>next</a>"));
+  ASSERT_TRUE(writeFileAtomically(res / "two.html", "<p>second page, no link</p>"));
+  popup_ = makeDrawnWebPopup(h_.engine->display(), opener_, h_.engine->frameListeners(),
+                             res.path().string());
+  popup_->setTextDrawer([this](const std::string& t) -> DisplayObjectPtr {
+    written_.push_back(t);
+    return h_.engine->display().newRect(nullptr, 0, 0, 50, 10);
+  });
+  written_.clear();
+  asked_.clear();
+  show("one.html");
+  h_.drive.tap(200, 20);  // an allowed local page loads in the popup itself
+  h_.drive.tap(200, 20);  // and a page with no link takes the tap and asks nothing
+  EXPECT_EQ(asked_, (std::vector<std::string>{"one.html", "two.html"}));
+  EXPECT_EQ(written_, (std::vector<std::string>{"next", "second page, no link"}));
   EXPECT_TRUE(opener_.requested().empty());
+}
+
+TEST_F(DrawnWebPopupTest, ItFloatsAboveWhatIsMadeAfterItAndGoesWhenHidden) {
+  show("ads.html");
+  auto cover = h_.engine->display().newRect(nullptr, 0, 0, 480, 320);
+  bool coverTouched = false;
+  cover->onTouch = [&](const TouchEvent&) { return coverTouched = true; };
+  h_.drive.frames(1);
+  EXPECT_EQ(h_.engine->display().stage()->children().back(), h_.drive.find("webPopup"));
+  h_.drive.tap(200, 20);
+  EXPECT_FALSE(coverTouched);
+  EXPECT_EQ(opener_.opened().size(), 1u);
+
+  const int listeners = h_.engine->frameListeners().count();
+  popup_->hide();
+  EXPECT_FALSE(popup_->isShowing());
+  EXPECT_FALSE(h_.drive.find("webPopup"));
+  EXPECT_EQ(h_.engine->frameListeners().count(), listeners - 1);
+  h_.drive.tap(200, 20);
+  EXPECT_TRUE(coverTouched);
+}
+
+TEST_F(DrawnWebPopupTest, AMissingPageShowsNothing) {
+  test::LogCapture log;
+  show("no-such-page.html");
+  EXPECT_FALSE(popup_->isShowing());
+  EXPECT_TRUE(log.contains("no-such-page.html"));
 }
 
 }  // namespace

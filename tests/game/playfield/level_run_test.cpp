@@ -394,8 +394,18 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   drive.frames(3);
   ASSERT_NE(countsOf(e), empty);
 
+  // The global more-games and rate-us buttons stay for the whole run, above
+  // every screen, with the zoom of a show that is still on its way.
+  auto emptyButTheGlobalButtons = [&] {
+    EngineCounts c = empty;
+    for (const auto& b : {g.moreGames().globalButton(), g.rating().globalRateUsButton()}) {
+      ++c.displayObjects;
+      if (b->showTween) ++c.tweens;
+    }
+    return c;
+  };
   run.removeAllObjects();
-  EXPECT_EQ(countsOf(e), empty);
+  EXPECT_EQ(countsOf(e), emptyButTheGlobalButtons());
   EXPECT_EQ(g.dumpState()["layers"], nlohmann::json::array());
   for (const auto& c : all) {
     EXPECT_TRUE(c->isRemoved());
@@ -415,7 +425,7 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   drive.advance(5000);
   EXPECT_EQ(run.gameOverScreenFired(), 0);
   run.removeAllObjects();
-  EXPECT_EQ(countsOf(e), empty);
+  EXPECT_EQ(countsOf(e), emptyButTheGlobalButtons());
 
   // The next level builds from scratch.
   ASSERT_TRUE(g.startLevel(1));

@@ -52,6 +52,12 @@ class TwoGroupResources {
 struct ScreenGame {
   explicit ScreenGame(const std::string& device = "desktop", const fs::path& res = {},
                       GameSettings settings = defaultGameSettings()) {
+    boot(device, res, std::move(settings));
+  }
+  /// For a test that puts files into the documents folder before start-up.
+  struct Unbooted {};
+  explicit ScreenGame(Unbooted) {}
+  void boot(const std::string& device, const fs::path& res, GameSettings settings) {
     EngineConfig c = test::testConfig(docs.path(), device);
     if (!res.empty()) c.resourceDir = res;
     game = std::make_unique<Game>(c, test::headlessPlatform(c.resourceDir), std::move(settings));

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <string>
@@ -117,26 +118,45 @@ TEST_F(MixerAudioTest, AFinishedSoundFreesItsChannel) {
   EXPECT_EQ(audio_->findFreeChannel(), 1);
 }
 
+// No sound: either SDL has no such driver, or the driver is there and its
+// device will not open (the disk driver told to write into a missing folder,
+// as a machine without a sound card fails in ALSA). Either way the game plays
+// silently on the recording backend and says so once. A device that failed
+// leaves SDL's audio up for SDL_Quit, because taking it down at once would
+// hold up the start (ALSA's device watcher sleeps a tenth of a second).
 TEST(MixerAudioFallback, RecordsInsteadWhenNoDeviceOpens) {
-  TempDir res("fallback");
-  writeSineWav(res.path() / "beep.wav", 120);
-  std::vector<std::string> warnings;
-  LogSink old = setLogSink([&](LogLevel level, std::string_view m) {
-    if (level == LogLevel::Warning) warnings.emplace_back(m);
-  });
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "vex-no-such-driver", SDL_HINT_OVERRIDE);
-  auto audio = makeMixerAudio(res.str());
-  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  const SoundPtr beep = audio->loadSound("beep.wav");
-  ASSERT_TRUE(beep);
-  EXPECT_EQ(audio->play(beep, {}), 1);
-  audio->play(beep, {});
-  setLogSink(std::move(old));
+  const struct {
+    const char* driver;
+    bool audioStaysUp;
+  } cases[] = {{"vex-no-such-driver", false}, {"disk", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.driver);
+    TempDir res("fallback");
+    writeSineWav(res.path() / "beep.wav", 120);
+    std::vector<std::string> warnings;
+    LogSink old = setLogSink([&](LogLevel level, std::string_view m) {
+      if (level == LogLevel::Warning) warnings.emplace_back(m);
+    });
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, c.driver, SDL_HINT_OVERRIDE);
+    const std::string nowhere = (res.path() / "no" / "such" / "dir" / "out.raw").string();
+    setenv("SDL_DISKAUDIOFILE", nowhere.c_str(), 1);
+    auto audio = makeMixerAudio(res.str());
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, c.audioStaysUp);
+    const SoundPtr beep = audio->loadSound("beep.wav");
+    ASSERT_TRUE(beep);
+    EXPECT_EQ(audio->play(beep, {}), 1);
+    audio->play(beep, {});
+    setLogSink(std::move(old));
 
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("no audio device"), std::string::npos);
-  ASSERT_EQ(audio->plays().size(), 2u);  // the recording backend took over
-  EXPECT_NEAR(beep->durationMs, 120, 2.0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no audio device"), std::string::npos);
+    ASSERT_EQ(audio->plays().size(), 2u);  // the recording backend took over
+    EXPECT_NEAR(beep->durationMs, 120, 2.0);
+    audio.reset();
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // as SDL_Quit would
+  }
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "game/promotion/more_games.h"
+
+#include "engine/core/log.h"
+
+namespace vex::game {
+
+const char* const MoreGames::kNoticeText =
+    "     - it needs network connection -\n\n        More Games will be opened\n"
+    "                 in a new window.\n\n     click 'ok' -To install a 'Top Game'\n"
+    " click 'No Thanks' -To browse the games\n";
+
+void pulsePromoButton(Engine& engine, const std::shared_ptr<DisplayObject>& button) {
+  TweenParams up;
+  up.values.xScale = up.values.yScale = 1.1;
+  up.time = 50;
+  up.easing = Easing::OutQuad;
+  engine.tweens().to(button, up);
+  TweenParams down;
+  down.values.xScale = down.values.yScale = 1;
+  down.time = 50;
+  down.delay = 50;
+  down.easing = Easing::OutQuad;
+  engine.tweens().to(button, down);
+}
+
+std::shared_ptr<RectShape> dimmingRect(Engine& engine) {
+  auto dim = engine.display().newRect(nullptr, -40, -40, 560, 360);
+  dim->setFillColor(0, 0, 0);
+  dim->alpha = 0.6;
+  dim->onTouch = [](const TouchEvent&) { return true; };
+  return dim;
+}
+
+MoreGames::MoreGames(Engine& engine, MyFont& font, const GameSettings& settings, double bleedX,
+                     double bleedY)
+    : engine_(engine),
+      font_(font),
+      settings_(settings),
+      appWallAllowed_(
+          engine.device().platformName == "Android" ||
+          (engine.device().platformName == "iPhone OS" && settings.gameType == Edition::Lite)),
+      global_(engine, {{45 - bleedX + 30, 30 - bleedY + 20}, {45 - bleedX - 12, 30 - bleedY + 46}}),
+      life_(engine.timers()) {
+  drawGlobalMoreGamesButton();
+  hideGlobalMoreGamesButton();
+}
+
+void MoreGames::showLeadBoltAppWall() {
+  if (!appWallAllowed_) return;
+  const std::string url = settings_.leadboltAppWallAddress + settings_.leadboltAppWallSection;
+  if (!engine_.urls().open(url)) logWarning("more games: the app wall could not be opened");
+}
+
+void MoreGames::showMoreGames() {
+  auto dim = dimmingRect(engine_);
+  auto text = font_.printText(kNoticeText);
+  text->x = 240;
+  text->y = 140;
+  std::weak_ptr<RectShape> weakDim = dim;
+  std::weak_ptr<Group> weakText = text;
+  life_.after(kNoticeTime, [weakDim, weakText] {
+    if (auto d = weakDim.lock()) d->removeSelf();
+    if (auto t = weakText.lock()) t->removeSelf();
+  });
+  life_.after(kNoticeTime, [this] { showLeadBoltAppWall(); });
+}
+
+std::shared_ptr<PromoButton> MoreGames::drawMoreGamesButton(const std::shared_ptr<Group>& parent,
+                                                            double x, double y,
+                                                            const std::string& calledFrom) {
+  return PromoButton::create(engine_, parent, kButtonFile, x, y, calledFrom, life_.token(),
+                             [this](PromoButton& b, const TouchEvent& e) {
+                               pulsePromoButton(engine_, b.shared_from_this());
+                               if (e.phase == TouchPhase::Ended) showMoreGames();
+                             });
+}
+
+void MoreGames::drawGlobalMoreGamesButton() {
+  global_.draw(drawMoreGamesButton(nullptr, 0, 0, GlobalButton::kDefaultTag));
+}
+
+}  // namespace vex::game

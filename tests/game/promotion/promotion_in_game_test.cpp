@@ -1,0 +1,139 @@
+// The promotion pieces where the game calls them: start-up of a first and a
+// returning player, the title screen's Android buttons, the global buttons at
+// the game-over screen, the rate counter of cleared levels and the Lite
+// edition's offer after its last level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/promotion/promo_rig.h"
+#include "game/screens/screens_support.h"
+
+namespace vex::game::promotest {
+namespace {
+
+using screentest::ScreenGame;
+using screentest::TwoGroupResources;
+
+std::map<std::string, std::optional<std::string>> serverFiles() {
+  return {{"/ad-config/adConfig.txt", "primaryPercent=90"},
+          {"/androidVersionCode.txt", "15"},
+          {"/iOS_Paid_VersionCode.txt", "11"},
+          {"/pushText.txt", "News from the pond"}};
+}
+
+/// The screen tests' game, booted against `server` as launch number `launch`.
+struct LaunchedGame : ScreenGame {
+  LaunchedGame(LoopbackServer& server, const std::string& device, int launch,
+               GameSettings s = defaultGameSettings(), const std::filesystem::path& res = {})
+      : ScreenGame(Unbooted{}) {
+    s.serverAddress = server.url("");
+    if (launch > 1) std::ofstream(docs.path() / Game::kLaunchCountFile) << launch - 1;
+    boot(device, res, std::move(s));
+  }
+};
+
+std::unique_ptr<LaunchedGame> bootAt(LoopbackServer& server, const std::string& device, int launch,
+                                     GameSettings s = defaultGameSettings(),
+                                     const std::filesystem::path& res = {}) {
+  return std::make_unique<LaunchedGame>(server, device, launch, std::move(s), res);
+}
+
+void settle(Engine& e) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (e.http().pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+    e.http().poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TEST(PromotionAtStartUp, AReturningPlayerIsAskedAndToldWhatIsNewAFirstOneIsNot) {
+  struct Case {
+    const char* device;
+    int launch;
+    std::vector<std::string> paths;
+    std::size_t questions;
+  };
+  const Case cases[] = {
+      {"android", 1, {"/ad-config/adConfig.txt"}, 0},
+      {"android", 2, {"/ad-config/adConfig.txt", "/androidVersionCode.txt", "/pushText.txt"}, 1},
+      {"iphone", 3, {"/iOS_Paid_VersionCode.txt", "/pushText.txt"}, 0},
+      {"desktop", 1, {}, 0},
+  };
+  for (const Case& c : cases) {
+    LoopbackServer server(serving(serverFiles()));
+    auto g = bootAt(server, c.device, c.launch);
+    settle(g->engine());
+    auto paths = server.paths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, c.paths) << c.device << " launch " << c.launch;
+    EXPECT_EQ(g->drive->alerts().shown().size(), c.questions) << c.device;
+    if (c.launch > 1) {
+      EXPECT_TRUE(g->drive->find("serverText")) << "the news, and the update";
+    }
+    // The global buttons exist from start-up on, hidden.
+    EXPECT_TRUE(g->game->rating().globalRateUsButton()->isHidden);
+    EXPECT_TRUE(g->game->moreGames().globalButton()->isHidden);
+  }
+}
+
+TEST(PromotionAtStartUp, OnlyAndroidsTitleScreenHasTheTwoButtons) {
+  for (const char* device : {"android", "iphone"}) {
+    LoopbackServer server(serving(serverFiles()));
+    auto g = bootAt(server, device, 1);
+    const auto& title = *g->run().splashScreenGroup;
+    auto rate = std::dynamic_pointer_cast<PromoButton>(ScreenGame::named(title, "rate-us.png"));
+    auto more = std::dynamic_pointer_cast<PromoButton>(ScreenGame::named(title, "more-games.png"));
+    EXPECT_EQ(static_cast<bool>(rate), std::string(device) == "android") << device;
+    EXPECT_EQ(static_cast<bool>(more), std::string(device) == "android") << device;
+    if (!rate || !more) continue;
+    EXPECT_EQ((std::vector<double>{rate->x, rate->y, more->x, more->y}),
+              (std::vector<double>{340, 230, 140, 230}));
+    EXPECT_EQ(rate->calledFrom, "fromSplashScreen");
+    g->tapOn(*rate);
+    EXPECT_EQ(g->events().back(), "Rating_touched_fromSplashScreen");
+  }
+}
+
+TEST(PromotionAtGameOver, RateUsShowsOnlyForAClearedLevelAboveSevenMoreGamesAlways) {
+  struct Case {
+    int level;
+    bool won;
+    bool rateUs;
+  };
+  for (const Case& c : {Case{7, true, false}, Case{8, false, false}, Case{8, true, true}}) {
+    LoopbackServer server(serving(serverFiles()));
+    auto g = bootAt(server, "android", 1);
+    g->play(c.level);
+    c.won ? g->winAndShow() : g->loseAndShow();
+    auto more = g->game->moreGames().globalButton();
+    auto rate = g->game->rating().globalRateUsButton();
+    EXPECT_FALSE(more->isHidden) << c.level;
+    EXPECT_EQ(more->calledFrom, "Global_GameOver");
+    EXPECT_DOUBLE_EQ(more->alpha, 1);
+    EXPECT_EQ(!rate->isHidden, c.rateUs) << c.level << (c.won ? " won" : " lost");
+    EXPECT_DOUBLE_EQ(rate->alpha, c.rateUs ? 1 : GlobalButton::kHiddenAlpha);
+    EXPECT_EQ(g->valueFile(Rating::kCounterFile), c.won ? "1" : "") << "a cleared level counts";
+    // The next level hides them again.
+    g->game->startLevel(c.level);
+    EXPECT_TRUE(more->isHidden);
+    EXPECT_TRUE(rate->isHidden);
+  }
+}
+
+TEST(PromotionAfterTheLastLevel, TheLiteEditionOffersTheFullVersion) {
+  TwoGroupResources res;
+  GameSettings lite = defaultGameSettings();
+  lite.gameType = Edition::Lite;
+  LoopbackServer server(serving(serverFiles()));
+  auto g = bootAt(server, "iphone", 1, lite, res.path());
+  for (int l = 1; l <= 5; ++l) g->clearInStore(l, 90000);
+  g->db().setCurrentLevel(5);
+  g->game->controls().playNextLevel();
+  ASSERT_EQ(g->drive->alerts().shown().size(), 1u);
+  EXPECT_EQ(g->drive->alerts().shown().back().title, "There is much more fun in the FULL VERSION!");
+  EXPECT_EQ(g->game->screen(), "title");
+}
+
+}  // namespace
+}  // namespace vex::game::promotest
