@@ -36,6 +36,7 @@ Game::~Game() {
   moreGames_.reset();
   server_.reset();
   title_.reset();
+  help_.reset();
   pause_.reset();
   gameOver_.reset();
   controls_.reset();
@@ -88,7 +89,8 @@ void Game::boot() {
   score_ = std::make_unique<Score>(e, *myFontCode_);
   platform_ =
       std::make_unique<Platform>(e, score_->getBleedingSpaceX(), score_->getBleedingSpaceY());
-  // help: wired when it lands. The web popup writes its page's text in our font.
+  // help comes up below, after the sound it pauses. The web popup writes its
+  // page's text in our font.
   e.webPopup().setTextDrawer(
       [this](const std::string& text) -> DisplayObjectPtr { return myFontCode_->printText(text); });
   server_ = std::make_unique<GameServer>(e.http(), settings_.serverAddress);
@@ -112,6 +114,8 @@ void Game::boot() {
   sound_ = std::make_unique<SoundModule>(e);
   sound_->setUp();
   e.onLowMemory = [this] { handleLowMemory(); };
+  // help has nothing to do at start-up; it is made once the sound it pauses exists.
+  help_ = std::make_unique<Help>(e, *myFontCode_, app_, *database_, *score_, *sound_);
 
   // Creature and bow sheets, once for every level; then the creatures, the
   // arrows and the bow over the run, and the road of a shot between them.
@@ -159,6 +163,7 @@ void Game::boot() {
     return controls_->attachPauseButton(layer);
   };
   run_->onGameOverDue = [this] { onGameOverDue(); };
+  wireHelp();
 
   // The lifecycle handler (and the desktop's keys).
   e.onAppEvent = [this](AppEvent ev) { onAppEvent(ev); };
@@ -190,6 +195,34 @@ void Game::boot() {
   } else {
     app_.analyticsLogEvent("UsersNew");
   }
+}
+
+void Game::wireHelp() {
+  auto pauseFn = [this] { pause_->pauseObjects(); };
+  auto unpauseFn = [this] { pause_->unpauseObjects(); };
+  run_->hooks.resetHelpPauseTime = [this] { help_->resetHelpPauseTime(); };
+  run_->hooks.showHelp = [this, pauseFn, unpauseFn](const std::string& key) {
+    help_->showHelp(key, run_->layers.hudGroup, run_->layers.pauseButtonGroup, pauseFn, unpauseFn);
+  };
+  run_->hooks.removeTipsButton = [this] { help_->removeTipsButton(run_->layers.hudGroup); };
+  controls_->hooks.hideTipsButton = [this] { help_->hideTipsButton(run_->layers.hudGroup); };
+  controls_->hooks.unhideTipsButton = [this] { help_->unhideTipsButton(run_->layers.hudGroup); };
+  controls_->hooks.helpMoreLevelsSoon = [this] { help_->helpMoreLevelsSoon(); };
+  controls_->hooks.helpButton = [this, pauseFn, unpauseFn](
+                                    const std::shared_ptr<SettingsScreen>& screen, double x,
+                                    double y, double scale) {
+    screen->insert(help_->helpButton(x, y, scale, scale, screen, pauseFn, unpauseFn));
+  };
+  controls_->hooks.creditsButton = [this, pauseFn, unpauseFn](
+                                       const std::shared_ptr<SettingsScreen>& screen, double x,
+                                       double y, double scale) {
+    screen->insert(help_->creditsButton(x, y, scale, scale, screen, pauseFn, unpauseFn));
+  };
+  levelEnd_->helpPauseTimeMsec = [this] { return help_->helpPauseTimeMsec(); };
+  // Closing the more-levels-soon notice brings up the rate prompt.
+  help_->rateMyApp = [this] {
+    if (rating_) rating_->rateMyApp();
+  };
 }
 
 void Game::wirePromotion() {
@@ -242,16 +275,20 @@ void Game::onGameOverDue() {
 }
 
 void Game::onButton(const ButtonEvent& ev) {
-  // Esc, and a gamepad's back or start button, open and close the settings
-  // screen during a level, as the pause button does; they do nothing once the
-  // game-over screen is up.
   const bool settingsKey =
       ev.button == Button::Escape || ev.button == Button::PadBack || ev.button == Button::PadStart;
-  if (settingsKey) {
-    if (ev.down && controls_) controls_->settingsTouch();
+  if (!settingsKey) {
+    bowKeys_->onButton(ev);
     return;
   }
-  bowKeys_->onButton(ev);
+  if (!ev.down) return;
+  // Over a tip, the help pages, the credits or the notice, Esc (or the pad's
+  // back or start) closes that overlay as its last tap would: opening the
+  // settings under it would let their close resume the field beneath the overlay.
+  if (help_ && help_->closeOpenOverlay()) return;
+  // Otherwise it opens and closes the settings screen during a level, as the
+  // pause button does; it does nothing once the game-over screen is up.
+  if (controls_) controls_->settingsTouch();
 }
 
 std::string Game::screen() const {
@@ -333,6 +370,11 @@ nlohmann::json Game::dumpState() const {
     s["objects"] = dumpObjects(*run_);
   }
   if (score_) s["score"] = score_->getScore();
+  if (help_) {
+    auto overlay = help_->openOverlay();
+    s["helpOverlay"] = overlay ? helpOverlayName(overlay->kind) : "none";
+    s["helpPauseTimeMsec"] = help_->helpPauseTimeMsec();
+  }
   if (sound_) s["sound"] = sound_->dumpState();
   s["engine"] = {{"displayObjects", engine_->display().liveObjects()},
                  {"timers", engine_->timers().count()},

@@ -17,6 +17,7 @@
 #include "game/bow/bow_keys.h"
 #include "game/creatures/creatures.h"
 #include "game/creatures/sheets.h"
+#include "game/help/help.h"
 #include "game/hud/my_font.h"
 #include "game/hud/score.h"
 #include "game/hud/stars.h"
@@ -86,6 +87,7 @@ class Game {
   GameOverScreen& gameOver() { return *gameOver_; }
   TitleScreen& title() { return *title_; }
   Pause& pause() { return *pause_; }
+  Help& help() { return *help_; }
   GameServer& server() { return *server_; }
   MoreGames& moreGames() { return *moreGames_; }
   AdsModule& adsModule() { return *adsModule_; }
@@ -108,6 +110,7 @@ class Game {
   void onButton(const ButtonEvent& event);
   /// Hands the promotion modules to the screens that show their buttons.
   void wirePromotion();
+  void wireHelp();
   /// The game-over timer fired: the level ends, its result is drawn and kept.
   void onGameOverDue();
 
@@ -135,6 +138,7 @@ class Game {
   std::unique_ptr<GameOverScreen> gameOver_;
   std::unique_ptr<TitleScreen> title_;
   std::unique_ptr<Pause> pause_;
+  std::unique_ptr<Help> help_;
   std::unique_ptr<GameServer> server_;
   std::unique_ptr<MoreGames> moreGames_;
   std::unique_ptr<AdsModule> adsModule_;

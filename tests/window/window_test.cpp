@@ -121,9 +121,15 @@ TEST_F(WindowTest, AGameRecordedInTheWindowReplaysHeadlessToTheSameState) {
     ASSERT_TRUE(g.game->startLevel(1));
     ScriptRecorder recorder(file);
     g.engine().recordInputTo(&recorder);
-    // Aim by circling round the pivot and shoot; Esc opens and closes the
+    // Then aim by circling round the pivot and shoot; Esc opens and closes the
     // settings screen; a second shot after the window was made wider.
-    g.run(420, {{10, [&] { g.mouse(SDL_MOUSEBUTTONDOWN, 80, 236); }},
+    // A first level 1 opens with its tip over the paused field: Esc closes it.
+    g.run(420, {{3,
+                 [&] {
+                   if (g.game->run().pauseStartTime) g.key(SDLK_ESCAPE, true);
+                 }},
+                {4, [&] { g.key(SDLK_ESCAPE, false); }},
+                {10, [&] { g.mouse(SDL_MOUSEBUTTONDOWN, 80, 236); }},
                 {12, [&] { g.mouse(SDL_MOUSEMOTION, 90, 200); }},
                 {14, [&] { g.mouse(SDL_MOUSEMOTION, 110, 170); }},
                 {16, [&] { g.mouse(SDL_MOUSEBUTTONUP, 110, 170); }},

@@ -149,7 +149,9 @@ TEST_F(LevelRunTest, AStoredHighScoreIsShownInTheHud) {
     starsY = y;
   };
   ASSERT_TRUE(game.startLevel(1));
-  ASSERT_EQ(run().layers.hudGroup->numChildren(), 2);
+  // The score board, the high-score line and, on this replay, the tips bulb.
+  ASSERT_EQ(run().layers.hudGroup->numChildren(), 3);
+  EXPECT_EQ(run().layers.hudGroup->children()[2]->name, "tips");
   auto text = run().layers.hudGroup->children()[1];
   EXPECT_DOUBLE_EQ(text->alpha, 0.5);
   EXPECT_DOUBLE_EQ(text->y, 17 - game.score().getBleedingSpaceY());
@@ -352,6 +354,7 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   const EngineCounts empty = countsOf(e);
   g.boot();
   ASSERT_TRUE(g.startLevel(1));
+  g.help().closeOpenOverlay();  // level 1's first tip; the replay below brings the bulb
   LevelRun& run = g.run();
 
   // A label that fades by itself, and one of everything a run holds.

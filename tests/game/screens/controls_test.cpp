@@ -162,11 +162,11 @@ TEST(NextLevelTest, EveryOutcome) {
 TEST(PlayButtonTest, TheTitleLeadsStraightIntoTheCurrentLevelWithMusic) {
   ScreenGame g;
   EXPECT_EQ(g.game->screen(), "title");
-  g.db().setCurrentLevel(7);
+  g.db().setCurrentLevel(8);          // a level whose start opens no tip
   g.game->sound().setMusicOff(true);  // whatever the speaker last showed
   g.tap(240, 210);
   EXPECT_EQ(g.game->screen(), "level");
-  EXPECT_EQ(g.run().level(), 7);
+  EXPECT_EQ(g.run().level(), 8);
   EXPECT_FALSE(g.run().pauseStartTime) << "the title's pause ends with the new level";
   EXPECT_FALSE(g.run().splashScreenGroup);
   if (g.game->sound().hasMusic()) {
