@@ -43,8 +43,7 @@ BowSheets BowSheets::load(Engine& e) {
   return s;
 }
 
-Bow::Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, const Platform& platform,
-         LevelRun& run)
+Bow::Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, Platform& platform, LevelRun& run)
     : engine_(engine), sheets_(sheets), arrows_(arrows), platform_(platform), run_(run) {}
 
 double Bow::pivotX() const {
@@ -142,7 +141,9 @@ double Bow::angleAround(double x, double y) const {
 }
 
 bool Bow::bowTouch(const TouchEvent& ev) {
-  if (run_.getAvailableArrows() < 1) return true;
+  // While the field is paused the bow takes nothing: a pull neither starts
+  // nor turns nor shoots.
+  if (run_.getAvailableArrows() < 1 || run_.pauseStartTime) return true;
   auto layer = run_.layers.arrowBowGroup;
   auto bow = this->bow();
   auto handle = this->handle();
@@ -248,6 +249,24 @@ void Bow::stopLaunchingNewArrows() {
     if (auto a = loadedArrow(); a && a->isVisible) showLoaded(false);
   }
   run_.setAvailableArrows(0);
+}
+
+void Bow::endPullWithoutShot() {
+  auto layer = run_.layers.arrowBowGroup;
+  auto handle = this->handle();
+  if (!layer || layer->isRemoved() || !handle || !handle->isFocused) return;
+  // The pad keeps the touch's focus, so that the rest of it (the finger still
+  // moving, then lifted over the settings screen) comes here and is dropped
+  // rather than landing on whatever lies under the finger.
+  handle->isFocused = false;
+  padFocused_ = false;
+  showLoaded(false);
+  if (auto bow = this->bow()) bow->prepare("bow_begin");
+  // Back into the quiver: the row shows every arrow left again.
+  if (auto quiver = run_.layers.dummyArrowsGroup; quiver && !quiver->isRemoved()) {
+    while (quiver->numChildren() > 0) quiver->child(1)->removeSelf();
+    platform_.drawDummyArrows(quiver, run_.getAvailableArrows());
+  }
 }
 
 void Bow::decreaseAvailableArrows(int count) {

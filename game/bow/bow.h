@@ -51,8 +51,7 @@ class Bow {
   static constexpr double kMaxRotation = 0;
 
   /// Holds every collaborator for its whole life; builds nothing until drawBowAndArrow.
-  Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, const Platform& platform,
-      LevelRun& run);
+  Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, Platform& platform, LevelRun& run);
   Bow(const Bow&) = delete;
   Bow& operator=(const Bow&) = delete;
 
@@ -78,6 +77,10 @@ class Bow {
   bool isPulledByKeys() const { return keysPulling_; }
   /// No more arrows this level; a drag in progress ends without a shot.
   void stopLaunchingNewArrows();
+  /// The field pauses: a pull in progress ends without a shot, the arrow goes
+  /// back to the quiver and the bow keeps its aim; the rest of that touch is
+  /// ignored. Nothing when no pull is going on.
+  void endPullWithoutShot();
   /// Takes `count` arrows off the run's arrows left.
   void decreaseAvailableArrows(int count);
 
@@ -110,7 +113,7 @@ class Bow {
   Engine& engine_;
   const BowSheets& sheets_;
   Arrows& arrows_;
-  const Platform& platform_;
+  Platform& platform_;
   LevelRun& run_;
   std::weak_ptr<Sprite> bow_;
   std::weak_ptr<BowHandle> handle_;

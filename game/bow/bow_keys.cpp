@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "game/bow/bow.h"
+#include "game/playfield/field_timers.h"
 #include "game/playfield/level_run.h"
 
 namespace vex::game {
@@ -38,11 +38,11 @@ Role roleOf(Button b) {
 
 }  // namespace
 
-BowKeys::BowKeys(Engine& engine, Bow& bow, const LevelRun& run)
-    : engine_(engine), bow_(bow), run_(run) {}
+BowKeys::BowKeys(FieldTimers& field, Bow& bow, const LevelRun& run)
+    : field_(field), bow_(bow), run_(run) {}
 
 BowKeys::~BowKeys() {
-  if (listener_) engine_.frameListeners().remove(*listener_);
+  if (listener_) field_.frames().remove(*listener_);
 }
 
 bool BowKeys::paused() const { return run_.pauseStartTime.has_value(); }
@@ -76,18 +76,17 @@ double BowKeys::turnWanted() const {
 }
 
 void BowKeys::listen() {
-  if (!listener_) listener_ = engine_.frameListeners().add([this](double) { everyFrame(); });
+  if (!listener_) listener_ = field_.frames().add([this](double) { everyFrame(); });
 }
 
 void BowKeys::everyFrame() {
   const double turn = turnWanted();
   const bool releasePending = bow_.isPulledByKeys() && shootHeld_ == 0;
   if (turn == 0 && !releasePending) {
-    engine_.frameListeners().remove(*listener_);
+    field_.frames().remove(*listener_);
     listener_.reset();
     return;
   }
-  if (paused()) return;
   if (turn != 0) bow_.turnBy(turn);
   if (releasePending) bow_.releaseKeys();
 }

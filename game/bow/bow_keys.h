@@ -4,21 +4,19 @@
 // same, the left stick turns it at a speed that grows with how far it is
 // pushed. Space, Enter or the pad's A button draws the bow while held and
 // shoots on release. All of it under the touch's rules (the limits, the
-// quiver, nothing without arrows), and nothing while the field is paused: a
-// shot let go during a pause goes off on the first frame after it.
+// quiver, nothing without arrows), and nothing while the field is paused: the
+// turning steps on the field's clock, which a pause holds, and a shot let go
+// during a pause goes off on the first frame after it.
 #include <array>
 #include <optional>
 
 #include "engine/core/timers.h"
 #include "engine/input/buttons.h"
 
-namespace vex {
-class Engine;
-}
-
 namespace vex::game {
 
 class Bow;
+class FieldTimers;
 class LevelRun;
 
 class BowKeys {
@@ -30,7 +28,7 @@ class BowKeys {
   /// How far the stick must lean before the bow moves.
   static constexpr double kStickDeadZone = 0.25;
 
-  BowKeys(Engine& engine, Bow& bow, const LevelRun& run);
+  BowKeys(FieldTimers& field, Bow& bow, const LevelRun& run);
   ~BowKeys();
   BowKeys(const BowKeys&) = delete;
   BowKeys& operator=(const BowKeys&) = delete;
@@ -42,12 +40,13 @@ class BowKeys {
  private:
   /// The turn a frame asks for now: -1 (up) to 1 (down), in steps.
   double turnWanted() const;
-  /// Runs per frame while anything is held, and detaches itself when nothing is.
+  /// Runs per frame of the field while anything is held, and detaches itself
+  /// when nothing is.
   void everyFrame();
   void listen();
   bool paused() const;
 
-  Engine& engine_;
+  FieldTimers& field_;
   Bow& bow_;
   const LevelRun& run_;
   int upHeld_ = 0, downHeld_ = 0, shootHeld_ = 0;  ///< how many of each kind are down

@@ -19,7 +19,7 @@ constexpr int kPositionIterations = 16;
 Game::Game(EngineConfig config, PlatformParts platform, GameSettings settings)
     : settings_(std::move(settings)),
       engine_(std::make_unique<Engine>(std::move(config), std::move(platform))),
-      fieldTimers_(engine_->clock(), engine_->timers(), engine_->tweens()),
+      fieldTimers_(*engine_),
       app_(*engine_, settings_) {}
 
 Game::~Game() {
@@ -98,10 +98,10 @@ void Game::boot() {
                                            score_->getBleedingSpaceY());
   adsModule_ = std::make_unique<AdsModule>(e, app_, *server_, settings_);
   adsModule_->load(launches);
-  run_ = std::make_unique<LevelRun>(e, *database_, *score_, *platform_);
+  run_ = std::make_unique<LevelRun>(e, fieldTimers_, *database_, *score_, *platform_);
   run_->isPhysicsPaused = false;
   run_->hooks.reclaimMemory = [this] { reclaimMemory(); };
-  pause_ = std::make_unique<Pause>(e, *run_);
+  pause_ = std::make_unique<Pause>(e, fieldTimers_, *run_);
   run_->hooks.pauseObjects = [this] { pause_->pauseObjects(); };
   run_->hooks.unpauseObjects = [this] { pause_->unpauseObjects(); };
 
@@ -128,11 +128,12 @@ void Game::boot() {
       [this](const ArrowPtr& arrow, const CollisionEvent& ev) { shot_->arrowMet(arrow, ev); });
   shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *run_);
   bow_ = std::make_unique<Bow>(e, bowSheets_, *arrows_, *platform_, *run_);
-  bowKeys_ = std::make_unique<BowKeys>(e, *bow_, *run_);
+  bowKeys_ = std::make_unique<BowKeys>(fieldTimers_, *bow_, *run_);
   levelEnd_ = std::make_unique<LevelEnd>(*run_, *score_, *bow_, *database_, *stars_);
   run_->hooks.drawFish = [this](const LevelConfig& level) { creatures_->drawFish(level); };
   run_->hooks.drawBirds = [this](const LevelConfig& level) { creatures_->drawBirds(level); };
   run_->hooks.drawBowAndArrow = [this] { bow_->drawBowAndArrow(); };
+  pause_->endFieldTouches = [this] { bow_->endPullWithoutShot(); };
 
   // The screens: selection, the controls and settings screen, game over, title.
   levelSelect_ = std::make_unique<LevelSelect>(e, *database_, *score_, *stars_, *platform_, *run_);
@@ -376,12 +377,14 @@ nlohmann::json Game::dumpState() const {
     s["helpPauseTimeMsec"] = help_->helpPauseTimeMsec();
   }
   if (sound_) s["sound"] = sound_->dumpState();
-  s["engine"] = {{"displayObjects", engine_->display().liveObjects()},
-                 {"timers", engine_->timers().count()},
-                 {"frameListeners", engine_->frameListeners().count()},
-                 {"tweens", engine_->tweens().count()},
-                 {"bodies", engine_->physics().bodyCount()},
-                 {"pixels", {engine_->metrics().pixelWidth, engine_->metrics().pixelHeight}}};
+  s["engine"] = {
+      {"displayObjects", engine_->display().liveObjects()},
+      {"timers", engine_->timers().count()},
+      // The field's moves step inside one listener of the engine's.
+      {"frameListeners", engine_->frameListeners().count() - 1 + fieldTimers_.frames().count()},
+      {"tweens", engine_->tweens().count()},
+      {"bodies", engine_->physics().bodyCount()},
+      {"pixels", {engine_->metrics().pixelWidth, engine_->metrics().pixelHeight}}};
   return s;
 }
 

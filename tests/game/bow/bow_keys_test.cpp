@@ -36,13 +36,13 @@ class BowKeysTurnTest : public ::testing::TestWithParam<TurnCase> {};
 TEST_P(BowKeysTurnTest, AHeldKeyTurnsAStepAFrameAndStopsWhenLetGo) {
   KeyLevel k;
   const double start = k.rotation();
-  const int listeners = k.engine().frameListeners().count();
+  const int listeners = k.game->fieldTimers().frames().count();
   k.press(GetParam().button, 10);
   EXPECT_NEAR(k.rotation(), start + 10 * GetParam().perFrame, 1e-9);
   k.frames(5);
   EXPECT_NEAR(k.rotation(), start + 10 * GetParam().perFrame, 1e-9);
-  // Nothing held: the keys leave no per-frame listener behind.
-  EXPECT_EQ(k.engine().frameListeners().count(), listeners);
+  // Nothing held: the keys leave no step on the field's clock behind.
+  EXPECT_EQ(k.game->fieldTimers().frames().count(), listeners);
   EXPECT_EQ(k.game->bow().bowStartRotation, k.rotation());
 }
 
