@@ -28,15 +28,7 @@ using playtest::FieldWorld;
 
 BirdEntry pregnant(double x, double y, double endX, double endY, double travelTime,
                    double delay = 0) {
-  BirdEntry e;
-  e.birdType = "nonkiller_pregnant";
-  e.name = "bird";
-  e.startX = x;
-  e.startY = y;
-  e.endX = endX;
-  e.endY = endY;
-  e.travelTime = travelTime;
-  e.delay = delay;
+  BirdEntry e = FieldWorld::grownBird("nonkiller_pregnant", x, y, endX, endY, travelTime, delay);
   e.numberOfTravels = 1;
   e.xScale = 0.8;
   e.yScale = 0.8;
