@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "game/bow/arrows.h"
 #include "game/bow/bow.h"
+#include "game/bow/bow_keys.h"
 #include "game/creatures/creatures.h"
 #include "game/creatures/sheets.h"
 #include "game/help/help.h"
@@ -106,9 +107,9 @@ class Game {
   void handleLowMemory();
   void reclaimMemory();
   void showStaticSplashScreen();
+  void onButton(const ButtonEvent& event);
   /// Hands the promotion modules to the screens that show their buttons.
   void wirePromotion();
-  void onKey(const std::string& key);
   void wireHelp();
   /// The game-over timer fired: the level ends, its result is drawn and kept.
   void onGameOverDue();
@@ -129,6 +130,7 @@ class Game {
   std::unique_ptr<Arrows> arrows_;
   std::unique_ptr<Shot> shot_;
   std::unique_ptr<Bow> bow_;
+  std::unique_ptr<BowKeys> bowKeys_;
   std::unique_ptr<LevelEnd> levelEnd_;
   std::unique_ptr<Stars> stars_;
   std::unique_ptr<LevelSelect> levelSelect_;
