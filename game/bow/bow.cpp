@@ -128,6 +128,7 @@ std::shared_ptr<Group> Bow::drawBowAndArrow() {
   pad->onTouch = [this](const TouchEvent& ev) { return bowTouch(ev); };
   bowBlownAway = false;
   padFocused_ = false;
+  keysPulling_ = false;
 
   bow_ = bow;
   handle_ = handle;
@@ -161,16 +162,11 @@ bool Bow::bowTouch(const TouchEvent& ev) {
 
   switch (ev.phase) {
     case TouchPhase::Began: {
-      if (padFocused_) return true;  // a second finger
-      if (run_.layers.dummyArrowsGroup && run_.layers.dummyArrowsGroup->numChildren() > 0)
-        run_.layers.dummyArrowsGroup->child(1)->removeSelf();  // taken from the quiver
+      if (padFocused_ || keysPulling_) return true;  // a second finger, or the keys hold it
       touchId_ = ev.id;
       engine_.touch().setFocus(touchPad(), ev.id);
       padFocused_ = true;
-      handle->isFocused = true;
-      if (!arrow->isVisible) showLoaded(true);
-      bow->prepare("bow_pull");
-      bow->play();
+      startPull(*bow, *handle, *arrow);
       lastAngle_ = angleAround(ev.x, ev.y);
       break;
     }
@@ -180,11 +176,8 @@ bool Bow::bowTouch(const TouchEvent& ev) {
       double a = angleAround(ev.x, ev.y);
       double delta = a - lastAngle_;
       lastAngle_ = a;
-      // Past a limit (or across the +-180 line, which gives a delta far out
-      // of range) the bow stays where it is: no clamping.
-      double candidate = layer->rotation + delta;
-      if (candidate > kMinRotation && candidate < kMaxRotation) layer->rotation = candidate;
-      bowStartRotation = layer->rotation;
+      // Across the +-180 line the delta is far out of range and is dropped.
+      turnLayer(*layer, delta);
       break;
     }
     case TouchPhase::Ended:
@@ -192,26 +185,68 @@ bool Bow::bowTouch(const TouchEvent& ev) {
       if (!padFocused_ || ev.id != touchId_) return true;
       engine_.touch().setFocus(nullptr, ev.id);
       padFocused_ = false;
-      handle->isFocused = false;
-      showLoaded(false);
-      bow->prepare("bow_launch");
-      bow->play();
-      arrows_.createAndLaunchNewArrow(beganX_, beganY_, arrow->xScale, arrow->yScale,
-                                      layer->rotation);
-      decreaseAvailableArrows(1);
+      launch(*layer, *bow, *handle, *arrow);
       break;
     }
   }
   return true;
 }
 
+void Bow::startPull(Sprite& bow, BowHandle& handle, Arrow& arrow) {
+  if (run_.layers.dummyArrowsGroup && run_.layers.dummyArrowsGroup->numChildren() > 0)
+    run_.layers.dummyArrowsGroup->child(1)->removeSelf();  // taken from the quiver
+  handle.isFocused = true;
+  if (!arrow.isVisible) showLoaded(true);
+  bow.prepare("bow_pull");
+  bow.play();
+}
+
+void Bow::launch(Group& layer, Sprite& bow, BowHandle& handle, Arrow& arrow) {
+  handle.isFocused = false;
+  showLoaded(false);
+  bow.prepare("bow_launch");
+  bow.play();
+  arrows_.createAndLaunchNewArrow(layer.x, layer.y, arrow.xScale, arrow.yScale, layer.rotation);
+  decreaseAvailableArrows(1);
+}
+
+void Bow::turnLayer(Group& layer, double delta) {
+  // Past a limit the bow stays where it is: no clamping.
+  const double candidate = layer.rotation + delta;
+  if (candidate > kMinRotation && candidate < kMaxRotation) layer.rotation = candidate;
+  bowStartRotation = layer.rotation;
+}
+
+bool Bow::canAim() const {
+  auto layer = run_.layers.arrowBowGroup;
+  return run_.getAvailableArrows() >= 1 && layer && !layer->isRemoved() && bow() && handle() &&
+         loadedArrow();
+}
+
+void Bow::turnBy(double delta) {
+  if (canAim()) turnLayer(*run_.layers.arrowBowGroup, delta);
+}
+
+void Bow::pullWithKeys() {
+  if (!canAim() || padFocused_ || keysPulling_) return;
+  keysPulling_ = true;
+  startPull(*bow(), *handle(), *loadedArrow());
+}
+
+void Bow::releaseKeys() {
+  if (!keysPulling_) return;
+  keysPulling_ = false;
+  if (canAim()) launch(*run_.layers.arrowBowGroup, *bow(), *handle(), *loadedArrow());
+}
+
 void Bow::stopLaunchingNewArrows() {
   auto layer = run_.layers.arrowBowGroup;
   if (!layer || layer->isRemoved()) return;
   if (auto handle = this->handle(); handle && handle->isFocused) {
-    engine_.touch().setFocus(nullptr, touchId_);
+    if (padFocused_) engine_.touch().setFocus(nullptr, touchId_);
     handle->isFocused = false;
     padFocused_ = false;
+    keysPulling_ = false;
     if (!bowBlownAway) {
       if (auto bow = this->bow()) {
         bow->prepare("bow_launch");

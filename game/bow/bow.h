@@ -66,6 +66,16 @@ class Bow {
   std::shared_ptr<Group> drawBowAndArrow();
   /// The touch pad's handler.
   bool bowTouch(const TouchEvent& event);
+  /// Aiming from the keyboard or a gamepad, under the touch's rules: turns the
+  /// bow by `delta` degrees unless that would pass a limit; nothing without
+  /// arrows left (so nothing once launching stopped or the bow broke).
+  void turnBy(double delta);
+  /// Draws the bow as a touch on the pad does (an arrow from the quiver);
+  /// nothing while a finger holds it or without arrows left.
+  void pullWithKeys();
+  /// Shoots the arrow drawn by pullWithKeys, as a lifted finger does.
+  void releaseKeys();
+  bool isPulledByKeys() const { return keysPulling_; }
   /// No more arrows this level; a drag in progress ends without a shot.
   void stopLaunchingNewArrows();
   /// The field pauses: a pull in progress ends without a shot, the arrow goes
@@ -101,6 +111,10 @@ class Bow {
 
  private:
   void showLoaded(bool shown);
+  bool canAim() const;
+  void startPull(Sprite& bow, BowHandle& handle, Arrow& arrow);
+  void launch(Group& layer, Sprite& bow, BowHandle& handle, Arrow& arrow);
+  void turnLayer(Group& layer, double delta);
   double angleAround(double x, double y) const;
 
   Engine& engine_;
@@ -116,6 +130,7 @@ class Bow {
   /// The broken piece's flight while it runs.
   TweenId brokenBowFlight_;
   bool padFocused_ = false;
+  bool keysPulling_ = false;  ///< drawn by a key or button, not by a finger
   int touchId_ = 0;
   // The aim: the pivot seen at the last touch event and the touch's angle around it.
   double beganX_ = 0;

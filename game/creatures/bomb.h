@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 #include "engine/display/sprite.h"
@@ -44,6 +45,8 @@ class Bomb : public FieldObject<MovingSprite> {
     if (!dropping) play();
     resumeMove(field, pausedMs);
   }
+  /// Whether it falls, is going off (or never will), and moves.
+  void dumpFields(nlohmann::json& out) const override;
 
  protected:
   using FieldObject::FieldObject;

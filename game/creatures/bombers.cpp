@@ -61,16 +61,14 @@ FixtureDef sensorFixture(double density, std::uint16_t category, std::uint16_t m
 }  // namespace
 
 Bombers::Bombers(Engine& engine, FieldTimers& timers, const CreatureSheets& sheets,
-                 SoundModule& sound, const Platform& platform, LevelRun& run, Creatures& creatures,
-                 BlastContact onContact)
+                 SoundModule& sound, const Platform& platform, LevelRun& run, Creatures& creatures)
     : engine_(engine),
       timers_(timers),
       sheets_(sheets),
       sound_(sound),
       platform_(platform),
       run_(run),
-      creatures_(creatures),
-      onContact_(std::move(onContact)) {}
+      creatures_(creatures) {}
 
 void Bombers::play(Sprite& sprite, const char* sequence) {
   sprite.prepare(sequence);
@@ -80,24 +78,9 @@ void Bombers::play(Sprite& sprite, const char* sequence) {
 // --- the bomber's start ---------------------------------------------------------
 
 void Bombers::launchBomber(const BirdPtr& bomber, const BirdEntry& entry) {
-  bomber->isVisible = false;
-  run_.nonKillerBirdsTable.push_back(bomber);
-  if (run_.layers.bombersGroup) run_.layers.bombersGroup->insert(bomber);
-  bomber->delayTimerStartTime = timers_.now();
-  bomber->delayTimerOrigDelay = entry.delayOrDefault();
-  bomber->delayTimerRemainingDelay = bomber->delayTimerOrigDelay;
   // bomberDelayTimerFuncClosure: the entry goes along, the bomb is made from it.
-  bomber->delayTimerFunc =
-      boundTo(bomber, [this, entry](const BirdPtr& b, std::optional<double> delayMs) {
-        b->delayTimer = timers_.after(delayMs.value_or(b->delayTimerRemainingDelay), b,
-                                      [this, entry](const BirdPtr& started) {
-                                        started->delayTimer.clear();
-                                        started->isVisible = true;
-                                        started->tPreviousTime = timers_.now();
-                                        startBomber(started, entry);
-                                      });
-      });
-  bomber->delayTimerFunc(std::nullopt);
+  creatures_.launchBird(bomber, entry, run_.nonKillerBirdsTable, run_.layers.bombersGroup,
+                        [this, entry](const BirdPtr& started) { startBomber(started, entry); });
 }
 
 BombPtr Bombers::drawBomb(const BirdEntry& entry, const Bird& bomber) {
@@ -189,14 +172,10 @@ void Bombers::flyOn(Bird& bomber) {
   bomber.findStartRotation = StartRotation::Keep;
   bomber.rotateGradually = false;
   play(bomber, "red_bird_faster");
+  // bomberFinalMoveObjectOnComplete: off the field, out of the flock.
   bomber.moveObjectOnComplete = [this](Movable& m) {
-    bomberFinalMoveObjectOnComplete(static_cast<Bird&>(m));
+    creatures_.removeBird(static_cast<Bird&>(m));
   };
-}
-
-void Bombers::bomberFinalMoveObjectOnComplete(Bird& bomber) {
-  removeFromTable(run_.nonKillerBirdsTable, &bomber);
-  bomber.removeSelf();
 }
 
 void Bombers::dropBombFunc(Bird& bomber, bool early) {
@@ -298,7 +277,7 @@ void Bombers::bombBlastAnim(double x, double y, bool byBlast) {
   reach.bounce = 1;
   engine_.physics().addBody(blast, {.type = BodyType::Dynamic, .fixtures = {reach}});
   blast->onCollision = boundTo(blast, [this](const BlastPtr& b, const CollisionEvent& ev) {
-    if (onContact_) onContact_(b, ev);
+    if (onBlastContact) onBlastContact(b, ev);
   });
   creatures_.increaseKillersSpeed(0);
 
@@ -361,7 +340,7 @@ void Bombers::makeBomberGoAwayWithBomb(Bird& bomber) {
 
 void Bombers::makeOtherBombersGoAway() {
   for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) {
-    if (b->birdType != "bomber") continue;
+    if (!b->isBomber()) continue;
     if (b->delayTimer) {
       timers_.cancel(b->delayTimer);  // it never starts
     } else if (!b->droppedTheBomb && b->makeBomberGoAwayWithBomb) {
@@ -436,17 +415,9 @@ void Bombers::dropBirdInPond(Bird& bird) {
   bird.rotateGradually = true;
   clearRateModifiers(bird);
   bird.findStartRotation = StartRotation::Keep;
-  bird.moveObjectOnComplete = [this](Movable& m) { moveBirdComplete(static_cast<Bird&>(m)); };
+  // moveBirdComplete: below the pond, out of its registry (its removal hook runs).
+  bird.moveObjectOnComplete = [this](Movable& m) { creatures_.removeBird(static_cast<Bird&>(m)); };
   moveObject(timers_, bird);
-}
-
-void Bombers::moveBirdComplete(Bird& bird) {
-  removeFromTable(bird.isKiller() ? run_.killerBirdsTable : run_.nonKillerBirdsTable, &bird);
-  if (bird.onRemoveBird) {
-    auto hook = bird.onRemoveBird;
-    hook();
-  }
-  bird.removeSelf();
 }
 
 }  // namespace vex::game

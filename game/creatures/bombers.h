@@ -6,12 +6,12 @@
 // another blast blasts where it is. The birds a blast throws aside fall into
 // the pond from here too.
 //
-// One Bombers object lives for the whole run of the app (a chain's sound
-// switch carries over from level to level); the bombers, bombs and blasts of
-// a level live in the level run's layers and registries. What a blast does to
-// what it touches (points, the level won, the bow broken) is the blast
-// contact's business (rules/blasts): it is handed in and called for every
-// contact of every blast.
+// Creatures owns the one Bombers object, which lives for the whole run of the
+// app (a chain's sound switch carries over from level to level); the bombers,
+// bombs and blasts of a level live in the level run's layers and registries.
+// What a blast does to what it touches (points, the level won, the bow
+// broken) is the blast contact's business (rules/blasts): the game plugs it
+// into onBlastContact, which every contact of every blast is handed to.
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -46,9 +46,13 @@ class Bombers {
   /// A blast's reach, in points.
   static constexpr double kBlastRadius = 55;
 
-  /// Holds every collaborator for its whole life; the sheets are loaded already.
+  /// Holds every collaborator for its whole life (Creatures owns it); the
+  /// sheets are loaded already.
   Bombers(Engine& engine, FieldTimers& timers, const CreatureSheets& sheets, SoundModule& sound,
-          const Platform& platform, LevelRun& run, Creatures& creatures, BlastContact onContact);
+          const Platform& platform, LevelRun& run, Creatures& creatures);
+
+  /// What a blast does to what it touches; set once when the game is built.
+  BlastContact onBlastContact;
   Bombers(const Bombers&) = delete;
   Bombers& operator=(const Bombers&) = delete;
 
@@ -93,11 +97,9 @@ class Bombers {
   void landBomb(Bomb& bomb);
   void dropBombOnMoveObjectComplete(Bird& bomber);
   void dropBombOnRemoveBird(Bird& bomber);
-  void bomberFinalMoveObjectOnComplete(Bird& bomber);
   void flyOn(Bird& bomber);
   void throwAside(Bird& bird, double blastX, double blastY);
   void dropBirdInPond(Bird& bird);
-  void moveBirdComplete(Bird& bird);
   void removeBomb(Bomb& bomb);
   void play(Sprite& sprite, const char* sequence);
 
@@ -108,7 +110,6 @@ class Bombers {
   const Platform& platform_;
   LevelRun& run_;
   Creatures& creatures_;
-  BlastContact onContact_;
   bool playSoundOncollisionByBlast_ = true;
   std::vector<std::weak_ptr<Blast>> blasts_;
 };

@@ -26,7 +26,9 @@ Game::~Game() {
   // The run and the modules hold the engine; they go first.
   engine_->onAppEvent = nullptr;
   engine_->onLowMemory = nullptr;
-  engine_->onKey = nullptr;
+  engine_->onButton = nullptr;
+  engine_->onAxis = nullptr;
+  bowKeys_.reset();
   engine_->webPopup().setTextDrawer(nullptr);
   notices_.reset();
   rating_.reset();
@@ -44,7 +46,6 @@ Game::~Game() {
   bow_.reset();
   shot_.reset();
   arrows_.reset();
-  bombers_.reset();
   creatures_.reset();
   run_.reset();
   sound_.reset();
@@ -128,18 +129,13 @@ void Game::boot() {
       [this](const ArrowPtr& arrow, const CollisionEvent& ev) { shot_->arrowMet(arrow, ev); });
   shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *run_);
   bow_ = std::make_unique<Bow>(e, bowSheets_, *arrows_, *platform_, *run_);
-  // Bombers, their bombs and blasts; what a blast does to what it touches.
-  bombers_ = std::make_unique<Bombers>(e, fieldTimers_, creatureSheets_, *sound_, *platform_, *run_,
-                                       *creatures_,
-                                       [this](const BlastPtr& blast, const CollisionEvent& ev) {
-                                         blasts_->bombBlastCollision(blast, ev);
-                                       });
-  blasts_ =
-      std::make_unique<Blasts>(*bombers_, *creatures_, *bow_, *shot_, *score_, *sound_, *run_);
-  creatures_->launchBomber = [this](const BirdPtr& bird, const BirdEntry& entry) {
-    bombers_->launchBomber(bird, entry);
+  bowKeys_ = std::make_unique<BowKeys>(fieldTimers_, *bow_, *run_);
+  // What a blast does to what it touches.
+  blasts_ = std::make_unique<Blasts>(creatures_->bombers(), *creatures_, *bow_, *shot_, *score_,
+                                     *sound_, *run_);
+  creatures_->bombers().onBlastContact = [this](const BlastPtr& blast, const CollisionEvent& ev) {
+    blasts_->bombBlastCollision(blast, ev);
   };
-  creatures_->makeOtherBombersGoAway = [this] { bombers_->makeOtherBombersGoAway(); };
   levelEnd_ = std::make_unique<LevelEnd>(*run_, *score_, *bow_, *database_, *stars_);
   run_->hooks.drawFish = [this](const LevelConfig& level) { creatures_->drawFish(level); };
   run_->hooks.drawBirds = [this](const LevelConfig& level) { creatures_->drawBirds(level); };
@@ -179,7 +175,8 @@ void Game::boot() {
 
   // The lifecycle handler (and the desktop's keys).
   e.onAppEvent = [this](AppEvent ev) { onAppEvent(ev); };
-  e.onKey = [this](const std::string& key) { onKey(key); };
+  e.onButton = [this](const ButtonEvent& ev) { onButton(ev); };
+  e.onAxis = [this](const AxisEvent& ev) { bowKeys_->onAxis(ev); };
 
   // The global rate-us button, made and hidden; with it the prompts and the
   // promotion buttons of the screens.
@@ -285,11 +282,17 @@ void Game::onGameOverDue() {
   database_->recordResult(*result);
 }
 
-void Game::onKey(const std::string& key) {
-  if (key != "Escape") return;
-  // Over a tip, the help pages, the credits or the notice, Esc closes that
-  // overlay as its last tap would: opening the settings under it would let
-  // their close resume the field beneath the overlay.
+void Game::onButton(const ButtonEvent& ev) {
+  const bool settingsKey =
+      ev.button == Button::Escape || ev.button == Button::PadBack || ev.button == Button::PadStart;
+  if (!settingsKey) {
+    bowKeys_->onButton(ev);
+    return;
+  }
+  if (!ev.down) return;
+  // Over a tip, the help pages, the credits or the notice, Esc (or the pad's
+  // back or start) closes that overlay as its last tap would: opening the
+  // settings under it would let their close resume the field beneath the overlay.
   if (help_ && help_->closeOpenOverlay()) return;
   // Otherwise it opens and closes the settings screen during a level, as the
   // pause button does; it does nothing once the game-over screen is up.
@@ -373,7 +376,7 @@ nlohmann::json Game::dumpState() const {
     s["gameOverScreenFired"] = run_->gameOverScreenFired();
     s["registries"] = run_->registrySizes();
     s["objects"] = dumpObjects(*run_);
-    if (bombers_) s["blasts"] = bombers_->dumpBlasts();
+    if (creatures_) s["blasts"] = creatures_->bombers().dumpBlasts();
     if (bow_) s["bowBlownAway"] = bow_->bowBlownAway;
   }
   if (score_) s["score"] = score_->getScore();
@@ -389,7 +392,8 @@ nlohmann::json Game::dumpState() const {
       // The field's moves step inside one listener of the engine's.
       {"frameListeners", engine_->frameListeners().count() - 1 + fieldTimers_.frames().count()},
       {"tweens", engine_->tweens().count()},
-      {"bodies", engine_->physics().bodyCount()}};
+      {"bodies", engine_->physics().bodyCount()},
+      {"pixels", {engine_->metrics().pixelWidth, engine_->metrics().pixelHeight}}};
   return s;
 }
 

@@ -14,7 +14,7 @@
 #include "engine/core/engine.h"
 #include "game/bow/arrows.h"
 #include "game/bow/bow.h"
-#include "game/creatures/bombers.h"
+#include "game/bow/bow_keys.h"
 #include "game/creatures/creatures.h"
 #include "game/creatures/sheets.h"
 #include "game/help/help.h"
@@ -78,7 +78,6 @@ class Game {
   LevelRun& run() { return *run_; }
   FieldTimers& fieldTimers() { return fieldTimers_; }
   Creatures& creatures() { return *creatures_; }
-  Bombers& bombers() { return *bombers_; }
   Blasts& blasts() { return *blasts_; }
   Arrows& arrows() { return *arrows_; }
   Shot& shot() { return *shot_; }
@@ -110,9 +109,9 @@ class Game {
   void handleLowMemory();
   void reclaimMemory();
   void showStaticSplashScreen();
+  void onButton(const ButtonEvent& event);
   /// Hands the promotion modules to the screens that show their buttons.
   void wirePromotion();
-  void onKey(const std::string& key);
   void wireHelp();
   /// The game-over timer fired: the level ends, its result is drawn and kept.
   void onGameOverDue();
@@ -130,10 +129,10 @@ class Game {
   CreatureSheets creatureSheets_;
   BowSheets bowSheets_;
   std::unique_ptr<Creatures> creatures_;
-  std::unique_ptr<Bombers> bombers_;
   std::unique_ptr<Arrows> arrows_;
   std::unique_ptr<Shot> shot_;
   std::unique_ptr<Bow> bow_;
+  std::unique_ptr<BowKeys> bowKeys_;
   std::unique_ptr<Blasts> blasts_;
   std::unique_ptr<LevelEnd> levelEnd_;
   std::unique_ptr<Stars> stars_;

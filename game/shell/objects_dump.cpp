@@ -5,7 +5,6 @@
 #include "engine/physics/world.h"
 #include "game/bow/arrow.h"
 #include "game/creatures/bird.h"
-#include "game/creatures/bomb.h"
 #include "game/creatures/fish.h"
 #include "game/playfield/arrow_bird_group.h"
 #include "game/playfield/level_run.h"
@@ -43,25 +42,7 @@ nlohmann::json dumpObjects(const LevelRun& run) {
         j["dying"] = entry->dying;
         j["waiting"] = static_cast<bool>(entry->delayTimer);
       }
-      if (auto* b = dynamic_cast<const Bird*>(o)) {
-        j["birdType"] = b->birdType;
-        j["score"] = b->score;
-        j["isWithFish"] = b->isWithFish;
-        j["moving"] = b->isFrameHandlerAttached();
-        j["bombBlastedAlready"] = b->bombBlastedAlready;
-        if (b->birdType == "bomber") {
-          const auto bomb = b->bomb.lock();
-          j["bomb"] = b->droppedTheBomb            ? "dropped"
-                      : bomb && !bomb->isRemoved() ? "carried"
-                                                   : "none";
-          j["goingAway"] = b->goingAway;
-        }
-      }
-      if (auto* m = dynamic_cast<const Bomb*>(o)) {
-        j["dropping"] = m->dropping;
-        j["blastingAlready"] = m->blastingAlready;
-        j["moving"] = m->isFrameHandlerAttached();
-      }
+      entry->dumpFields(j);
       if (auto* f = dynamic_cast<const Fish*>(o)) j["anim"] = f->anim;
       if (auto* a = dynamic_cast<const Arrow*>(o)) {
         Point v = a->body ? a->body->linearVelocity() : Point{0, 0};

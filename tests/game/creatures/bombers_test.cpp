@@ -25,7 +25,7 @@ constexpr double kRad = std::numbers::pi / 180;
 struct BomberWorld {
   FieldWorld w;
   Bombers& bombers;
-  BomberWorld() : bombers(w.game->bombers()) {}
+  BomberWorld() : bombers(w.game->creatures().bombers()) {}
 
   static BirdEntry bomber(double startX, double startY, double endX, double endY, double travelTime,
                           double delay = 0) {
@@ -199,6 +199,17 @@ TEST(BomberTest, ShotOverAnotherBirdItsBombFallsOnItAndTheBlastTakesIt) {
   b.advance(100);
   auto bird = b.flock().at(0);
   auto under = b.w.killers().at(0);
+  // A baby told to leave when a killer is shot: a blast tells it nothing.
+  BirdEntry babyEntry;
+  babyEntry.birdType = "nonkiller_pregnant_baby";
+  babyEntry.name = "bird";
+  babyEntry.startX = 420;
+  babyEntry.startY = 250;
+  babyEntry.endX = 1020;
+  babyEntry.endY = 250;
+  babyEntry.numberOfTravels = 1;
+  auto baby = b.w.creatures().pregnant().hatchBabyBird(
+      babyEntry, std::make_shared<BabyConfig>(BabyConfig{.goAwayWhenKillerDead = true}));
   // Wait until the bomb hangs right above the creeping killer, then shoot the bomber.
   ASSERT_TRUE(b.until([&] { return bird->x <= under->x - 14; }, 8000));
   auto bomb = b.bombs().at(0);
@@ -217,12 +228,12 @@ TEST(BomberTest, ShotOverAnotherBirdItsBombFallsOnItAndTheBlastTakesIt) {
   EXPECT_EQ(b.w.game->score().getScore(), 20000);
   EXPECT_FALSE(b.w.run().gameOverScheduled);  // a killer still waits
   EXPECT_FALSE(b.w.run().killerBirdsTable.empty());
+  b.advance(100);
+  EXPECT_NE(baby->travelTime, 5000);  // still hopping, not leaving
 }
 
-TEST(BlastTest, AKillerKilledByABlastWinsTheLevelAndTellsNoBaby) {
+TEST(BlastTest, AKillerKilledByABlastWinsTheLevel) {
   BomberWorld b;
-  int babiesTold = 0;
-  b.w.creatures().signalBabiesAboutKillersDeath = [&] { ++babiesTold; };
   b.w.populate({FieldWorld::killer(250, 100, 60000), BomberWorld::bomber(420, 60, 130, 60, 20000),
                 BomberWorld::bomber(420, 60, 130, 60, 20000, 30000)},
                FieldWorld::fish(200, 400, 8000));
@@ -242,9 +253,7 @@ TEST(BlastTest, AKillerKilledByABlastWinsTheLevelAndTellsNoBaby) {
   EXPECT_FALSE(waiting->isVisible);
   // Thrown aside (away from the blast) and up.
   EXPECT_LT(killer->x, 250 - 20);
-  b.advance(200);
-  EXPECT_EQ(babiesTold, 0);
-  b.advance(2000);
+  b.advance(2200);
   EXPECT_EQ(b.w.run().gameOverScreenFired(), 1);
 }
 

@@ -532,7 +532,7 @@ TEST(HelpInGameTest, EscClosesTheOpenOverlayInsteadOfOpeningTheSettingsUnderIt) 
   ScreenGame g;
   g.playWithTip(1);
   ASSERT_TRUE(g.game->help().openOverlay());
-  g.engine().queueKey("Escape");
+  g.engine().queueButton(Button::Escape);
   g.advance(50);
   EXPECT_FALSE(g.game->help().openOverlay());
   EXPECT_EQ(g.game->screen(), "level");
@@ -541,7 +541,7 @@ TEST(HelpInGameTest, EscClosesTheOpenOverlayInsteadOfOpeningTheSettingsUnderIt) 
   EXPECT_GT(g.game->help().helpPauseTimeMsec(), 0);
 
   // With no overlay, Esc opens the settings as before.
-  g.engine().queueKey("Escape");
+  g.engine().queueButton(Button::Escape);
   g.advance(200);
   EXPECT_EQ(g.game->screen(), "settings");
   EXPECT_EQ(g.game->dumpState()["helpOverlay"], "none");

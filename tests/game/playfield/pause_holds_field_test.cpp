@@ -166,7 +166,7 @@ TEST(PauseHoldsFieldTest, APauseEndsAPullWithoutAShotAndTheArrowGoesBackToTheQui
     Finger bowFinger{g.engine(), 0}, other{g.engine(), 1};
     auto togglePause = [&] {
       if (c.byEscape) {
-        g.engine().queueKey("Escape");
+        g.engine().queueButton(Button::Escape);
         g.drive->frames(1);
       } else {
         other.put(TouchPhase::Began, pause);
@@ -250,7 +250,7 @@ TEST(PauseHoldsFieldTest, TheFishStaysWhereItIsThroughAPauseAroundItsJump) {
       steady.play(1);
       paused.play(1);
     }
-    paused.engine().queueKey("Escape");
+    paused.engine().queueButton(Button::Escape);
     paused.play(1);
     ASSERT_EQ(paused.game->screen(), "settings");
     const double heldAt = fishX(*paused.game);
@@ -258,7 +258,7 @@ TEST(PauseHoldsFieldTest, TheFishStaysWhereItIsThroughAPauseAroundItsJump) {
       paused.play(1);
       ASSERT_DOUBLE_EQ(fishX(*paused.game), heldAt) << "the fish moved while paused";
     }
-    paused.engine().queueKey("Escape");
+    paused.engine().queueButton(Button::Escape);
     paused.play(1);
     ASSERT_EQ(paused.game->screen(), "level");
     steady.play(1);

@@ -53,11 +53,11 @@ TEST(SettingsScreenTest, OpensOverThePausedLevelAndClosesFromAnywhereButThePanel
 TEST(SettingsScreenTest, ReopenedDuringTheFadeOnlyTheFadedScreenGoes) {
   ScreenGame g;
   g.play(1);
-  g.engine().queueKey("Escape");
+  g.engine().queueButton(Button::Escape);
   g.advance(200);
   auto first = settings(g);
   ASSERT_TRUE(first);
-  g.engine().queueKey("Escape");  // close: the fade starts
+  g.engine().queueButton(Button::Escape);  // close: the fade starts
   g.advance(50);
   ASSERT_FALSE(first->isRemoved());
   g.tapOn(*g.run().pauseButton);  // the fading screen lets the touch through
@@ -88,7 +88,7 @@ TEST(SettingsScreenTest, TheSpeakerTurnsTheMusicOffAndOnAndLaterButtonsShowIt) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "BgmusicOff"), 1);
   EXPECT_EQ(g.game->screen(), "settings") << "the speaker does not close the screen";
 
-  g.engine().queueKey("Escape");
+  g.engine().queueButton(Button::Escape);
   g.advance(300);
   openSettings(g);
   auto later = std::dynamic_pointer_cast<Group>(ScreenGame::named(*settings(g), "speakerButton"));
@@ -183,7 +183,7 @@ TEST(PauseButtonTest, DoesNothingOnceTheGameOverScreenIsUp) {
   ASSERT_TRUE(button);
   EXPECT_FALSE(button->onTouch);
   g.tapOn(*button);
-  g.engine().queueKey("Escape");
+  g.engine().queueButton(Button::Escape);
   g.advance(100);
   EXPECT_EQ(g.game->screen(), "gameover");
   EXPECT_FALSE(g.run().settingsScreenGroup);
