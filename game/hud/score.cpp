@@ -104,6 +104,11 @@ std::shared_ptr<LabelledNumber> Score::displayScore(const std::shared_ptr<Group>
   // The board is always the layer's bottom member: the old one goes, the new one takes its place.
   if (auto first = group->child(1)) first->removeSelf();
   group->insertAt(1, board);
+  // A score too long for the room left of the visible right edge (seven digits where the screen
+  // shows no more than the content area across) moves left until it ends at that edge.
+  const double visibleRight = engine_.metrics().screenOriginX + engine_.metrics().viewableWidth;
+  const Rect at = board->contentBounds();
+  if (at.x + at.w > visibleRight) board->x -= at.x + at.w - visibleRight;
   scoreBoard_ = board;
   return board;
 }
