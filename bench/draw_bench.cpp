@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/args.h"
 #include "bench/support/child.h"
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"
@@ -46,14 +47,6 @@ constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_RGB888;     // what an X11 wind
 constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;  // what the window uploads into it
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-std::vector<std::string> split(const std::string& s) {
-  std::vector<std::string> out;
-  std::stringstream in(s);
-  for (std::string item; std::getline(in, item, ',');)
-    if (!item.empty()) out.push_back(item);
-  return out;
-}
 
 // --- the raw loop's textures ---------------------------------------------------
 
@@ -442,9 +435,9 @@ int main(int argc, char** argv) {
     } else if (a == "--rounds") {
       rounds = std::atoi(v.c_str());
     } else if (a == "--sizes") {
-      sizes = split(v);
+      sizes = vex::bench::splitList(v);
     } else if (a == "--levels") {
-      levels = split(v);
+      levels = vex::bench::splitList(v);
     } else if (a == "--crowd") {
       crowd = std::atoi(v.c_str());
     } else {

@@ -19,19 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/args.h"
 #include "bench/support/child.h"
 
 namespace {
 using vex::bench::ChildOptions;
 using vex::bench::median;
-
-std::vector<std::string> split(const std::string& s) {
-  std::vector<std::string> out;
-  std::stringstream in(s);
-  for (std::string item; std::getline(in, item, ',');)
-    if (!item.empty()) out.push_back(item);
-  return out;
-}
 
 struct Figures {
   std::vector<double> cpuPerFrame, interval, firstFrame, peakMb;
@@ -76,22 +69,21 @@ int main(int argc, char** argv) {
   int frames = 300, warmup = 60, rounds = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
-    if (a == "--game")
+    if (a == "--game") {
       games.push_back(v);
-    else if (a == "--renderers")
-      renderers = split(v);
-    else if (a == "--sizes")
-      sizes = split(v);
-    else if (a == "--levels") {
-      levels.clear();
-      for (const auto& l : split(v)) levels.push_back(std::atoi(l.c_str()));
-    } else if (a == "--frames")
+    } else if (a == "--renderers") {
+      renderers = vex::bench::splitList(v);
+    } else if (a == "--sizes") {
+      sizes = vex::bench::splitList(v);
+    } else if (a == "--levels") {
+      levels = vex::bench::splitNumbers(v);
+    } else if (a == "--frames") {
       frames = std::atoi(v.c_str());
-    else if (a == "--warmup")
+    } else if (a == "--warmup") {
       warmup = std::atoi(v.c_str());
-    else if (a == "--rounds")
+    } else if (a == "--rounds") {
       rounds = std::atoi(v.c_str());
-    else {
+    } else {
       std::fprintf(stderr, "frame_bench: unknown option %s\n", a.c_str());
       return 2;
     }

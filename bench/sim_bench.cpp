@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/args.h"
 #include "bench/support/child.h"
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"
@@ -28,13 +29,6 @@
 
 namespace {
 using vex::bench::median;
-
-std::vector<int> parseLevels(const std::string& s) {
-  std::vector<int> out;
-  std::stringstream in(s);
-  for (std::string item; std::getline(in, item, ',');) out.push_back(std::atoi(item.c_str()));
-  return out;
-}
 
 // Simulated ms per wall ms over `frames` frames of play, each round the level
 // started afresh in one booted game.
@@ -73,7 +67,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
     if (a == "--levels") {
-      levels = parseLevels(v);
+      levels = vex::bench::splitNumbers(v);
     } else if (a == "--rounds") {
       rounds = std::atoi(v.c_str());
     } else if (a == "--play-frames") {

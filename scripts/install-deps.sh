@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   python3 python3-cairo python3-numpy librsvg2-bin fonts-dejavu-core fonts-comic-neue
   sox vorbis-tools ffmpeg
-  xvfb xauth
+  xvfb xauth libx11-dev
   desktop-file-utils appstream
 )
 

@@ -18,6 +18,6 @@ done
 wait
 cat "$out"/job-*.log | grep -E '^(FAIL|monkey:)' || true
 awk '/^monkey:/ { runs += $2; g += $7; t += $9; f += $11; fails += $(NF-1) }
-     END { printf "total: %d runs, %d gestures, %d touches, %d frames; %d failures\n", runs, g, t, f, fails }' \
+     END { printf "total: %d runs, %d gestures, %d inputs, %d frames; %d failures\n", runs, g, t, f, fails }' \
   "$out"/job-*.log
 ! grep -q '^FAIL' "$out"/job-*.log

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/log.h"
+#include "engine/input/script_recorder.h"
 
 namespace vex {
 namespace {
@@ -48,11 +49,13 @@ std::filesystem::path Engine::documentPath(const std::string& name) const {
   return config_.documentsDir / name;
 }
 
+void Engine::queueInput(const InputEvent& event) { input_.push_back(event); }
+
 void Engine::queueTouch(TouchPhase phase, double x, double y, int id) {
-  touches_.push_back({phase, x, y, id});
+  queueInput(TouchInput{phase, x, y, id});
 }
 
-void Engine::queueKey(const std::string& key) { keys_.push_back(key); }
+void Engine::queueButton(Button button, bool down) { queueInput(ButtonInput{button, down}); }
 
 void Engine::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
@@ -68,6 +71,22 @@ void Engine::resize(int pixelWidth, int pixelHeight) {
   display_->setMetrics(ScreenMetrics::forPixels(pixelWidth, pixelHeight));
 }
 
+void Engine::deliver(const InputEvent& event, double now) {
+  struct Deliver {
+    Engine& e;
+    double now;
+    void operator()(const TouchInput& t) const { e.touch_.dispatch(t.phase, t.x, t.y, t.id, now); }
+    void operator()(const ButtonInput& b) const {
+      if (e.onButton) e.onButton(ButtonEvent{b.button, b.down, now});
+    }
+    void operator()(const AxisInput& a) const {
+      if (e.onAxis) e.onAxis(AxisEvent{a.axis, a.value, now});
+    }
+    void operator()(const ResizeInput& r) const { e.resize(r.width, r.height); }
+  };
+  std::visit(Deliver{*this, now}, event);
+}
+
 void Engine::runFrame() {
   const double now = clock_.now();
   const double dt = frames_ == 0 ? Clock::kFrameMs : now - lastFrameTime_;
@@ -75,13 +94,9 @@ void Engine::runFrame() {
   ++frames_;
 
   // 1. Input, then finished async work.
-  std::vector<QueuedTouch> touches;
-  touches.swap(touches_);
-  for (const auto& t : touches) touch_.dispatch(t.phase, t.x, t.y, t.id, now);
-  std::vector<std::string> keys;
-  keys.swap(keys_);
-  for (const auto& k : keys)
-    if (onKey) onKey(k);
+  std::vector<InputEvent> input;
+  input.swap(input_);
+  for (const auto& event : input) deliver(recorder_ ? recorder_->record(now, event) : event, now);
   http_->poll();
   alerts_->poll();
   std::vector<std::function<void()>> posted;

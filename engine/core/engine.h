@@ -15,6 +15,8 @@
 #include "engine/core/random.h"
 #include "engine/core/timers.h"
 #include "engine/display/display.h"
+#include "engine/input/buttons.h"
+#include "engine/input/script.h"
 #include "engine/input/touch.h"
 #include "engine/physics/world.h"
 
@@ -31,6 +33,8 @@ struct EngineConfig {
   uint64_t randomSeed = 1;
 };
 
+class ScriptRecorder;
+
 class Engine {
  public:
   /// Takes over every part of `platform` (each must be set).
@@ -40,8 +44,10 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   /// One frame, in this order:
-  ///  1. queued input (touches began/moved/ended/cancelled), then finished
-  ///     async work (HTTP replies, posted tasks such as alert clicks);
+  ///  1. queued input in the order it came (touches began/moved/ended/
+  ///     cancelled, keys and gamepad buttons, stick moves, window resizes),
+  ///     then finished async work (HTTP replies, posted tasks such as alert
+  ///     clicks);
   ///  2. due timers, in due-time order (a timer made during this frame fires
   ///     on a later frame; a repeating timer is next due at its last due time
   ///     plus its period);
@@ -56,8 +62,12 @@ class Engine {
   uint64_t frameCount() const { return frames_; }
 
   // --- input and async work ----------------------------------------------
+  /// Queues one input event for step 1 of the next frame.
+  void queueInput(const InputEvent& event);
   /// Queues a touch at content points for the next frame.
   void queueTouch(TouchPhase phase, double x, double y, int id = 0);
+  /// Queues a key or gamepad button going down (or up) for the next frame.
+  void queueButton(Button button, bool down = true);
   /// Runs `fn` at the start of the next frame (step 1).
   void post(std::function<void()> fn);
   /// Delivers an app event now (exit, suspend, resume) to onAppEvent.
@@ -66,9 +76,12 @@ class Engine {
   void sendLowMemory();
   std::function<void(AppEvent)> onAppEvent;
   std::function<void()> onLowMemory;
-  /// Desktop keys the game may answer ("escape", ...), delivered in step 1.
-  std::function<void(const std::string& key)> onKey;
-  void queueKey(const std::string& key);
+  /// Keys, gamepad buttons and sticks, delivered in step 1.
+  std::function<void(const ButtonEvent&)> onButton;
+  std::function<void(const AxisEvent&)> onAxis;
+  /// While set, every input event is written to `recorder` as the frame takes
+  /// it, and the game gets it as written. The recorder must outlive its use.
+  void recordInputTo(ScriptRecorder* recorder) { recorder_ = recorder; }
 
   // --- modules -------------------------------------------------------------
   Clock& clock() { return clock_; }
@@ -100,7 +113,9 @@ class Engine {
 
   bool statusBarHidden = false;
 
-  /// The window changed size: later picture loads follow the new content scale.
+  /// The window changed size: later picture loads follow the new content
+  /// scale at once. Backends queue a ResizeInput instead, so that the change
+  /// is part of the recorded input.
   void resize(int pixelWidth, int pixelHeight);
 
   /// Replaces a service (tests install their own recorders).
@@ -110,11 +125,8 @@ class Engine {
   void setBannerAds(std::unique_ptr<BannerAds> b) { ads_ = std::move(b); }
 
  private:
-  struct QueuedTouch {
-    TouchPhase phase;
-    double x, y;
-    int id;
-  };
+  void deliver(const InputEvent& event, double now);
+
   EngineConfig config_;
   Clock clock_;
   Timers timers_;
@@ -132,8 +144,8 @@ class Engine {
   std::unique_ptr<WebPopup> webPopup_;
   std::unique_ptr<BannerAds> ads_;
   std::unique_ptr<Analytics> analytics_;
-  std::vector<QueuedTouch> touches_;
-  std::vector<std::string> keys_;
+  std::vector<InputEvent> input_;
+  ScriptRecorder* recorder_ = nullptr;
   std::vector<std::function<void()>> posted_;
   double lastFrameTime_ = 0;
   uint64_t frames_ = 0;

@@ -2,9 +2,86 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace vex {
+namespace {
+
+std::optional<TouchPhase> phaseFromName(const std::string& s) {
+  for (TouchPhase p :
+       {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled})
+    if (s == touchPhaseName(p)) return p;
+  return std::nullopt;
+}
+
+/// Reads the rest of a line as exactly the given fields; false when a field is
+/// missing, malformed, or something follows.
+template <typename... T>
+bool readExactly(std::istringstream& in, T&... fields) {
+  std::string extra;
+  return (... && static_cast<bool>(in >> fields)) && !(in >> extra);
+}
+
+/// Why the rest of the line after "<ms> <word>" is wrong, or "" when it
+/// describes an event (written to `event`).
+std::string parseEvent(const std::string& word, std::istringstream& in, InputEvent& event) {
+  if (auto phase = phaseFromName(word)) {
+    TouchInput t;
+    t.phase = *phase;
+    std::string rest;
+    if (!(in >> t.x >> t.y) || !std::isfinite(t.x) || !std::isfinite(t.y))
+      return "expected '<time ms> <phase> <x> <y> [<touch id>]'";
+    if (in >> rest) {
+      std::istringstream idIn(rest);
+      if (!readExactly(idIn, t.id) || !(in >> std::ws).eof())
+        return "expected '<time ms> <phase> <x> <y> [<touch id>]'";
+      if (t.id < 0 || t.id > kMaxTouchId)
+        return "touch id " + rest + " is not 0 to " + std::to_string(kMaxTouchId);
+    }
+    event = t;
+    return "";
+  }
+  if (word == "press" || word == "release") {
+    std::string name;
+    if (!readExactly(in, name)) return "expected '<time ms> " + word + " <button>'";
+    auto b = buttonFromName(name);
+    if (!b) return "unknown button '" + name + "'";
+    event = ButtonInput{*b, word == "press"};
+    return "";
+  }
+  if (word == "axis") {
+    std::string name;
+    double value = 0;
+    if (!readExactly(in, name, value)) return "expected '<time ms> axis <axis> <value>'";
+    auto a = axisFromName(name);
+    if (!a) return "unknown axis '" + name + "'";
+    if (!(value >= -1 && value <= 1)) return "axis value is not -1 to 1";
+    event = AxisInput{*a, value};
+    return "";
+  }
+  if (word == "resize") {
+    ResizeInput r;
+    if (!readExactly(in, r.width, r.height)) return "expected '<time ms> resize <width> <height>'";
+    if (r.width < kMinResize || r.width > kMaxResize || r.height < kMinResize ||
+        r.height > kMaxResize)
+      return "resize is not " + std::to_string(kMinResize) + " to " + std::to_string(kMaxResize) +
+             " pixels each way";
+    event = r;
+    return "";
+  }
+  return "unknown event '" + word + "'";
+}
+
+std::string fixed3(double v) {
+  const int n = std::snprintf(nullptr, 0, "%.3f", v);
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(s.data(), s.size(), "%.3f", v);
+  s.pop_back();
+  return s == "-0.000" ? "0.000" : s;
+}
+
+}  // namespace
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
   InputScript s;
@@ -16,31 +93,44 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     std::istringstream ls(line);
-    ScriptedTouch t;
-    std::string phase, extra;
-    if (!(ls >> t.timeMs >> phase >> t.x >> t.y) || (ls >> extra) || !std::isfinite(t.timeMs) ||
-        !std::isfinite(t.x) || !std::isfinite(t.y) || t.timeMs < 0) {
-      error = "line " + std::to_string(n) + ": expected '<time ms> <phase> <x> <y>'";
+    ScriptedInput item;
+    std::string word;
+    if (!(ls >> item.timeMs >> word) || !std::isfinite(item.timeMs) || item.timeMs < 0) {
+      error = "line " + std::to_string(n) + ": expected '<time ms> <event> ...'";
       return std::nullopt;
     }
-    if (phase == "began")
-      t.phase = TouchPhase::Began;
-    else if (phase == "moved")
-      t.phase = TouchPhase::Moved;
-    else if (phase == "ended")
-      t.phase = TouchPhase::Ended;
-    else if (phase == "cancelled")
-      t.phase = TouchPhase::Cancelled;
-    else {
-      error = "line " + std::to_string(n) + ": unknown phase '" + phase + "'";
+    if (std::string why = parseEvent(word, ls, item.event); !why.empty()) {
+      error = "line " + std::to_string(n) + ": " + why;
       return std::nullopt;
     }
-    s.touches.push_back(t);
+    s.lines.push_back(item);
   }
   std::stable_sort(
-      s.touches.begin(), s.touches.end(),
-      [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.timeMs < b.timeMs; });
+      s.lines.begin(), s.lines.end(),
+      [](const ScriptedInput& a, const ScriptedInput& b) { return a.timeMs < b.timeMs; });
   return s;
+}
+
+std::string formatScriptLine(const ScriptedInput& line) {
+  std::string out = fixed3(std::floor(line.timeMs * 1000) / 1000) + " ";
+  struct Writer {
+    std::string& out;
+    void operator()(const TouchInput& t) const {
+      out += std::string(touchPhaseName(t.phase)) + " " + fixed3(t.x) + " " + fixed3(t.y);
+      if (t.id != 0) out += " " + std::to_string(t.id);
+    }
+    void operator()(const ButtonInput& b) const {
+      out += std::string(b.down ? "press " : "release ") + buttonName(b.button);
+    }
+    void operator()(const AxisInput& a) const {
+      out += std::string("axis ") + axisName(a.axis) + " " + fixed3(a.value);
+    }
+    void operator()(const ResizeInput& r) const {
+      out += "resize " + std::to_string(r.width) + " " + std::to_string(r.height);
+    }
+  };
+  std::visit(Writer{out}, line.event);
+  return out;
 }
 
 }  // namespace vex

@@ -4,10 +4,8 @@
 namespace vex {
 
 void ScriptPlayer::queueDue(Engine& engine) {
-  while (next_ < script_.touches.size() && script_.touches[next_].timeMs <= engine.now()) {
-    const auto& t = script_.touches[next_++];
-    engine.queueTouch(t.phase, t.x, t.y, 0);
-  }
+  while (next_ < script_.lines.size() && script_.lines[next_].timeMs <= engine.now())
+    engine.queueInput(script_.lines[next_++].event);
 }
 
 }  // namespace vex

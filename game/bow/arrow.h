@@ -37,10 +37,10 @@ class Arrow : public FieldObject<Image> {
   bool dontActOnCollisions = false;
 
   /// A flying arrow's gravity tick stops with the field and starts afresh on resume.
-  void pauseInField(Engine&) override {
+  void pauseInField(FieldTimers&) override {
     if (onPauseFunc) onPauseFunc();
   }
-  void resumeInField(Engine&, double) override {
+  void resumeInField(FieldTimers&, double) override {
     if (onUnPauseFunc) onUnPauseFunc();
   }
 

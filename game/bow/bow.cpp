@@ -43,8 +43,7 @@ BowSheets BowSheets::load(Engine& e) {
   return s;
 }
 
-Bow::Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, const Platform& platform,
-         LevelRun& run)
+Bow::Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, Platform& platform, LevelRun& run)
     : engine_(engine), sheets_(sheets), arrows_(arrows), platform_(platform), run_(run) {}
 
 double Bow::pivotX() const {
@@ -122,6 +121,7 @@ std::shared_ptr<Group> Bow::drawBowAndArrow() {
   pad->onTouch = [this](const TouchEvent& ev) { return bowTouch(ev); };
   bowBlownAway = false;
   padFocused_ = false;
+  keysPulling_ = false;
 
   bow_ = bow;
   handle_ = handle;
@@ -141,7 +141,9 @@ double Bow::angleAround(double x, double y) const {
 }
 
 bool Bow::bowTouch(const TouchEvent& ev) {
-  if (run_.getAvailableArrows() < 1) return true;
+  // While the field is paused the bow takes nothing: a pull neither starts
+  // nor turns nor shoots.
+  if (run_.getAvailableArrows() < 1 || run_.pauseStartTime) return true;
   auto layer = run_.layers.arrowBowGroup;
   auto bow = this->bow();
   auto handle = this->handle();
@@ -153,16 +155,11 @@ bool Bow::bowTouch(const TouchEvent& ev) {
 
   switch (ev.phase) {
     case TouchPhase::Began: {
-      if (padFocused_) return true;  // a second finger
-      if (run_.layers.dummyArrowsGroup && run_.layers.dummyArrowsGroup->numChildren() > 0)
-        run_.layers.dummyArrowsGroup->child(1)->removeSelf();  // taken from the quiver
+      if (padFocused_ || keysPulling_) return true;  // a second finger, or the keys hold it
       touchId_ = ev.id;
       engine_.touch().setFocus(touchPad(), ev.id);
       padFocused_ = true;
-      handle->isFocused = true;
-      if (!arrow->isVisible) showLoaded(true);
-      bow->prepare("bow_pull");
-      bow->play();
+      startPull(*bow, *handle, *arrow);
       lastAngle_ = angleAround(ev.x, ev.y);
       break;
     }
@@ -172,11 +169,8 @@ bool Bow::bowTouch(const TouchEvent& ev) {
       double a = angleAround(ev.x, ev.y);
       double delta = a - lastAngle_;
       lastAngle_ = a;
-      // Past a limit (or across the +-180 line, which gives a delta far out
-      // of range) the bow stays where it is: no clamping.
-      double candidate = layer->rotation + delta;
-      if (candidate > kMinRotation && candidate < kMaxRotation) layer->rotation = candidate;
-      bowStartRotation = layer->rotation;
+      // Across the +-180 line the delta is far out of range and is dropped.
+      turnLayer(*layer, delta);
       break;
     }
     case TouchPhase::Ended:
@@ -184,26 +178,68 @@ bool Bow::bowTouch(const TouchEvent& ev) {
       if (!padFocused_ || ev.id != touchId_) return true;
       engine_.touch().setFocus(nullptr, ev.id);
       padFocused_ = false;
-      handle->isFocused = false;
-      showLoaded(false);
-      bow->prepare("bow_launch");
-      bow->play();
-      arrows_.createAndLaunchNewArrow(beganX_, beganY_, arrow->xScale, arrow->yScale,
-                                      layer->rotation);
-      decreaseAvailableArrows(1);
+      launch(*layer, *bow, *handle, *arrow);
       break;
     }
   }
   return true;
 }
 
+void Bow::startPull(Sprite& bow, BowHandle& handle, Arrow& arrow) {
+  if (run_.layers.dummyArrowsGroup && run_.layers.dummyArrowsGroup->numChildren() > 0)
+    run_.layers.dummyArrowsGroup->child(1)->removeSelf();  // taken from the quiver
+  handle.isFocused = true;
+  if (!arrow.isVisible) showLoaded(true);
+  bow.prepare("bow_pull");
+  bow.play();
+}
+
+void Bow::launch(Group& layer, Sprite& bow, BowHandle& handle, Arrow& arrow) {
+  handle.isFocused = false;
+  showLoaded(false);
+  bow.prepare("bow_launch");
+  bow.play();
+  arrows_.createAndLaunchNewArrow(layer.x, layer.y, arrow.xScale, arrow.yScale, layer.rotation);
+  decreaseAvailableArrows(1);
+}
+
+void Bow::turnLayer(Group& layer, double delta) {
+  // Past a limit the bow stays where it is: no clamping.
+  const double candidate = layer.rotation + delta;
+  if (candidate > kMinRotation && candidate < kMaxRotation) layer.rotation = candidate;
+  bowStartRotation = layer.rotation;
+}
+
+bool Bow::canAim() const {
+  auto layer = run_.layers.arrowBowGroup;
+  return run_.getAvailableArrows() >= 1 && layer && !layer->isRemoved() && bow() && handle() &&
+         loadedArrow();
+}
+
+void Bow::turnBy(double delta) {
+  if (canAim()) turnLayer(*run_.layers.arrowBowGroup, delta);
+}
+
+void Bow::pullWithKeys() {
+  if (!canAim() || padFocused_ || keysPulling_) return;
+  keysPulling_ = true;
+  startPull(*bow(), *handle(), *loadedArrow());
+}
+
+void Bow::releaseKeys() {
+  if (!keysPulling_) return;
+  keysPulling_ = false;
+  if (canAim()) launch(*run_.layers.arrowBowGroup, *bow(), *handle(), *loadedArrow());
+}
+
 void Bow::stopLaunchingNewArrows() {
   auto layer = run_.layers.arrowBowGroup;
   if (!layer || layer->isRemoved()) return;
   if (auto handle = this->handle(); handle && handle->isFocused) {
-    engine_.touch().setFocus(nullptr, touchId_);
+    if (padFocused_) engine_.touch().setFocus(nullptr, touchId_);
     handle->isFocused = false;
     padFocused_ = false;
+    keysPulling_ = false;
     if (!bowBlownAway) {
       if (auto bow = this->bow()) {
         bow->prepare("bow_launch");
@@ -213,6 +249,24 @@ void Bow::stopLaunchingNewArrows() {
     if (auto a = loadedArrow(); a && a->isVisible) showLoaded(false);
   }
   run_.setAvailableArrows(0);
+}
+
+void Bow::endPullWithoutShot() {
+  auto layer = run_.layers.arrowBowGroup;
+  auto handle = this->handle();
+  if (!layer || layer->isRemoved() || !handle || !handle->isFocused) return;
+  // The pad keeps the touch's focus, so that the rest of it (the finger still
+  // moving, then lifted over the settings screen) comes here and is dropped
+  // rather than landing on whatever lies under the finger.
+  handle->isFocused = false;
+  padFocused_ = false;
+  showLoaded(false);
+  if (auto bow = this->bow()) bow->prepare("bow_begin");
+  // Back into the quiver: the row shows every arrow left again.
+  if (auto quiver = run_.layers.dummyArrowsGroup; quiver && !quiver->isRemoved()) {
+    while (quiver->numChildren() > 0) quiver->child(1)->removeSelf();
+    platform_.drawDummyArrows(quiver, run_.getAvailableArrows());
+  }
 }
 
 void Bow::decreaseAvailableArrows(int count) {

@@ -51,8 +51,7 @@ class Bow {
   static constexpr double kMaxRotation = 0;
 
   /// Holds every collaborator for its whole life; builds nothing until drawBowAndArrow.
-  Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, const Platform& platform,
-      LevelRun& run);
+  Bow(Engine& engine, const BowSheets& sheets, Arrows& arrows, Platform& platform, LevelRun& run);
   Bow(const Bow&) = delete;
   Bow& operator=(const Bow&) = delete;
 
@@ -66,8 +65,22 @@ class Bow {
   std::shared_ptr<Group> drawBowAndArrow();
   /// The touch pad's handler.
   bool bowTouch(const TouchEvent& event);
+  /// Aiming from the keyboard or a gamepad, under the touch's rules: turns the
+  /// bow by `delta` degrees unless that would pass a limit; nothing without
+  /// arrows left (so nothing once launching stopped or the bow broke).
+  void turnBy(double delta);
+  /// Draws the bow as a touch on the pad does (an arrow from the quiver);
+  /// nothing while a finger holds it or without arrows left.
+  void pullWithKeys();
+  /// Shoots the arrow drawn by pullWithKeys, as a lifted finger does.
+  void releaseKeys();
+  bool isPulledByKeys() const { return keysPulling_; }
   /// No more arrows this level; a drag in progress ends without a shot.
   void stopLaunchingNewArrows();
+  /// The field pauses: a pull in progress ends without a shot, the arrow goes
+  /// back to the quiver and the bow keeps its aim; the rest of that touch is
+  /// ignored. Nothing when no pull is going on.
+  void endPullWithoutShot();
   /// Takes `count` arrows off the run's arrows left.
   void decreaseAvailableArrows(int count);
 
@@ -92,12 +105,16 @@ class Bow {
 
  private:
   void showLoaded(bool shown);
+  bool canAim() const;
+  void startPull(Sprite& bow, BowHandle& handle, Arrow& arrow);
+  void launch(Group& layer, Sprite& bow, BowHandle& handle, Arrow& arrow);
+  void turnLayer(Group& layer, double delta);
   double angleAround(double x, double y) const;
 
   Engine& engine_;
   const BowSheets& sheets_;
   Arrows& arrows_;
-  const Platform& platform_;
+  Platform& platform_;
   LevelRun& run_;
   std::weak_ptr<Sprite> bow_;
   std::weak_ptr<BowHandle> handle_;
@@ -105,6 +122,7 @@ class Bow {
   std::weak_ptr<Image> aimingLine_;
   std::weak_ptr<Image> touchPad_;
   bool padFocused_ = false;
+  bool keysPulling_ = false;  ///< drawn by a key or button, not by a finger
   int touchId_ = 0;
   // The aim: the pivot seen at the last touch event and the touch's angle around it.
   double beganX_ = 0;

@@ -21,13 +21,13 @@ class Bomb : public FieldObject<MovingSprite> {
   /// Falling from its bomber: its animation keeps running through a pause.
   bool dropping = false;
 
-  void pauseInField(Engine& engine) override {
+  void pauseInField(FieldTimers& field) override {
     if (!dropping) pause();
-    holdMove(engine);
+    holdMove(field);
   }
-  void resumeInField(Engine& engine, double pausedMs) override {
+  void resumeInField(FieldTimers& field, double pausedMs) override {
     if (!dropping) play();
-    resumeMove(engine, pausedMs);
+    resumeMove(field, pausedMs);
   }
 
  protected:

@@ -76,7 +76,7 @@ void Creatures::showSplash(double x, double xScale, double yScale, double rotati
   splash->rotation = rotation;
   splash->name = "splash";
   play(*splash, "splash");
-  timers_.after(120, splash, [](const SpritePtr& s) { s->removeSelf(); });
+  timers_.decorative(120, splash, [](const SpritePtr& s) { s->removeSelf(); });
 }
 
 void Creatures::showFeathers(double x, double y) {
@@ -99,7 +99,7 @@ void Creatures::showFeathers(double x, double y) {
     f->setScale((*p.set)->sheet->scaleCorrection);
     f->name = "feathers";
     play(*f, p.sequence);
-    timers_.after(p.lifeMs, f, [](const SpritePtr& s) { s->removeSelf(); });
+    timers_.decorative(p.lifeMs, f, [](const SpritePtr& s) { s->removeSelf(); });
   }
 }
 
@@ -313,7 +313,7 @@ void Creatures::drawFish(const LevelConfig& level) {
        .fixtures = {{.radius = 12, .friction = 1, .bounce = 0, .categoryBits = 2, .maskBits = 1}}});
   fish->findStartRotation = StartRotation::AlongHeading;
   fish->rotateGradually = false;
-  moveObject(engine_, *fish);
+  moveObject(timers_, *fish);
   fish->firstStartX = fish->startX;
   fish->firstEndX = fish->endX;
   if (run_.layers.fishGroup) run_.layers.fishGroup->insert(fish);
@@ -324,7 +324,7 @@ void Creatures::fishTurnAround(Fish& fish) {
   std::swap(fish.startY, fish.endY);
   fish.xScale = -fish.xScale;
   fish.findStartRotation = StartRotation::Keep;
-  moveObject(engine_, fish);
+  moveObject(timers_, fish);
 }
 
 void Creatures::fishSmileAndJump() {
@@ -337,7 +337,8 @@ void Creatures::fishSmileAndJump() {
 }
 
 void Creatures::fishJump(Fish& fish) {
-  detachFrameHandler(engine_, fish);  // the step stays recorded
+  detachFrameHandler(timers_, fish);  // the step stays recorded
+  fish.jumping = true;
   const double t0 = timers_.now();
   fish.pause();
   fish.isVisible = false;
@@ -356,7 +357,8 @@ void Creatures::fishJump(Fish& fish) {
   const double d = fish.xDirection == -1 ? -40 : 35;
   for (auto [at, sideOf] : {std::pair{100.0, 1}, {500.0, -1}, {700.0, 1}, {900.0, -1}}) {
     const int side = sideOf;  // clang 14 cannot capture a structured binding
-    timers_.after(at, jump, [this, d, side](const SpritePtr& j) {
+    // Splashes only: they may come on through a pause.
+    timers_.decorative(at, jump, [this, d, side](const SpritePtr& j) {
       showSplash(j->x + side * d, 1, 1, 0);
       sound_.playSound("splashLight");
     });
@@ -371,8 +373,11 @@ void Creatures::fishJump(Fish& fish) {
     play(*f, "fish_smile_faster");
     f->anim = "fish_smile_faster";
     f->isVisible = true;
+    f->jumping = false;
+    // The time of the jump, a pause in it included: the fish goes on from
+    // where it was as if it had never stopped.
     if (f->tPreviousTime) *f->tPreviousTime += timers_.now() - t0;
-    attachFrameHandler(engine_, *f);
+    attachFrameHandler(timers_, *f);
   });
 }
 
@@ -425,7 +430,7 @@ void Creatures::startKiller(const BirdPtr& bird) {
   };
   bird->increaseBirdSpeedAfterY = killerDiveY_;
   bird->increaseBirdSpeedAfterYFunc = [this](Movable& m) { diveAtFish(static_cast<Bird&>(m)); };
-  moveObject(engine_, *bird);
+  moveObject(timers_, *bird);
 }
 
 bool Creatures::aimAtFish(Bird& bird, double t) {
@@ -471,7 +476,7 @@ void Creatures::diveAtFish(Bird& bird) {
     bird.body->setBullet(true);
   }
   if (run_.fishTable.empty()) return;
-  stopFrameListener(engine_, bird);
+  stopFrameListener(timers_, bird);
   play(bird, "black_bird_open_beak");
   bird.travelTime = 120;
   aimAtFish(bird, 120);
@@ -484,7 +489,7 @@ void Creatures::diveAtFish(Bird& bird) {
   bird.findStartRotation = StartRotation::AlongHeading;
   bird.rotateGradually = false;
   bird.moveObjectOnComplete = nullptr;
-  moveObject(engine_, bird);
+  moveObject(timers_, bird);
 }
 
 void Creatures::birdCollision(Bird& bird, const CollisionEvent& ev) {
@@ -494,8 +499,8 @@ void Creatures::birdCollision(Bird& bird, const CollisionEvent& ev) {
   auto fish = std::dynamic_pointer_cast<Fish>(ev.other);
   if (!fish) return;
   bird.onCollision = nullptr;
-  detachFrameHandler(engine_, bird);
-  detachFrameHandler(engine_, *fish);
+  detachFrameHandler(timers_, bird);
+  detachFrameHandler(timers_, *fish);
   std::weak_ptr<Fish> weakFish = fish;
   // Not inside the contact: the catch changes bodies.
   timers_.after(1, sharedOf(bird), [this, weakFish](const BirdPtr& b) {
@@ -506,7 +511,7 @@ void Creatures::birdCollision(Bird& bird, const CollisionEvent& ev) {
 void Creatures::catchTheFish(const BirdPtr& bird, const FishPtr& fish) {
   if (run_.fishCaught || bird->isRemoved()) return;
   run_.fishCaught = true;
-  stopFrameListener(engine_, *bird);
+  stopFrameListener(timers_, *bird);
   showSplash(fish->x, 1, 1, 0);
   sound_.playSound("splashLight");
 
@@ -523,10 +528,10 @@ void Creatures::catchTheFish(const BirdPtr& bird, const FishPtr& fish) {
   bird->travelTime = 1000;
   bird->findStartRotation = StartRotation::AlongHeading;
   bird->rotateGradually = false;
-  moveObject(engine_, *bird);
+  moveObject(timers_, *bird);
 
   if (!run_.fishTable.empty()) run_.fishTable.pop_back();
-  stopFrameListener(engine_, *fish);
+  stopFrameListener(timers_, *fish);
   fish->removeSelf();
 
   // Birds still waiting never start.
@@ -543,7 +548,7 @@ void Creatures::makeKillersFollowCatcher(const Bird& catcher) {
     if (k.get() == &catcher || k->dying || !k->frameHandler) continue;
     if (k->body) k->body->setType(BodyType::Kinematic);
     std::optional<double> previous = k->tPreviousTime;
-    stopFrameListener(engine_, *k);
+    stopFrameListener(timers_, *k);
 
     const double tx = catcher.endX, ty = k->y - 50;
     k->endX = tx;
@@ -562,7 +567,7 @@ void Creatures::makeKillersFollowCatcher(const Bird& catcher) {
     k->travelDistance = std::hypot(tx - k->x, ty - k->y);
     k->travelDistancePerSec = k->travelDistance / k->travelTime;
     k->tPreviousTime = previous;
-    setFrameHandler(engine_, *k, [this](Movable& m, double t) { moveObjectStep(engine_, m, t); });
+    setFrameHandler(timers_, *k, [this](Movable& m, double t) { moveObjectStep(timers_, m, t); });
   }
 }
 
@@ -596,7 +601,7 @@ void Creatures::scareBird(Bird& bird) {
 void Creatures::stopShotBird(Bird& bird) {
   timers_.cancel(bird.speedKnobTimer);
   bird.onCollision = nullptr;
-  stopFrameListener(engine_, bird);
+  stopFrameListener(timers_, bird);
 }
 
 void Creatures::birdKilled(Bird& bird) {
@@ -626,12 +631,12 @@ void Creatures::fallIntoPond(Movable& group, double x, double y, double imageOrg
   group.decreaseBirdSpeedAfterY = platform_.pondY() + 3;
   group.decreaseBirdSpeedAfterYFunc = [this](Movable& m) { sinkObjectInPond(m); };
   group.tPreviousTime = timers_.now();
-  moveObject(engine_, group);
+  moveObject(timers_, group);
 }
 
 void Creatures::breakEgg(const EggPtr& egg) {
   egg->eggBroken = true;
-  stopFrameListener(engine_, *egg);
+  stopFrameListener(timers_, *egg);
   if (egg->eggBreakingAnim) egg->eggBreakingAnim(egg->x, egg->y);
   sound_.playSound("eggBreak");
   removeFromTable(run_.eggsTable, egg.get());

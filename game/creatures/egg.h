@@ -20,8 +20,8 @@ class Egg : public FieldObject<MovingSprite> {
   std::function<void(double x, double y)> eggBreakingAnim;
 
   /// Eggs keep their animation through a pause: only the fall stands still.
-  void pauseInField(Engine& engine) override { holdMove(engine); }
-  void resumeInField(Engine& engine, double pausedMs) override { resumeMove(engine, pausedMs); }
+  void pauseInField(FieldTimers& field) override { holdMove(field); }
+  void resumeInField(FieldTimers& field, double pausedMs) override { resumeMove(field, pausedMs); }
 
  protected:
   using FieldObject::FieldObject;

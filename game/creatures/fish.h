@@ -19,6 +19,14 @@ class Fish : public FieldObject<MovingSprite> {
   /// The two ends of its route (its first trip runs from firstStartX to firstEndX).
   double firstStartX = 0;
   double firstEndX = 0;
+  /// In its jump for joy: hidden, still, its move waiting for the jump's end.
+  bool jumping = false;
+
+  /// A resume in the middle of the jump leaves the fish as it is: the jump's
+  /// end shows it again and lets it swim on.
+  void resumeInField(FieldTimers& field, double pausedMs) override {
+    if (!jumping) FieldObject::resumeInField(field, pausedMs);
+  }
 
  protected:
   using FieldObject::FieldObject;

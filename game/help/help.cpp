@@ -7,6 +7,20 @@
 
 namespace vex::game {
 
+const char* helpOverlayName(HelpOverlay::Kind kind) {
+  switch (kind) {
+    case HelpOverlay::Kind::Tip:
+      return "tip";
+    case HelpOverlay::Kind::HelpPages:
+      return "helpPages";
+    case HelpOverlay::Kind::Credits:
+      return "credits";
+    case HelpOverlay::Kind::MoreLevelsSoon:
+      return "moreLevelsSoon";
+  }
+  return "none";
+}
+
 Help::Help(Engine& engine, MyFont& myFontCode, AppServices& app, Database& database, Score& score,
            SoundModule& sound)
     : engine_(engine),

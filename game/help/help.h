@@ -45,6 +45,9 @@ class HelpOverlay : public Group {
   explicit HelpOverlay(Kind k) : kind(k) {}
 };
 
+/// "tip", "helpPages", "credits" or "moreLevelsSoon", for the automation dump.
+const char* helpOverlayName(HelpOverlay::Kind kind);
+
 /// The light bulb that opens the level's tip on demand.
 class TipsButton : public Image {
  public:

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/hud/score.h"
 #include "game/levels/database.h"
+#include "game/playfield/field_timers.h"
 #include "game/playfield/platform.h"
 
 namespace vex::game {
@@ -52,10 +53,11 @@ std::array<std::shared_ptr<Group>*, LevelLayers::kCount> LevelLayers::slots() {
           &gameOverScreenGroup, &bordersGroup};
 }
 
-LevelRun::LevelRun(Engine& engine, Database& database, Score& score, Platform& platform)
-    : engine_(engine), database_(database), score_(score), platform_(platform) {}
+LevelRun::LevelRun(Engine& engine, FieldTimers& field, Database& database, Score& score,
+                   Platform& platform)
+    : engine_(engine), field_(field), database_(database), score_(score), platform_(platform) {}
 
-LevelRun::~LevelRun() { engine_.timers().cancel(gameOverTimer_); }
+LevelRun::~LevelRun() { field_.cancel(gameOverTimer_); }
 
 bool LevelRun::playLevel(int levelNumber) {
   // The record first: a number that is not a level builds nothing at all,
@@ -70,6 +72,7 @@ bool LevelRun::playLevel(int levelNumber) {
   levelStartTime_ = engine_.now();
   if (hooks.resetHelpPauseTime) hooks.resetHelpPauseTime();
   pauseStartTime.reset();
+  field_.release();  // the last field's pause ends with it
   gameOverScheduled = false;
   fishCaught = false;
   score_.zeroScore();
@@ -141,7 +144,7 @@ void LevelRun::fadeLevelLabel(const DisplayObjectPtr& label) {
   fade.time = kLevelLabelFadeTime;
   fade.delay = kLevelLabelFadeDelay;
   fade.onComplete = boundTo(label, [](const DisplayObjectPtr& l) { l->removeSelf(); });
-  engine_.tweens().to(label, fade);
+  field_.decorativeTween(label, fade);
   levelLabel_ = label;
 }
 
@@ -157,7 +160,7 @@ bool LevelRun::hasField() const {
 
 void LevelRun::cancelStartTimers(Registry& table) {
   for (auto& o : table)
-    if (o) engine_.timers().cancel(o->delayTimer);
+    if (o) field_.cancel(o->delayTimer);
 }
 
 void LevelRun::openGameOverScreenWithDelayWrapper(double delayMs) {
@@ -175,9 +178,10 @@ void LevelRun::openGameOverScreenWithDelayWrapper(double delayMs) {
 }
 
 void LevelRun::startGameOverTimer(double delayMs) {
+  field_.cancel(gameOverTimer_);  // never two game-overs pending
   gameOverTimerStartTime_ = engine_.now();
   gameOverDelay_ = delayMs;
-  gameOverTimer_ = engine_.timers().performWithDelay(delayMs, [this] { gameOverTimerFired(); });
+  gameOverTimer_ = field_.after(delayMs, [this] { gameOverTimerFired(); });
 }
 
 void LevelRun::gameOverTimerFired() {
@@ -188,16 +192,19 @@ void LevelRun::gameOverTimerFired() {
 }
 
 void LevelRun::pauseGameOverScreen() {
+  // Held where it is, never re-armed: one game-over timer per run, whatever
+  // the pauses (a pause of the field holds it too, with everything else).
   if (!gameOverTimer_) return;
-  // Cancelled through a copy: the id stays, marking that a game-over is still due.
-  TimerId running = gameOverTimer_;
-  engine_.timers().cancel(running);
-  gameOverRemainingDelay_ = gameOverDelay_ - (engine_.now() - gameOverTimerStartTime_);
+  gameOverRemainingDelay_ = field_.remaining(gameOverTimer_);
+  field_.holdOne(gameOverTimer_);
 }
 
 void LevelRun::unpauseGameOverScreen() {
   if (!gameOverTimer_) return;
-  startGameOverTimer(gameOverRemainingDelay_);
+  field_.releaseOne(gameOverTimer_);
+  // From now it runs for what was left.
+  gameOverTimerStartTime_ = engine_.now();
+  gameOverDelay_ = field_.remaining(gameOverTimer_);
 }
 
 void LevelRun::awardRemainingArrowsBonus(std::optional<Point> drawnArrow) {
@@ -223,7 +230,7 @@ void LevelRun::emptyRegistry(Registry& table) {
   while (!table.empty()) {
     RunObjectPtr o = std::move(table.back());
     table.pop_back();
-    if (o) o->tearDownInField(engine_);
+    if (o) o->tearDownInField(field_);
   }
 }
 
@@ -235,7 +242,7 @@ void LevelRun::removeLayer(std::shared_ptr<Group>& layer) {
 void LevelRun::removeAllObjects() {
   if (pond && !pond->isRemoved()) pond->removeSelf();
   pond.reset();
-  engine_.timers().cancel(gameOverTimer_);
+  field_.cancel(gameOverTimer_);
   score_.removeScoreBoard();
 
   emptyRegistry(fishTable);
@@ -245,6 +252,9 @@ void LevelRun::removeAllObjects() {
   emptyRegistry(bombsTable);
   emptyRegistry(arrowBirdGroupTable);
   emptyRegistry(arrowsTable);
+  // Whatever else the field had pending (a catch, a jump, a tick) would only
+  // fire into the next level.
+  field_.cancelAll();
 
   removeLayer(splashScreenGroup);
   if (layers.gameOverScreenGroup) {

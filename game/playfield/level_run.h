@@ -30,6 +30,7 @@ class Engine;
 namespace vex::game {
 
 class Database;
+class FieldTimers;
 class Platform;
 class Score;
 struct LevelConfig;
@@ -106,7 +107,8 @@ class LevelRun {
   static constexpr std::int64_t arrowScore = 20000;
 
   /// Holds the engine and the modules for its whole life; builds nothing yet.
-  LevelRun(Engine& engine, Database& database, Score& score, Platform& platform);
+  LevelRun(Engine& engine, FieldTimers& field, Database& database, Score& score,
+           Platform& platform);
   ~LevelRun();
   LevelRun(const LevelRun&) = delete;
   LevelRun& operator=(const LevelRun&) = delete;
@@ -202,6 +204,7 @@ class LevelRun {
   void cancelStartTimers(Registry& table);
 
   Engine& engine_;
+  FieldTimers& field_;
   Database& database_;
   Score& score_;
   Platform& platform_;

@@ -1,9 +1,10 @@
 #include "game/playfield/movement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/engine.h"
+#include "game/playfield/field_timers.h"
 
 namespace vex::game {
 namespace {
@@ -48,7 +49,7 @@ bool runHeightHook(Movable& o, const std::optional<double>& height, const MoveCa
 
 }  // namespace
 
-void moveObject(Engine& engine, Movable& o) {
+void moveObject(FieldTimers& field, Movable& o) {
   o.xDirection = direction(o.startX, o.endX);
   o.yDirection = direction(o.startY, o.endY);
 
@@ -85,24 +86,28 @@ void moveObject(Engine& engine, Movable& o) {
   o.dx = o.startX == o.endX ? 0 : 1;
   o.dy = o.startY == o.endY ? 0 : 1;
 
-  setFrameHandler(engine, o, [&engine](Movable& m, double t) { moveObjectStep(engine, m, t); });
+  setFrameHandler(field, o, [&field](Movable& m, double t) { moveObjectStep(field, m, t); });
 }
 
-void moveObjectStep(Engine& engine, Movable& o, double timeMs) {
+void moveObjectStep(FieldTimers& field, Movable& o, double timeMs) {
   DisplayObject& d = o.movingObject();
   if (d.isRemoved()) {
-    stopFrameListener(engine, o);
+    stopFrameListener(field, o);
     return;
   }
-  double elapsed = timeMs - o.tPreviousTime.value_or(timeMs);
-  o.tPreviousTime = timeMs;
+  // Never a step back in time: a move whose last step lies ahead of the frame
+  // (one started while its field was paused, then shifted by the pause) stands
+  // still until the frame catches up.
+  const double last = o.tPreviousTime.value_or(timeMs);
+  const double elapsed = std::max(0.0, timeMs - last);
+  o.tPreviousTime = std::max(timeMs, last);
 
   // Arrival is judged where the last step left the object; it is not snapped
   // onto the end point.
   bool arrived = (o.xDirection == 1 && d.x > o.endX) || (o.xDirection == -1 && d.x < o.endX) ||
                  (o.yDirection == 1 && d.y > o.endY) || (o.yDirection == -1 && d.y < o.endY);
   if (arrived) {
-    stopFrameListener(engine, o);
+    stopFrameListener(field, o);
     if (o.moveObjectOnComplete) {
       MoveCallback done = o.moveObjectOnComplete;
       done(o);  // may start a new move, or remove the object: hands off from here
@@ -124,23 +129,23 @@ void moveObjectStep(Engine& engine, Movable& o, double timeMs) {
   d.translate(stepX, stepY);
 }
 
-void stopFrameListener(Engine& engine, Movable& o) {
-  detachFrameHandler(engine, o);
+void stopFrameListener(FieldTimers& field, Movable& o) {
+  detachFrameHandler(field, o);
   o.frameHandler = nullptr;
 }
 
-void setFrameHandler(Engine& engine, Movable& o, FrameHandler handler) {
+void setFrameHandler(FieldTimers& field, Movable& o, FrameHandler handler) {
   o.frameHandler = std::move(handler);
-  attachFrameHandler(engine, o);
+  attachFrameHandler(field, o);
 }
 
-void detachFrameHandler(Engine& engine, Movable& o) {
+void detachFrameHandler(FieldTimers& field, Movable& o) {
   if (o.listenerId_ == 0) return;
-  engine.frameListeners().remove(o.listenerId_);
+  field.frames().remove(o.listenerId_);
   o.listenerId_ = 0;
 }
 
-void attachFrameHandler(Engine& engine, Movable& o) {
+void attachFrameHandler(FieldTimers& field, Movable& o) {
   if (!o.frameHandler || o.listenerId_ != 0) return;
   DisplayObject& d = o.movingObject();
   if (d.isRemoved()) return;
@@ -148,7 +153,7 @@ void attachFrameHandler(Engine& engine, Movable& o) {
   if (!owner) return;
   std::weak_ptr<Movable> weak(std::shared_ptr<Movable>(owner, &o));
 
-  FrameListeners& listeners = engine.frameListeners();
+  FrameListeners& listeners = field.frames();
   auto id = std::make_shared<FrameListeners::Id>(0);
   *id = listeners.add([weak, id, &listeners](double t) {
     std::shared_ptr<Movable> self = weak.lock();

@@ -8,9 +8,9 @@
 // the object is below a given height and call back on arrival.
 //
 // An object is moving exactly while its per-frame handler is attached to the
-// engine's per-frame listeners. The handler lives in a slot on the object:
-// pausing detaches it and keeps the slot, stopFrameListener detaches it and
-// empties the slot.
+// field's per-frame event (FieldTimers), which a pause holds. The handler lives in a slot on the
+// object: pausing detaches it and keeps the slot, stopFrameListener detaches it and empties the
+// slot.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,12 +20,9 @@
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
 
-namespace vex {
-class Engine;
-}
-
 namespace vex::game {
 
+class FieldTimers;
 class Movable;
 
 /// Hook and arrival callbacks get the object they fire for. They may start a
@@ -110,8 +107,8 @@ class Movable {
   bool isFrameHandlerAttached() const { return listenerId_ != 0; }
 
  private:
-  friend void attachFrameHandler(Engine&, Movable&);
-  friend void detachFrameHandler(Engine&, Movable&);
+  friend void attachFrameHandler(FieldTimers&, Movable&);
+  friend void detachFrameHandler(FieldTimers&, Movable&);
   FrameListeners::Id listenerId_ = 0;
 };
 
@@ -140,23 +137,23 @@ using MovingGroup = Moving<Group>;
 /// speed, starting rotation, turning rate) and puts moveObjectStep into the
 /// object's slot, attached. A moving object keeps one step per frame: its
 /// step is replaced, not doubled.
-void moveObject(Engine& engine, Movable& object);
+void moveObject(FieldTimers& field, Movable& object);
 
 /// One step of a move at the frame time `timeMs`. Reads only the fields above,
 /// so it also serves objects whose fields were filled by hand. Detaches the
 /// handler on arrival and then calls moveObjectOnComplete.
-void moveObjectStep(Engine& engine, Movable& object, double timeMs);
+void moveObjectStep(FieldTimers& field, Movable& object, double timeMs);
 
 /// Detaches the object's handler and empties its slot; nothing when it has none.
-void stopFrameListener(Engine& engine, Movable& object);
+void stopFrameListener(FieldTimers& field, Movable& object);
 
 /// Puts `handler` into the object's slot and attaches it (replacing what was there).
-void setFrameHandler(Engine& engine, Movable& object, FrameHandler handler);
+void setFrameHandler(FieldTimers& field, Movable& object, FrameHandler handler);
 
 /// For pause: takes the handler off the per-frame event and keeps it in the slot.
-void detachFrameHandler(Engine& engine, Movable& object);
+void detachFrameHandler(FieldTimers& field, Movable& object);
 /// For resume: attaches the slot's handler again; nothing when the slot is
 /// empty or it is attached already.
-void attachFrameHandler(Engine& engine, Movable& object);
+void attachFrameHandler(FieldTimers& field, Movable& object);
 
 }  // namespace vex::game

@@ -2,9 +2,13 @@
 // Pause and resume of the play field: pauseObjects freezes every move, every
 // bird still waiting to start, the pending game-over, the arrows' gravity
 // ticks and the physics world; unpauseObjects lets each go on exactly where it
-// stood. What each registered object does is its own (RunObject's hooks).
-// Short decorative timers and tweens that no registry holds run on.
+// stood. The field's clock (FieldTimers) is held for the whole pause, so no
+// deferred call of the field fires and no move steps, registered or not; what
+// each registered object does besides is its own (RunObject's hooks).
+// Decorative timers and tweens run on. A pull of the bow ends without a shot.
 // A second pause while paused, or a resume while running, changes nothing.
+#include <functional>
+
 #include "game/playfield/level_run.h"
 
 namespace vex {
@@ -15,8 +19,12 @@ namespace vex::game {
 
 class Pause {
  public:
-  /// Holds the engine and the run for its whole life.
-  Pause(Engine& engine, LevelRun& run);
+  /// Holds the engine, the field's clock and the run for its whole life.
+  Pause(Engine& engine, FieldTimers& field, LevelRun& run);
+
+  /// Called first when the field pauses: a touch in progress on the field
+  /// (the bow's pull) ends there, acting on nothing.
+  std::function<void()> endFieldTouches;
 
   /// The pause button's open hook (and the title's play button before teardown).
   void pauseObjects();
@@ -31,6 +39,7 @@ class Pause {
   std::array<Registry*, 7> registries();
 
   Engine& engine_;
+  FieldTimers& field_;
   LevelRun& run_;
 };
 

@@ -1,56 +1,56 @@
 #include "game/playfield/run_object.h"
 
-#include "engine/core/engine.h"
+#include "game/playfield/field_timers.h"
 
 namespace vex::game {
 
-void RunObject::holdStartTimer(Engine& engine) {
+void RunObject::holdStartTimer(FieldTimers& field) {
   // Cancelled through a copy: delayTimer keeps its id, the object still waits.
   TimerId running = delayTimer;
-  engine.timers().cancel(running);
-  delayTimerRemainingDelay -= engine.now() - delayTimerStartTime;
+  field.cancel(running);
+  delayTimerRemainingDelay -= field.now() - delayTimerStartTime;
 }
 
-void RunObject::rearmStartTimer(Engine& engine) {
-  delayTimerStartTime = engine.now();
+void RunObject::rearmStartTimer(FieldTimers& field) {
+  delayTimerStartTime = field.now();
   if (delayTimerFunc) delayTimerFunc(std::nullopt);
 }
 
-void RunObject::holdMove(Engine& engine) {
-  if (Movable* m = movable()) detachFrameHandler(engine, *m);
+void RunObject::holdMove(FieldTimers& field) {
+  if (Movable* m = movable()) detachFrameHandler(field, *m);
 }
 
-void RunObject::resumeMove(Engine& engine, double pausedMs) {
+void RunObject::resumeMove(FieldTimers& field, double pausedMs) {
   Movable* m = movable();
   if (!m) return;
   if (m->tPreviousTime) *m->tPreviousTime += pausedMs;
-  attachFrameHandler(engine, *m);
+  attachFrameHandler(field, *m);
 }
 
-void RunObject::pauseInField(Engine& engine) {
+void RunObject::pauseInField(FieldTimers& field) {
   if (delayTimer)
-    holdStartTimer(engine);
+    holdStartTimer(field);
   else if (Sprite* s = animation())
     s->pause();
-  holdMove(engine);
+  holdMove(field);
 }
 
-void RunObject::resumeInField(Engine& engine, double pausedMs) {
+void RunObject::resumeInField(FieldTimers& field, double pausedMs) {
   Movable* m = movable();
   if (m && m->tPreviousTime) *m->tPreviousTime += pausedMs;
   if (delayTimer) {
-    rearmStartTimer(engine);
+    rearmStartTimer(field);
   } else if (Sprite* s = animation(); s && !staysStill()) {
     s->play();
   }
-  if (m) attachFrameHandler(engine, *m);
+  if (m) attachFrameHandler(field, *m);
 }
 
-void RunObject::tearDownInField(Engine& engine) {
-  if (Movable* m = movable()) stopFrameListener(engine, *m);
-  engine.timers().cancel(delayTimer);
-  engine.timers().cancel(eggHatchingTimer);
-  engine.timers().cancel(gravityTimer);
+void RunObject::tearDownInField(FieldTimers& field) {
+  if (Movable* m = movable()) stopFrameListener(field, *m);
+  field.cancel(delayTimer);
+  field.cancel(eggHatchingTimer);
+  field.cancel(gravityTimer);
   DisplayObject& d = displayObject();
   if (!d.isRemoved()) d.removeSelf();
 }

@@ -14,11 +14,9 @@
 #include "engine/display/sprite.h"
 #include "game/playfield/movement.h"
 
-namespace vex {
-class Engine;
-}
-
 namespace vex::game {
+
+class FieldTimers;
 
 class RunObject {
  public:
@@ -35,14 +33,14 @@ class RunObject {
   /// The field pauses. By default an object waiting for its start keeps what
   /// is left of its start delay, any other stops its animation; its move
   /// stands still either way (the move's handler stays in its slot).
-  virtual void pauseInField(Engine& engine);
+  virtual void pauseInField(FieldTimers& field);
   /// The field resumes after `pausedMs` of pause. By default the move is
   /// shifted by the pause and goes on, a waiting object's start timer is armed
   /// for what was left, and the animation plays unless staysStill().
-  virtual void resumeInField(Engine& engine, double pausedMs);
+  virtual void resumeInField(FieldTimers& field, double pausedMs);
   /// Teardown, when the run empties its registries: the move and the timers
   /// the run holds on it stop for good and the object is removed.
-  virtual void tearDownInField(Engine& engine);
+  virtual void tearDownInField(FieldTimers& field);
   /// True when its animation must stay still through a resume.
   virtual bool staysStill() const { return dying; }
 
@@ -65,10 +63,10 @@ class RunObject {
   /// The common steps the hooks above are made of, for kinds that combine
   /// them differently: a waiting object's start timer held and armed again,
   /// and its move stopped and shifted by the pause.
-  void holdStartTimer(Engine& engine);
-  void rearmStartTimer(Engine& engine);
-  void holdMove(Engine& engine);
-  void resumeMove(Engine& engine, double pausedMs);
+  void holdStartTimer(FieldTimers& field);
+  void rearmStartTimer(FieldTimers& field);
+  void holdMove(FieldTimers& field);
+  void resumeMove(FieldTimers& field, double pausedMs);
 };
 
 using RunObjectPtr = std::shared_ptr<RunObject>;

@@ -19,14 +19,16 @@ constexpr int kPositionIterations = 16;
 Game::Game(EngineConfig config, PlatformParts platform, GameSettings settings)
     : settings_(std::move(settings)),
       engine_(std::make_unique<Engine>(std::move(config), std::move(platform))),
-      fieldTimers_(engine_->clock(), engine_->timers(), engine_->tweens()),
+      fieldTimers_(*engine_),
       app_(*engine_, settings_) {}
 
 Game::~Game() {
   // The run and the modules hold the engine; they go first.
   engine_->onAppEvent = nullptr;
   engine_->onLowMemory = nullptr;
-  engine_->onKey = nullptr;
+  engine_->onButton = nullptr;
+  engine_->onAxis = nullptr;
+  bowKeys_.reset();
   engine_->webPopup().setTextDrawer(nullptr);
   notices_.reset();
   rating_.reset();
@@ -34,6 +36,7 @@ Game::~Game() {
   moreGames_.reset();
   server_.reset();
   title_.reset();
+  help_.reset();
   pause_.reset();
   gameOver_.reset();
   controls_.reset();
@@ -86,7 +89,8 @@ void Game::boot() {
   score_ = std::make_unique<Score>(e, *myFontCode_);
   platform_ =
       std::make_unique<Platform>(e, score_->getBleedingSpaceX(), score_->getBleedingSpaceY());
-  // help: wired when it lands. The web popup writes its page's text in our font.
+  // help comes up below, after the sound it pauses. The web popup writes its
+  // page's text in our font.
   e.webPopup().setTextDrawer(
       [this](const std::string& text) -> DisplayObjectPtr { return myFontCode_->printText(text); });
   server_ = std::make_unique<GameServer>(e.http(), settings_.serverAddress);
@@ -94,10 +98,10 @@ void Game::boot() {
                                            score_->getBleedingSpaceY());
   adsModule_ = std::make_unique<AdsModule>(e, app_, *server_, settings_);
   adsModule_->load(launches);
-  run_ = std::make_unique<LevelRun>(e, *database_, *score_, *platform_);
+  run_ = std::make_unique<LevelRun>(e, fieldTimers_, *database_, *score_, *platform_);
   run_->isPhysicsPaused = false;
   run_->hooks.reclaimMemory = [this] { reclaimMemory(); };
-  pause_ = std::make_unique<Pause>(e, *run_);
+  pause_ = std::make_unique<Pause>(e, fieldTimers_, *run_);
   run_->hooks.pauseObjects = [this] { pause_->pauseObjects(); };
   run_->hooks.unpauseObjects = [this] { pause_->unpauseObjects(); };
 
@@ -110,6 +114,8 @@ void Game::boot() {
   sound_ = std::make_unique<SoundModule>(e);
   sound_->setUp();
   e.onLowMemory = [this] { handleLowMemory(); };
+  // help has nothing to do at start-up; it is made once the sound it pauses exists.
+  help_ = std::make_unique<Help>(e, *myFontCode_, app_, *database_, *score_, *sound_);
 
   // Creature and bow sheets, once for every level; then the creatures, the
   // arrows and the bow over the run, and the road of a shot between them.
@@ -122,10 +128,12 @@ void Game::boot() {
       [this](const ArrowPtr& arrow, const CollisionEvent& ev) { shot_->arrowMet(arrow, ev); });
   shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *run_);
   bow_ = std::make_unique<Bow>(e, bowSheets_, *arrows_, *platform_, *run_);
+  bowKeys_ = std::make_unique<BowKeys>(fieldTimers_, *bow_, *run_);
   levelEnd_ = std::make_unique<LevelEnd>(*run_, *score_, *bow_, *database_, *stars_);
   run_->hooks.drawFish = [this](const LevelConfig& level) { creatures_->drawFish(level); };
   run_->hooks.drawBirds = [this](const LevelConfig& level) { creatures_->drawBirds(level); };
   run_->hooks.drawBowAndArrow = [this] { bow_->drawBowAndArrow(); };
+  pause_->endFieldTouches = [this] { bow_->endPullWithoutShot(); };
 
   // The screens: selection, the controls and settings screen, game over, title.
   levelSelect_ = std::make_unique<LevelSelect>(e, *database_, *score_, *stars_, *platform_, *run_);
@@ -156,10 +164,12 @@ void Game::boot() {
     return controls_->attachPauseButton(layer);
   };
   run_->onGameOverDue = [this] { onGameOverDue(); };
+  wireHelp();
 
   // The lifecycle handler (and the desktop's keys).
   e.onAppEvent = [this](AppEvent ev) { onAppEvent(ev); };
-  e.onKey = [this](const std::string& key) { onKey(key); };
+  e.onButton = [this](const ButtonEvent& ev) { onButton(ev); };
+  e.onAxis = [this](const AxisEvent& ev) { bowKeys_->onAxis(ev); };
 
   // The global rate-us button, made and hidden; with it the prompts and the
   // promotion buttons of the screens.
@@ -186,6 +196,34 @@ void Game::boot() {
   } else {
     app_.analyticsLogEvent("UsersNew");
   }
+}
+
+void Game::wireHelp() {
+  auto pauseFn = [this] { pause_->pauseObjects(); };
+  auto unpauseFn = [this] { pause_->unpauseObjects(); };
+  run_->hooks.resetHelpPauseTime = [this] { help_->resetHelpPauseTime(); };
+  run_->hooks.showHelp = [this, pauseFn, unpauseFn](const std::string& key) {
+    help_->showHelp(key, run_->layers.hudGroup, run_->layers.pauseButtonGroup, pauseFn, unpauseFn);
+  };
+  run_->hooks.removeTipsButton = [this] { help_->removeTipsButton(run_->layers.hudGroup); };
+  controls_->hooks.hideTipsButton = [this] { help_->hideTipsButton(run_->layers.hudGroup); };
+  controls_->hooks.unhideTipsButton = [this] { help_->unhideTipsButton(run_->layers.hudGroup); };
+  controls_->hooks.helpMoreLevelsSoon = [this] { help_->helpMoreLevelsSoon(); };
+  controls_->hooks.helpButton = [this, pauseFn, unpauseFn](
+                                    const std::shared_ptr<SettingsScreen>& screen, double x,
+                                    double y, double scale) {
+    screen->insert(help_->helpButton(x, y, scale, scale, screen, pauseFn, unpauseFn));
+  };
+  controls_->hooks.creditsButton = [this, pauseFn, unpauseFn](
+                                       const std::shared_ptr<SettingsScreen>& screen, double x,
+                                       double y, double scale) {
+    screen->insert(help_->creditsButton(x, y, scale, scale, screen, pauseFn, unpauseFn));
+  };
+  levelEnd_->helpPauseTimeMsec = [this] { return help_->helpPauseTimeMsec(); };
+  // Closing the more-levels-soon notice brings up the rate prompt.
+  help_->rateMyApp = [this] {
+    if (rating_) rating_->rateMyApp();
+  };
 }
 
 void Game::wirePromotion() {
@@ -237,10 +275,21 @@ void Game::onGameOverDue() {
   database_->recordResult(*result);
 }
 
-void Game::onKey(const std::string& key) {
-  // Esc opens and closes the settings screen during a level, as the pause
-  // button does; it does nothing once the game-over screen is up.
-  if (key == "Escape" && controls_) controls_->settingsTouch();
+void Game::onButton(const ButtonEvent& ev) {
+  const bool settingsKey =
+      ev.button == Button::Escape || ev.button == Button::PadBack || ev.button == Button::PadStart;
+  if (!settingsKey) {
+    bowKeys_->onButton(ev);
+    return;
+  }
+  if (!ev.down) return;
+  // Over a tip, the help pages, the credits or the notice, Esc (or the pad's
+  // back or start) closes that overlay as its last tap would: opening the
+  // settings under it would let their close resume the field beneath the overlay.
+  if (help_ && help_->closeOpenOverlay()) return;
+  // Otherwise it opens and closes the settings screen during a level, as the
+  // pause button does; it does nothing once the game-over screen is up.
+  if (controls_) controls_->settingsTouch();
 }
 
 std::string Game::screen() const {
@@ -322,12 +371,20 @@ nlohmann::json Game::dumpState() const {
     s["objects"] = dumpObjects(*run_);
   }
   if (score_) s["score"] = score_->getScore();
+  if (help_) {
+    auto overlay = help_->openOverlay();
+    s["helpOverlay"] = overlay ? helpOverlayName(overlay->kind) : "none";
+    s["helpPauseTimeMsec"] = help_->helpPauseTimeMsec();
+  }
   if (sound_) s["sound"] = sound_->dumpState();
-  s["engine"] = {{"displayObjects", engine_->display().liveObjects()},
-                 {"timers", engine_->timers().count()},
-                 {"frameListeners", engine_->frameListeners().count()},
-                 {"tweens", engine_->tweens().count()},
-                 {"bodies", engine_->physics().bodyCount()}};
+  s["engine"] = {
+      {"displayObjects", engine_->display().liveObjects()},
+      {"timers", engine_->timers().count()},
+      // The field's moves step inside one listener of the engine's.
+      {"frameListeners", engine_->frameListeners().count() - 1 + fieldTimers_.frames().count()},
+      {"tweens", engine_->tweens().count()},
+      {"bodies", engine_->physics().bodyCount()},
+      {"pixels", {engine_->metrics().pixelWidth, engine_->metrics().pixelHeight}}};
   return s;
 }
 

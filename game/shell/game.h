@@ -14,8 +14,10 @@
 #include "engine/core/engine.h"
 #include "game/bow/arrows.h"
 #include "game/bow/bow.h"
+#include "game/bow/bow_keys.h"
 #include "game/creatures/creatures.h"
 #include "game/creatures/sheets.h"
+#include "game/help/help.h"
 #include "game/hud/my_font.h"
 #include "game/hud/score.h"
 #include "game/hud/stars.h"
@@ -85,6 +87,7 @@ class Game {
   GameOverScreen& gameOver() { return *gameOver_; }
   TitleScreen& title() { return *title_; }
   Pause& pause() { return *pause_; }
+  Help& help() { return *help_; }
   GameServer& server() { return *server_; }
   MoreGames& moreGames() { return *moreGames_; }
   AdsModule& adsModule() { return *adsModule_; }
@@ -104,9 +107,10 @@ class Game {
   void handleLowMemory();
   void reclaimMemory();
   void showStaticSplashScreen();
+  void onButton(const ButtonEvent& event);
   /// Hands the promotion modules to the screens that show their buttons.
   void wirePromotion();
-  void onKey(const std::string& key);
+  void wireHelp();
   /// The game-over timer fired: the level ends, its result is drawn and kept.
   void onGameOverDue();
 
@@ -126,6 +130,7 @@ class Game {
   std::unique_ptr<Arrows> arrows_;
   std::unique_ptr<Shot> shot_;
   std::unique_ptr<Bow> bow_;
+  std::unique_ptr<BowKeys> bowKeys_;
   std::unique_ptr<LevelEnd> levelEnd_;
   std::unique_ptr<Stars> stars_;
   std::unique_ptr<LevelSelect> levelSelect_;
@@ -133,6 +138,7 @@ class Game {
   std::unique_ptr<GameOverScreen> gameOver_;
   std::unique_ptr<TitleScreen> title_;
   std::unique_ptr<Pause> pause_;
+  std::unique_ptr<Help> help_;
   std::unique_ptr<GameServer> server_;
   std::unique_ptr<MoreGames> moreGames_;
   std::unique_ptr<AdsModule> adsModule_;

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/demo/demo_scene.h"
 #include "engine/input/script.h"
+#include "engine/input/script_recorder.h"
 #include "engine/io/files.h"
 #include "engine/services/drawn_web_popup.h"
 #include "game/levels/level_data.h"
@@ -31,6 +32,19 @@ bool writeOut(const std::string& file, const std::string& text) {
     return true;
   }
   return writeFileAtomically(file, text + "\n");
+}
+
+/// The first lines of a recording: what it is and how to play it back.
+std::string recordingHeader(const Options& o, const Engine& engine) {
+  std::string replay = "vexwings --headless --window " +
+                       std::to_string(engine.metrics().pixelWidth) + "x" +
+                       std::to_string(engine.metrics().pixelHeight) + " --device " + o.device;
+  if (o.level > 0) replay += " --level " + std::to_string(o.level);
+  if (o.demo) replay += " --demo";
+  replay += " --docs COPY --input THIS_FILE --frames N --dump-state -";
+  return std::string("recorded by ") + versionText() + "replay: " + replay +
+         "\nwhere COPY is a copy of " + engine.documentsDir().string() +
+         " as it was before this game, and N the frames at the end of this file";
 }
 
 }  // namespace
@@ -64,6 +78,14 @@ int runApp(const Options& o) {
     }
     script.emplace(std::move(*parsed));
   }
+  std::ofstream recordOut;
+  if (!o.recordFile.empty()) {
+    recordOut.open(o.recordFile, std::ios::out | std::ios::trunc);
+    if (!recordOut) {
+      logError("--record: cannot write " + o.recordFile);
+      return 2;
+    }
+  }
 
   EngineConfig cfg;
   cfg.resourceDir = o.resDir.empty() ? defaultResourceDir().string() : o.resDir;
@@ -76,8 +98,10 @@ int runApp(const Options& o) {
   auto pictures = std::make_shared<TextureStore>(cfg.resourceDir);
   std::unique_ptr<Window> window;
   if (!o.headless) {
-    window = std::make_unique<Window>(WindowOptions{
-        .width = o.windowWidth, .height = o.windowHeight, .fullscreen = o.fullscreen});
+    window = std::make_unique<Window>(WindowOptions{.width = o.windowWidth,
+                                                    .height = o.windowHeight,
+                                                    .fullscreen = o.fullscreen,
+                                                    .fixedStep = !o.recordFile.empty()});
     if (!window->ok()) {
       logError("no window could be opened; run with --headless where there is no display");
       return 1;
@@ -120,6 +144,13 @@ int runApp(const Options& o) {
     }
   }
 
+  std::optional<ScriptRecorder> recorder;
+  if (recordOut.is_open()) {
+    recorder.emplace(recordOut);
+    recorder->comment(recordingHeader(o, game.engine()));
+    game.engine().recordInputTo(&*recorder);
+  }
+
   ScriptPlayer* sp = script ? &*script : nullptr;
   long frames = o.frames;
   FrameStats stats;
@@ -138,6 +169,16 @@ int runApp(const Options& o) {
   }
 
   int code = 0;
+  if (recorder) {
+    game.engine().recordInputTo(nullptr);
+    recorder->comment("ran " + std::to_string(game.engine().frameCount()) +
+                      " frames: replay with --frames " +
+                      std::to_string(game.engine().frameCount()));
+    if (recorder->failed()) {
+      logError("--record: writing " + o.recordFile + " failed");
+      code = 1;
+    }
+  }
   if (!o.screenshotFile.empty()) {
     int w = o.windowSizeGiven ? o.windowWidth : game.engine().metrics().pixelWidth;
     int h = o.windowSizeGiven ? o.windowHeight : game.engine().metrics().pixelHeight;

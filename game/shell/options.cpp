@@ -52,15 +52,18 @@ bool setText(std::string& field, std::string_view v) {
 
 // Every option, in the order the help lists them. The help text and the
 // parser both come from here, so neither can miss one.
-const std::array<OptionSpec, 17>& optionTable() {
-  static const std::array<OptionSpec, 17> table = {{
+const std::array<OptionSpec, 18>& optionTable() {
+  static const std::array<OptionSpec, 18> table = {{
       {"--headless", nullptr, "run without a window on the virtual clock (1000/60 ms a frame)",
        [](Options& o, std::string_view) { return o.headless = true; }},
       {"--frames", "N", "stop after N frames (headless default 60)",
        [](Options& o, std::string_view v) { return parseWhole(v, 0, kMostFrames, o.frames); },
        "a whole number of frames from 0 to 100000000"},
-      {"--input", "FILE", "scripted touches: '<ms> <began|moved|ended|cancelled> <x> <y>'",
+      {"--input", "FILE", "scripted input: touches, keys, buttons (see the README)",
        [](Options& o, std::string_view v) { return setText(o.inputFile, v); }, "a file name"},
+      {"--record", "FILE",
+       "write what the player does as an --input file (clock: 1000/60 ms a frame)",
+       [](Options& o, std::string_view v) { return setText(o.recordFile, v); }, "a file name"},
       {"--dump-state", "FILE", "write the game state as JSON when the run stops ('-': stdout)",
        [](Options& o, std::string_view v) { return setText(o.dumpStateFile, v); },
        "a file name, or - for stdout"},

@@ -9,7 +9,8 @@ namespace vex::game {
 struct Options {
   bool headless = false;       ///< no window; virtual clock of 1000/60 ms per frame
   long frames = -1;            ///< stop after this many frames (-1: until closed)
-  std::string inputFile;       ///< timed touches, one per line
+  std::string inputFile;       ///< timed touches, keys and buttons, one per line
+  std::string recordFile;      ///< where the player's input is written, in the same format
   std::string dumpStateFile;   ///< JSON state written when the run stops
   std::string screenshotFile;  ///< the last frame, rendered offscreen to PNG
   std::string frameStatsFile;  ///< per-frame clock and CPU times as JSON, for the benchmarks

@@ -50,6 +50,7 @@ TEST(LevelBotTouches, ArrowsLeaveAlongTheRotationsTheShotsAskFor) {
     game::Game g(test::testConfig(docs.path()), test::headlessPlatform());
     g.boot();
     ASSERT_TRUE(g.startLevel(1));
+    g.help().closeOpenOverlay();  // as the bot does: its shots are timed on an open field
     std::string err;
     auto script = InputScript::parse(scriptFor(c.shots, 1), err);
     ASSERT_TRUE(script) << err;

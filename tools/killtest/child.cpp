@@ -57,6 +57,9 @@ void playAndSave(const std::filesystem::path& docs, const std::filesystem::path&
     }
     report(fd, "level " + std::to_string(level));
     if (!game.startLevel(level)) std::_Exit(3);
+    // A tip opening with the level pauses the field, and a paused field holds
+    // its game-over: close it, as the player would.
+    game.help().closeOpenOverlay();
     report(fd, "started " + std::to_string(level));
 
     runHeadlessFrames(game.engine(), 1 + below(90));

@@ -117,6 +117,9 @@ LevelGame::LevelGame(const fs::path& resDir, int level, std::vector<Shot> shots)
   s_->game->boot();
   if (!s_->game->startLevel(level))
     throw std::runtime_error("there is no level " + std::to_string(level));
+  // A tip that opens with the level would pause the field; the bot's shots
+  // are timed on an open field, so it is closed before the first frame.
+  s_->game->help().closeOpenOverlay();
   s_->player = std::make_unique<ScriptPlayer>(playerFor(scriptFor(s_->shots, level)));
   s_->killersAtStart = s_->game->dumpState()["registries"]["killerBirdsTable"].get<int>();
 }

@@ -11,6 +11,14 @@ constexpr double kWidth = 480, kHeight = 320;
 constexpr double kBleedX = 26, kBleedY = 39;
 constexpr Point kBowPivot{132, 236};
 
+PlannedInput touch(TouchPhase phase, Point at, int framesAfter, int id = 0) {
+  return {TouchInput{phase, at.x, at.y, id}, framesAfter};
+}
+
+PlannedInput key(Button b, bool down, int framesAfter) {
+  return {ButtonInput{b, down}, framesAfter};
+}
+
 }  // namespace
 
 double Rng::uniform(double lo, double hi) {
@@ -27,8 +35,7 @@ Point GestureMaker::anyPoint(const std::vector<Rect>& targets) {
     const Rect& r = targets[static_cast<size_t>(rng_.below(static_cast<int>(targets.size())))];
     return {r.x + r.w * rng_.uniform(-0.1, 1.1), r.y + r.h * rng_.uniform(-0.1, 1.1)};
   }
-  if (pick < 0.55)
-    return {kBowPivot.x + rng_.uniform(-70, 70), kBowPivot.y + rng_.uniform(-70, 70)};
+  if (pick < 0.55) return onBowPad();
   if (pick < 0.78) return {rng_.uniform(0, kWidth), rng_.uniform(0, kHeight)};
   if (pick < 0.92) {
     // In the bleed: one of the four bands around the logical screen.
@@ -54,36 +61,79 @@ Point GestureMaker::nearby(Point from) {
   return {from.x + rng_.uniform(-step, step), from.y + rng_.uniform(-step, step)};
 }
 
-std::vector<PlannedTouch> GestureMaker::next(const std::vector<Rect>& targets) {
-  std::vector<PlannedTouch> g;
+Point GestureMaker::onBowPad() {
+  return {kBowPivot.x + rng_.uniform(-70, 70), kBowPivot.y + rng_.uniform(-70, 70)};
+}
+
+void GestureMaker::twoHands(std::vector<PlannedInput>& g, const std::vector<Rect>& targets) {
+  Point at = onBowPad();
+  g.push_back(touch(TouchPhase::Began, at, 1 + rng_.below(3)));
+  at = nearby(at);
+  g.push_back(touch(TouchPhase::Moved, at, 1 + rng_.below(3)));
+  if (rng_.chance(0.5)) {
+    // Esc opens the settings screen under the finger (and maybe closes it again).
+    g.push_back(key(Button::Escape, true, 1));
+    g.push_back(key(Button::Escape, false, 1 + rng_.below(10)));
+    if (rng_.chance(0.3)) {
+      g.push_back(key(Button::Escape, true, 1));
+      g.push_back(key(Button::Escape, false, 1));
+    }
+  } else {
+    // A second finger taps something: the pause button, a button of the
+    // settings screen once it is up, anything.
+    const Point tap = anyPoint(targets);
+    g.push_back(touch(TouchPhase::Began, tap, 1 + rng_.below(3), 1));
+    g.push_back(touch(TouchPhase::Ended, tap, 1 + rng_.below(6), 1));
+  }
+  const int moves = 1 + rng_.below(6);
+  for (int i = 0; i < moves; ++i) {
+    at = nearby(at);
+    g.push_back(touch(TouchPhase::Moved, at, 1 + rng_.below(4)));
+  }
+  g.push_back(touch(rng_.chance(0.1) ? TouchPhase::Cancelled : TouchPhase::Ended, at, 1));
+}
+
+std::vector<PlannedInput> GestureMaker::next(const std::vector<Rect>& targets) {
+  std::vector<PlannedInput> g;
   const Point start = anyPoint(targets);
   const double kind = rng_.uniform(0, 1);
-  if (kind < 0.45) {
+  if (kind < 0.42) {
     // Tap, sometimes held for a few frames.
-    g.push_back({TouchPhase::Began, start, 1 + (rng_.chance(0.3) ? rng_.below(6) : 0)});
-    g.push_back({TouchPhase::Ended, start, 1});
-  } else if (kind < 0.80) {
+    g.push_back(touch(TouchPhase::Began, start, 1 + (rng_.chance(0.3) ? rng_.below(6) : 0)));
+    g.push_back(touch(TouchPhase::Ended, start, 1));
+  } else if (kind < 0.75) {
     // Drag, ended or (now and then) cancelled where it stops.
-    g.push_back({TouchPhase::Began, start, 1 + rng_.below(3)});
+    g.push_back(touch(TouchPhase::Began, start, 1 + rng_.below(3)));
     Point at = start;
     const int moves = 1 + rng_.below(12);
     for (int i = 0; i < moves; ++i) {
       at = nearby(at);
-      g.push_back({TouchPhase::Moved, at, 1 + rng_.below(4)});
+      g.push_back(touch(TouchPhase::Moved, at, 1 + rng_.below(4)));
     }
-    g.push_back({rng_.chance(0.1) ? TouchPhase::Cancelled : TouchPhase::Ended, at, 1});
-  } else if (kind < 0.92) {
+    g.push_back(touch(rng_.chance(0.1) ? TouchPhase::Cancelled : TouchPhase::Ended, at, 1));
+  } else if (kind < 0.86) {
     // Long press: one to four seconds, perhaps with a little wobble.
-    g.push_back({TouchPhase::Began, start, 60 + rng_.below(180)});
-    if (rng_.chance(0.5)) g.push_back({TouchPhase::Moved, nearby(start), 1 + rng_.below(30)});
-    g.push_back({TouchPhase::Ended, g.back().at, 1});
+    g.push_back(touch(TouchPhase::Began, start, 60 + rng_.below(180)));
+    Point end = start;
+    if (rng_.chance(0.5)) {
+      end = nearby(start);
+      g.push_back(touch(TouchPhase::Moved, end, 1 + rng_.below(30)));
+    }
+    g.push_back(touch(TouchPhase::Ended, end, 1));
+  } else if (kind < 0.94) {
+    twoHands(g, targets);
   } else {
-    // A stray phase with no touch begun, or a second began before the end:
-    // input that scripts and odd drivers can deliver.
+    // A stray phase with no touch begun, or a second began before the end,
+    // or a lone Esc: input that scripts and odd drivers can deliver.
     static constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved,
                                              TouchPhase::Ended, TouchPhase::Cancelled};
     const int n = 1 + rng_.below(3);
-    for (int i = 0; i < n; ++i) g.push_back({kPhases[rng_.below(4)], anyPoint(targets), 1});
+    for (int i = 0; i < n; ++i) {
+      if (rng_.chance(0.2))
+        g.push_back(key(Button::Escape, rng_.chance(0.7), 1));
+      else
+        g.push_back(touch(kPhases[rng_.below(4)], anyPoint(targets), 1, rng_.below(2)));
+    }
   }
   return g;
 }

@@ -83,14 +83,14 @@ int main(int argc, char** argv) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   ScreenMap screens;
-  std::uint64_t gestures = 0, touches = 0, frames = 0;
+  std::uint64_t gestures = 0, inputs = 0, frames = 0;
   long runs = 0, failures = 0;
   for (std::uint64_t seed = o.firstSeed;; ++seed) {
     if (o.seconds > 0 ? elapsed() >= o.seconds : runs >= o.runs) break;
     RunResult r = runMonkey(seed, o.gestures, o.resDir);
     ++runs;
     gestures += r.gestures;
-    touches += r.touches.size();
+    inputs += r.inputs;
     frames += r.frames;
     screens.merge(r.screens);
     if (!r.failure && !o.replayAll) continue;
@@ -111,10 +111,10 @@ int main(int argc, char** argv) {
     std::printf("FAIL no-dead-end: the %s screen was never left in %ld runs\n", s.c_str(), runs);
   }
   std::printf(
-      "monkey: %ld runs from seed %llu, %llu gestures, %llu touches, %llu frames "
+      "monkey: %ld runs from seed %llu, %llu gestures, %llu inputs, %llu frames "
       "(%.0f s of play) in %.1f s; %llu warnings, %ld failures\n",
       runs, static_cast<unsigned long long>(o.firstSeed), static_cast<unsigned long long>(gestures),
-      static_cast<unsigned long long>(touches), static_cast<unsigned long long>(frames),
+      static_cast<unsigned long long>(inputs), static_cast<unsigned long long>(frames),
       static_cast<double>(frames) / 60, elapsed(), static_cast<unsigned long long>(warnings),
       failures);
   std::printf("screens:");

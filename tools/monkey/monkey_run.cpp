@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <sstream>
 
 #include "engine/backend/headless/headless.h"
 #include "engine/display/display_object.h"
+#include "engine/input/script_recorder.h"
 #include "gestures.h"
 #include "tools/common/headless_game.h"
 
@@ -64,6 +66,10 @@ RunResult runMonkey(std::uint64_t seed, int gestures, const fs::path& resourceDi
     Engine& e = game.engine();
     Invariants check(game);
     GestureMaker maker(seed);
+    // Every input is written as the game takes it, as the window's --record does.
+    std::ostringstream recorded;
+    ScriptRecorder recorder(recorded);
+    e.recordInputTo(&recorder);
 
     auto frame = [&] {
       runHeadlessFrames(e, 1);
@@ -72,13 +78,10 @@ RunResult runMonkey(std::uint64_t seed, int gestures, const fs::path& resourceDi
     for (int g = 0; g < gestures && !check.failure(); ++g) {
       std::vector<Rect> targets;
       collectTargets(e.display().stage(), targets);
-      for (const PlannedTouch& t : maker.next(targets)) {
-        // To the thousandth, as the replay file writes it, so a replay is exact.
-        const double x = std::round(t.at.x * 1000) / 1000, y = std::round(t.at.y * 1000) / 1000;
-        e.queueTouch(t.phase, x, y);
+      for (const PlannedInput& t : maker.next(targets)) {
+        e.queueInput(t.event);
         frame();
-        // The touch reached the game in the frame that just ran.
-        result.touches.push_back({e.now(), t.phase, x, y});
+        result.inputs += 1;
         for (int i = 1; i < t.framesAfter && !check.failure(); ++i) frame();
         if (check.failure()) break;
       }
@@ -87,6 +90,8 @@ RunResult runMonkey(std::uint64_t seed, int gestures, const fs::path& resourceDi
       result.gestures += 1;
     }
     result.frames = e.frameCount();
+    e.recordInputTo(nullptr);
+    result.script = recorded.str();
     const nlohmann::json state = game.dumpState();
     for (const char* key : {"screen", "level", "score", "availableArrows", "progress"})
       result.finalState[key] = state[key];
@@ -124,13 +129,7 @@ std::string replayScript(const RunResult& r) {
                 "--frames %llu --dump-state -\n",
                 static_cast<unsigned long long>(r.frames));
   out += line;
-  for (const LoggedTouch& t : r.touches) {
-    // Just before the frame's own time, so the binary queues it for that frame.
-    std::snprintf(line, sizeof line, "%.3f %s %.3f %.3f\n", t.timeMs - 0.002,
-                  touchPhaseName(t.phase), t.x, t.y);
-    out += line;
-  }
-  return out;
+  return out + r.script;
 }
 
 }  // namespace vex::monkey

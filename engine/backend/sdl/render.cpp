@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/backend/sdl/quad_copy.h"
 #include "engine/core/log.h"
@@ -12,7 +13,11 @@
 namespace vex {
 
 SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, TextureStore& store, Uint32 textureFormat)
-    : renderer_(renderer), store_(store), textureFormat_(textureFormat) {}
+    : renderer_(renderer), store_(store), textureFormat_(textureFormat) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+              std::string_view(info.name) == "software";
+}
 
 SdlRenderTarget::~SdlRenderTarget() {
   for (const Picture& p : pictures_)
@@ -55,6 +60,10 @@ const SdlRenderTarget::Picture* SdlRenderTarget::pictureFor(const Texture& t) {
     upload = SDL_ConvertSurfaceFormat(s, textureFormat_, 0);
   if (upload) p.texture = SDL_CreateTextureFromSurface(renderer_, upload);
   if (upload && upload != s) SDL_FreeSurface(upload);
+  // The software renderer's smooth scaling costs several times its plain one
+  // and would also draw copies softer than its triangles, which sample the
+  // nearest texel.
+  if (p.texture && software_) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
   if (!p.texture) {
     logWarning("cannot upload picture " + t.file + ": " + SDL_GetError());
     return nullptr;

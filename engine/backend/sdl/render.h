@@ -49,6 +49,7 @@ class SdlRenderTarget : public RenderTarget {
   SDL_Renderer* renderer_;
   TextureStore& store_;
   Uint32 textureFormat_;
+  bool software_ = false;  ///< SDL's software renderer
   Affine toPixels_;
   std::vector<Picture> pictures_;  // by texture id - 1
   std::vector<SDL_Vertex> scratch_;

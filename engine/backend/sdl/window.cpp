@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/frame_pacer.h"
 #include "engine/backend/sdl/render.h"
 #include "engine/backend/sdl/renderer_choice.h"
+#include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/script.h"
@@ -17,14 +18,13 @@ SDL_Window* win(void* p) { return static_cast<SDL_Window*>(p); }
 SDL_Renderer* ren(void* p) { return static_cast<SDL_Renderer*>(p); }
 }  // namespace
 
-Window::Window(const WindowOptions& o) {
+Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     logError(std::string("cannot start video: ") + SDL_GetError());
     return;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              o.width, o.height, flags);
   if (!window_) {
@@ -35,6 +35,8 @@ Window::Window(const WindowOptions& o) {
   const RendererChoice choice = chooseWindowRenderer(win(window_));
   renderer_ = choice.renderer;
   softwareRenderer_ = choice.software;
+  // After the renderer: an OpenGL one makes the window anew, where it first stood.
+  if (renderer_ && o.fullscreen) setFullscreen(true);
 }
 
 Window::~Window() {
@@ -46,6 +48,41 @@ Window::~Window() {
 void Window::pixelSize(int& w, int& h) const {
   w = h = 0;
   if (renderer_) SDL_GetRendererOutputSize(ren(renderer_), &w, &h);
+}
+
+void Window::setFullscreen(bool on) {
+  SDL_Window* w = win(window_);
+  const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (on == full) return;
+  if (on) {
+    // The desktop's own fullscreen, asked of the window manager. Where there
+    // is none, nobody resizes the window while SDL believes it covers the
+    // screen; so it is first made as large as the screen itself.
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &screen) == 0) {
+      SDL_GetWindowPosition(w, &windowed_[0], &windowed_[1]);
+      SDL_GetWindowSize(w, &windowed_[2], &windowed_[3]);
+      SDL_SetWindowSize(w, screen.w, screen.h);
+      SDL_SetWindowPosition(w, screen.x, screen.y);
+    }
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(w, 0);
+    if (windowed_[2] > 0) {
+      SDL_SetWindowSize(w, windowed_[2], windowed_[3]);
+      SDL_SetWindowPosition(w, windowed_[0], windowed_[1]);
+    }
+  }
+}
+
+void Window::followDrawableSize(Engine& engine) {
+  // Whatever the window manager did or did not do (fullscreen without one
+  // leaves the window as it was), the content is laid out for the pixels
+  // there really are.
+  int w = 0, h = 0;
+  pixelSize(w, h);
+  if (w > 0 && h > 0 && (w != engine.metrics().pixelWidth || h != engine.metrics().pixelHeight))
+    engine.queueInput(ResizeInput{w, h});
 }
 
 void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
@@ -62,75 +99,44 @@ void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
   FramePacer pacer;
   const Uint64 start = SDL_GetTicks64();
   double lastReal = 0;
-  bool mouseDown = false;
   bool running = true;
-  auto toContent = [&](int wx, int wy) {
+  SdlInput input([&](double wx, double wy) {
     // Mouse coordinates are in window units; the drawable may be larger (HiDPI).
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(win(window_), &ww, &wh);
     SDL_GetRendererOutputSize(ren(renderer_), &pw, &ph);
     return engine.metrics().pixelsToContent(wx * double(pw) / std::max(1, ww),
                                             wy * double(ph) / std::max(1, wh));
-  };
+  });
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          engine.sendAppEvent(AppEvent::Exit);
-          running = false;
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            int w = 0, h = 0;
-            pixelSize(w, h);
-            engine.resize(w, h);
-          } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            engine.sendAppEvent(AppEvent::Suspend);
-          } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            engine.sendAppEvent(AppEvent::Resume);
-          }
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) {
-            mouseDown = true;
-            Point p = toContent(e.button.x, e.button.y);
-            engine.queueTouch(TouchPhase::Began, p.x, p.y);
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (mouseDown) {
-            Point p = toContent(e.motion.x, e.motion.y);
-            engine.queueTouch(TouchPhase::Moved, p.x, p.y);
-          }
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-            mouseDown = false;
-            Point p = toContent(e.button.x, e.button.y);
-            engine.queueTouch(TouchPhase::Ended, p.x, p.y);
-          }
-          break;
-        case SDL_KEYDOWN:
-          if (e.key.repeat) break;
-          if (e.key.keysym.sym == SDLK_F11) {
-            bool full = SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(win(window_), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          } else {
-            engine.queueKey(SDL_GetKeyName(e.key.keysym.sym));
-          }
-          break;
-        default:
-          break;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+        if (!e.key.repeat)
+          setFullscreen(!(SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+        continue;
+      }
+      if (input.translate(e, engine)) continue;
+      if (e.type == SDL_QUIT) {
+        engine.sendAppEvent(AppEvent::Exit);
+        running = false;
+      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        engine.sendAppEvent(AppEvent::Suspend);
+      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        engine.sendAppEvent(AppEvent::Resume);
       }
     }
+    followDrawableSize(engine);
     if (!running) break;
     // The game's clock follows real time, but a long stall (a dragged window)
     // counts as one short step rather than a jump.
     double real = static_cast<double>(SDL_GetTicks64() - start);
     double step = std::clamp(real - lastReal, 0.0, 100.0);
     lastReal = real;
-    engine.clock().advanceBy(step);
+    if (fixedStep_)
+      engine.clock().advanceTo(static_cast<double>(engine.frameCount() + 1) * 1000.0 / 60.0);
+    else
+      engine.clock().advanceBy(step);
     if (script) script->queueDue(engine);
     engine.runFrame();
     target.renderStage(engine.display());

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: 480 x 320 content letterboxed into a resizable window,
-// the mouse as touch 0, F11 for fullscreen, 60 frames per second with vsync.
+// the mouse as touch 0, fingers as touches 1 and up, keys and game controllers
+// (sdl_input.h), F11 for fullscreen, 60 frames per second with vsync.
 #include <functional>
 #include <string>
 
@@ -15,6 +16,10 @@ struct WindowOptions {
   int width = 960;
   int height = 640;
   bool fullscreen = false;
+  /// Advance the game's clock exactly 1000/60 ms a frame, as a headless run
+  /// does, instead of following real time: a recorded game then replays
+  /// headless to the same state.
+  bool fixedStep = false;
 };
 
 /// Makes an SDL window of the given size. Returns false (logged) when no
@@ -28,6 +33,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   bool ok() const { return window_ != nullptr && renderer_ != nullptr; }
+  /// The SDL_Window, for tests and tools that look at the real window.
+  void* sdlWindow() const { return window_; }
   /// Drawable size in pixels (HiDPI aware).
   void pixelSize(int& w, int& h) const;
 
@@ -38,6 +45,12 @@ class Window {
            const std::function<bool()>& shouldStop);
 
  private:
+  void setFullscreen(bool on);
+  /// Queues a resize when the drawable is not the size the engine lays out for.
+  void followDrawableSize(Engine& engine);
+
+  bool fixedStep_ = false;
+  int windowed_[4] = {0, 0, 0, 0};  ///< x, y, w, h to go back to from fullscreen
   void* window_ = nullptr;
   void* renderer_ = nullptr;
   bool softwareRenderer_ = false;

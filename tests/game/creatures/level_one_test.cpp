@@ -14,6 +14,7 @@ namespace vex::game {
 namespace {
 
 using playtest::PlayedLevel;
+using playtest::StartTip;
 
 TEST(LevelOneTest, LeftAloneTheFirstKillerCatchesTheFishAndTheOthersFollowOrNeverStart) {
   PlayedLevel p(1);
@@ -66,7 +67,7 @@ TEST(LevelOneTest, LeftAloneTheFirstKillerCatchesTheFishAndTheOthersFollowOrNeve
 }
 
 TEST(LevelOneTest, ScriptedShotsKillTheThreeKillersAndWin) {
-  PlayedLevel p(1);
+  PlayedLevel p(1, StartTip::Keep);
   p.useScript(playtest::dataFile("level1_win.txt"));
   std::optional<double> lastKill;
   int jumpsSeen = 0;
@@ -97,12 +98,12 @@ TEST(LevelOneTest, ScriptedShotsKillTheThreeKillersAndWin) {
 }
 
 TEST(LevelOneTest, OneArrowGrazesATailThenKillsTheSameBird) {
-  PlayedLevel p(1);
+  PlayedLevel p(1, StartTip::Keep);
   p.useScript(playtest::dataFile("level1_tail_then_body.txt"));
   std::shared_ptr<Bird> grazed;
   double grazedAt = 0, killedAt = 0;
   int feathers = 0;
-  p.play(7000, [&] {
+  p.play(8000, [&] {
     for (auto& k : p.killers()) {
       if (!grazed && k->sequence() == "black_bird_open_beak_less_angry") {
         grazed = k;

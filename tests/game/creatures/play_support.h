@@ -28,11 +28,19 @@ inline std::string dataFile(const std::string& name) {
   return ss.str();
 }
 
+/// What happens to a tip that opens as the level starts.
+enum class StartTip {
+  Close,  ///< closed at once, before any frame: the field runs from its start
+  Keep,   ///< left open for the script to tap away
+};
+
 struct PlayedLevel {
-  explicit PlayedLevel(int level, const std::string& device = "desktop") {
+  explicit PlayedLevel(int level, StartTip tip = StartTip::Close,
+                       const std::string& device = "desktop") {
     game = std::make_unique<Game>(test::testConfig(docs.path(), device), test::headlessPlatform());
     game->boot();
     started = game->startLevel(level);
+    if (tip == StartTip::Close) game->help().closeOpenOverlay();
   }
   Engine& engine() { return game->engine(); }
   LevelRun& run() { return game->run(); }

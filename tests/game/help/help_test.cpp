@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -408,6 +409,142 @@ TEST(HelpScreensTest, TheCreditsComeFromTheCreditsFileLineByLineCentred) {
   const double axis = placed(*text->child(1)).centre.x;
   for (const auto& block : text->children())
     EXPECT_NEAR(placed(*block).centre.x, axis, 1e-6) << "every line centred on the same axis";
+}
+
+}  // namespace
+}  // namespace vex::game
+
+namespace vex::game {
+namespace {
+
+using screentest::ScreenGame;
+
+// --- in the game: the level, the settings screen, the game-over time, Esc --------
+
+void tapTipAway(ScreenGame& g, int texts) {
+  for (int i = 0; i < texts; ++i) g.tap(240, 300);
+}
+
+TEST(HelpInGameTest, TheFirstLevelOneStartOpensTheTipOverThePausedFieldAndReplaysGetTheBulb) {
+  ScreenGame g;
+  g.playWithTip(1);
+  Help& help = g.game->help();
+  ASSERT_TRUE(help.openOverlay());
+  EXPECT_TRUE(g.run().pauseStartTime) << "the level starts paused";
+  EXPECT_FALSE(g.run().layers.hudGroup->child(1)->isVisible) << "the score board hides";
+  EXPECT_FALSE(g.run().pauseButton->isVisible);
+  g.advance(3000);
+  tapTipAway(g, 5);
+  EXPECT_FALSE(help.openOverlay());
+  EXPECT_FALSE(g.run().pauseStartTime);
+  EXPECT_TRUE(g.run().layers.hudGroup->child(1)->isVisible);
+  EXPECT_TRUE(g.run().pauseButton->isVisible);
+
+  g.run().removeAllObjects();
+  g.play(1);
+  EXPECT_FALSE(g.run().pauseStartTime);
+  EXPECT_TRUE(ScreenGame::named(*g.run().layers.hudGroup, "tips"));
+}
+
+TEST(HelpInGameTest, TheLevelTimeLeavesOutOnlyTheLastClosedOverlay) {
+  ScreenGame g;
+  g.playWithTip(1);
+  g.advance(3000);  // the first tip stays open 3 s...
+  tapTipAway(g, 5);
+  g.advance(2000);
+  auto bulb = ScreenGame::named(*g.run().layers.hudGroup, "tips");
+  ASSERT_FALSE(bulb) << "no bulb on the first start";
+
+  // ...then the replay's bulb opens it again for about 1.5 s.
+  g.run().removeAllObjects();
+  g.play(1);
+  const double start = g.engine().now();
+  g.advance(1000);
+  bulb = ScreenGame::named(*g.run().layers.hudGroup, "tips");
+  ASSERT_TRUE(bulb);
+  g.tapOn(*bulb);
+  g.advance(1500);
+  const double opened = g.game->help().helpPauseTimeMsec();
+  EXPECT_EQ(opened, 0) << "nothing counts until the overlay closes";
+  tapTipAway(g, 5);
+  const double tipTime = g.game->help().helpPauseTimeMsec();
+  EXPECT_GT(tipTime, 1500);
+  EXPECT_LT(tipTime, 1500 + 6 * 2 * 1000.0 / 60 + 1);
+
+  // Open it a second time: only this one's time is taken off.
+  g.tapOn(*bulb);
+  g.advance(500);
+  tapTipAway(g, 5);
+  const double last = g.game->help().helpPauseTimeMsec();
+  EXPECT_LT(last, tipTime);
+  g.advance(1000);
+  const double end = g.engine().now();
+  g.winAndShow();
+  const double seconds = g.db().progress().readAllRows()[0].bestTime;
+  EXPECT_NEAR(seconds, std::round(end - start - last) / 1000, 1e-9);
+}
+
+TEST(HelpInGameTest, TheBulbHidesWhileTheSettingsScreenIsOpenAndComesBackWithItsClose) {
+  ScreenGame g;
+  g.play(1);  // the first tip, closed
+  g.run().removeAllObjects();
+  g.play(1);
+  auto bulb = ScreenGame::named(*g.run().layers.hudGroup, "tips");
+  ASSERT_TRUE(bulb);
+  g.tapOn(*g.run().pauseButton);
+  g.advance(200);
+  ASSERT_EQ(g.game->screen(), "settings");
+  EXPECT_DOUBLE_EQ(bulb->alpha, 0.01);
+  EXPECT_FALSE(bulb->onTouch);
+  g.tap(30, 300);  // outside the panel: the settings close
+  g.advance(250);
+  EXPECT_DOUBLE_EQ(bulb->alpha, 1);
+  g.tapOn(*bulb);
+  EXPECT_TRUE(g.game->help().openOverlay()) << "the bulb works again";
+}
+
+TEST(HelpInGameTest, TheSettingsHelpAndCreditsButtonsOpenTheirScreensOverTheStillPausedField) {
+  for (const char* which : {"buttons_help_new.png", "button_credits.png"}) {
+    SCOPED_TRACE(which);
+    ScreenGame g;
+    g.play(2);
+    g.tapOn(*g.run().pauseButton);
+    g.advance(200);
+    auto button = ScreenGame::named(*g.run().settingsScreenGroup, which);
+    ASSERT_TRUE(button);
+    EXPECT_DOUBLE_EQ(button->xScale, 0.7);
+    g.tapOn(*button);
+    EXPECT_NE(g.game->screen(), "settings") << "the settings screen closes";
+    EXPECT_TRUE(g.run().pauseStartTime) << "the field is paused again at once";
+    auto overlay = g.game->help().openOverlay();
+    ASSERT_TRUE(overlay);
+    const int taps = std::string(which) == "button_credits.png" ? 1 : 5;
+    for (int i = 0; i < taps; ++i) {
+      EXPECT_FALSE(overlay->isRemoved());
+      g.tap(240, 300);
+    }
+    EXPECT_TRUE(overlay->isRemoved());
+    EXPECT_FALSE(g.run().pauseStartTime);
+  }
+}
+
+TEST(HelpInGameTest, EscClosesTheOpenOverlayInsteadOfOpeningTheSettingsUnderIt) {
+  ScreenGame g;
+  g.playWithTip(1);
+  ASSERT_TRUE(g.game->help().openOverlay());
+  g.engine().queueButton(Button::Escape);
+  g.advance(50);
+  EXPECT_FALSE(g.game->help().openOverlay());
+  EXPECT_EQ(g.game->screen(), "level");
+  EXPECT_FALSE(g.run().pauseStartTime);
+  EXPECT_TRUE(g.run().pauseButton->isVisible) << "closed the whole way";
+  EXPECT_GT(g.game->help().helpPauseTimeMsec(), 0);
+
+  // With no overlay, Esc opens the settings as before.
+  g.engine().queueButton(Button::Escape);
+  g.advance(200);
+  EXPECT_EQ(g.game->screen(), "settings");
+  EXPECT_EQ(g.game->dumpState()["helpOverlay"], "none");
 }
 
 }  // namespace

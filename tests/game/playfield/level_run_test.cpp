@@ -30,9 +30,12 @@ struct EngineCounts {
   int displayObjects, timers, frameListeners, tweens, bodies;
   bool operator==(const EngineCounts&) const = default;
 };
-EngineCounts countsOf(Engine& e) {
-  return {e.display().liveObjects(), e.timers().count(), e.frameListeners().count(),
-          e.tweens().count(), e.physics().bodyCount()};
+// The engine's, with the field's moves counted among the frame listeners.
+EngineCounts countsOf(vex::game::Game& g) {
+  Engine& e = g.engine();
+  return {e.display().liveObjects(), e.timers().count(),
+          e.frameListeners().count() + g.fieldTimers().frames().count(), e.tweens().count(),
+          e.physics().bodyCount()};
 }
 std::ostream& operator<<(std::ostream& os, const EngineCounts& c) {
   return os << "{objects " << c.displayObjects << ", timers " << c.timers << ", listeners "
@@ -46,6 +49,7 @@ class LevelRunTest : public ::testing::Test {
   void SetUp() override {
     game.boot();
     ASSERT_TRUE(game.startLevel(1));
+    game.help().closeOpenOverlay();  // level 1's first tip pauses the field
   }
   Engine& engine() { return game.engine(); }
   LevelRun& run() { return game.run(); }
@@ -61,7 +65,7 @@ class LevelRunTest : public ::testing::Test {
     c->endY = 50;
     c->travelTime = 60000;
     c->tPreviousTime = engine().now();
-    moveObject(engine(), *c);
+    moveObject(game.fieldTimers(), *c);
     engine().physics().addBody(c, BodyDef{.type = BodyType::Kinematic,
                                           .fixtures = {FixtureDef{.radius = 8, .isSensor = true}}});
     std::weak_ptr<Critter> weak = c;
@@ -149,7 +153,9 @@ TEST_F(LevelRunTest, AStoredHighScoreIsShownInTheHud) {
     starsY = y;
   };
   ASSERT_TRUE(game.startLevel(1));
-  ASSERT_EQ(run().layers.hudGroup->numChildren(), 2);
+  // The score board, the high-score line and, on this replay, the tips bulb.
+  ASSERT_EQ(run().layers.hudGroup->numChildren(), 3);
+  EXPECT_EQ(run().layers.hudGroup->children()[2]->name, "tips");
   auto text = run().layers.hudGroup->children()[1];
   EXPECT_DOUBLE_EQ(text->alpha, 0.5);
   EXPECT_DOUBLE_EQ(text->y, 17 - game.score().getBleedingSpaceY());
@@ -158,12 +164,12 @@ TEST_F(LevelRunTest, AStoredHighScoreIsShownInTheHud) {
 
 TEST_F(LevelRunTest, ANumberThatIsNotALevelBuildsNothing) {
   run().removeAllObjects();
-  const auto counts = countsOf(engine());
+  const auto counts = countsOf(game);
   for (int n : {0, -1, game.database().getTotalLevels() + 1}) {
     EXPECT_FALSE(run().playLevel(n)) << n;
     EXPECT_FALSE(game.startLevel(n)) << n;
   }
-  EXPECT_EQ(countsOf(engine()), counts);
+  EXPECT_EQ(countsOf(game), counts);
 }
 
 TEST_F(LevelRunTest, GameOverIsScheduledOnceAndFiresAfterTwoSeconds) {
@@ -349,9 +355,10 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   vex::game::Game g(test::testConfig(dir.path()), test::headlessPlatform());
   Driver drive(g.engine());
   Engine& e = g.engine();
-  const EngineCounts empty = countsOf(e);
+  const EngineCounts empty = countsOf(g);
   g.boot();
   ASSERT_TRUE(g.startLevel(1));
+  g.help().closeOpenOverlay();  // level 1's first tip; the replay below brings the bulb
   LevelRun& run = g.run();
 
   // A label that fades by itself, and one of everything a run holds.
@@ -364,7 +371,7 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
     c->endX = 300;
     c->travelTime = 60000;
     c->tPreviousTime = e.now();
-    moveObject(e, *c);
+    moveObject(g.fieldTimers(), *c);
     e.physics().addBody(c, BodyDef{.fixtures = {FixtureDef{.radius = 5, .isSensor = true}}});
     c->delayTimer = e.timers().performWithDelay(50000, [] {});
     c->eggHatchingTimer = e.timers().performWithDelay(50000, [] {});
@@ -392,7 +399,7 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   run.pauseButton = e.display().newGroup(run.layers.pauseButtonGroup);
   run.openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
   drive.frames(3);
-  ASSERT_NE(countsOf(e), empty);
+  ASSERT_NE(countsOf(g), empty);
 
   // The global more-games and rate-us buttons stay for the whole run, above
   // every screen, with the zoom of a show that is still on its way.
@@ -405,7 +412,7 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
     return c;
   };
   run.removeAllObjects();
-  EXPECT_EQ(countsOf(e), emptyButTheGlobalButtons());
+  EXPECT_EQ(countsOf(g), emptyButTheGlobalButtons());
   EXPECT_EQ(g.dumpState()["layers"], nlohmann::json::array());
   for (const auto& c : all) {
     EXPECT_TRUE(c->isRemoved());
@@ -425,7 +432,7 @@ TEST(LevelRunTeardownTest, LeavesTheEngineAsItWasBeforeBoot) {
   drive.advance(5000);
   EXPECT_EQ(run.gameOverScreenFired(), 0);
   run.removeAllObjects();
-  EXPECT_EQ(countsOf(e), emptyButTheGlobalButtons());
+  EXPECT_EQ(countsOf(g), emptyButTheGlobalButtons());
 
   // The next level builds from scratch.
   ASSERT_TRUE(g.startLevel(1));
@@ -437,9 +444,9 @@ TEST(LevelRunTeardownTest, OnAFieldNeverBuiltDoesNothing) {
   vex::game::Game g(test::testConfig(dir.path()), test::headlessPlatform());
   g.boot();
   g.run().removeAllObjects();  // the title screen goes: nothing of a field is left
-  const EngineCounts before = countsOf(g.engine());
+  const EngineCounts before = countsOf(g);
   g.run().removeAllObjects();
-  EXPECT_EQ(countsOf(g.engine()), before);
+  EXPECT_EQ(countsOf(g), before);
 }
 
 }  // namespace

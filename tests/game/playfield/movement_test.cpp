@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "game/playfield/field_timers.h"
 #include "support/harness.h"
 
 namespace vex::game {
 namespace {
 
-using test::EngineHarness;
+// An engine with the field's clock that moves step on.
+struct FieldHarness : test::EngineHarness {
+  FieldTimers field{*engine};
+};
 
 // A moving object on the stage, standing at its start, ready for its first move.
 std::shared_ptr<MovingGroup> mover(Engine& e, double sx, double sy, double ex, double ey,
@@ -28,9 +32,9 @@ std::shared_ptr<MovingGroup> mover(Engine& e, double sx, double sy, double ex, d
 }
 
 TEST(MovementTest, WorkedExampleSetsUpTheMoveAndTakesA16msStep) {
-  EngineHarness h;
+  FieldHarness h;
   auto o = mover(*h.engine, 450, -70, 150, 150, 6500);
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   EXPECT_EQ(o->xDirection, -1);
   EXPECT_EQ(o->yDirection, 1);
   EXPECT_NEAR(o->angle, 143.7, 0.05);
@@ -41,24 +45,24 @@ TEST(MovementTest, WorkedExampleSetsUpTheMoveAndTakesA16msStep) {
   EXPECT_TRUE(o->isFrameHandlerAttached());
 
   double t0 = *o->tPreviousTime;
-  moveObjectStep(*h.engine, *o, t0 + 16);
+  moveObjectStep(h.field, *o, t0 + 16);
   EXPECT_NEAR(o->x, 450 - 0.738, 0.0005);
   EXPECT_NEAR(o->y, -70 + 0.542, 0.0005);
   EXPECT_DOUBLE_EQ(*o->tPreviousTime, t0 + 16);
 }
 
 TEST(MovementTest, AMoveDrivenByFramesArrivesAfterItsTravelTimeAndCallsBackOnce) {
-  EngineHarness h;
+  FieldHarness h;
   Engine& e = *h.engine;
   auto o = mover(e, 450, -70, 150, 150, 6500);
-  int listenersBefore = e.frameListeners().count();
+  int listenersBefore = h.field.frames().count();
   std::vector<double> arrivals;
   o->moveObjectOnComplete = [&](Movable& m) {
     EXPECT_EQ(&m, static_cast<Movable*>(o.get()));
     arrivals.push_back(e.now());
   };
   double start = e.now();
-  moveObject(e, *o);
+  moveObject(h.field, *o);
   h.drive.advance(7000);
 
   ASSERT_EQ(arrivals.size(), 1u);
@@ -69,7 +73,7 @@ TEST(MovementTest, AMoveDrivenByFramesArrivesAfterItsTravelTimeAndCallsBackOnce)
   EXPECT_GT(o->x, 150 - 1.5);
   EXPECT_FALSE(o->isFrameHandlerAttached());
   EXPECT_FALSE(o->frameHandler);
-  EXPECT_EQ(e.frameListeners().count(), listenersBefore);
+  EXPECT_EQ(h.field.frames().count(), listenersBefore);
 }
 
 // --- starting rotation and turning rate -------------------------------------
@@ -97,13 +101,13 @@ TEST(MovementTest, StartRotationModes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EngineHarness h;
+    FieldHarness h;
     auto o = mover(*h.engine, 100, 100, c.endX, c.endY, 1000);
     o->rotation = 7;
     o->rotationPerSec = 0.25;
     o->findStartRotation = c.mode;
     o->imageOrgRotation = c.imageOrgRotation;
-    moveObject(*h.engine, *o);
+    moveObject(h.field, *o);
     EXPECT_NEAR(o->rotation, c.expectedRotation, 1e-9);
     EXPECT_NEAR(o->rotationPerSec, c.expectedRate, 1e-12);
   }
@@ -122,10 +126,10 @@ TEST(MovementTest, GradualTurningRateDependsOnTheXDirection) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.endX) + "," + std::to_string(c.endY));
-    EngineHarness h;
+    FieldHarness h;
     auto o = mover(*h.engine, 100, 100, c.endX, c.endY, 2000);
     o->rotateGradually = true;
-    moveObject(*h.engine, *o);
+    moveObject(h.field, *o);
     EXPECT_NEAR(o->rotationPerSec, c.expectedRate, 1e-12);
   }
 }
@@ -137,7 +141,7 @@ TEST(MovementTest, TheFirstRateModifierSetIsAppliedAndUsedUp) {
   const double factors[] = {0.6, 0.3, 0.1, 0.05, 10, 20};
   for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE("modifier " + std::to_string(i));
-    EngineHarness h;
+    FieldHarness h;
     // Down-left, heading 135: the plain rate is (135 + 270) / 1000.
     auto o = mover(*h.engine, 100, 100, 0, 200, 1000);
     const double base = (135.0 + 270) / 1000;
@@ -145,14 +149,14 @@ TEST(MovementTest, TheFirstRateModifierSetIsAppliedAndUsedUp) {
     (*o).*flags[i] = true;
     // Every later modifier is set too: only the first in the list counts.
     for (size_t j = i + 1; j < 6; ++j) (*o).*flags[j] = true;
-    moveObject(*h.engine, *o);
+    moveObject(h.field, *o);
     EXPECT_NEAR(o->rotationPerSec, base * factors[i], 1e-12);
     EXPECT_FALSE((*o).*flags[i]);
     for (size_t j = i + 1; j < 6; ++j) EXPECT_TRUE((*o).*flags[j]) << "modifier " << j;
 
     // The next move that turns gradually uses up the next one.
     if (i + 1 < 6) {
-      moveObject(*h.engine, *o);
+      moveObject(h.field, *o);
       EXPECT_NEAR(o->rotationPerSec, base * factors[i + 1], 1e-12);
       EXPECT_FALSE((*o).*flags[i + 1]);
     }
@@ -160,48 +164,48 @@ TEST(MovementTest, TheFirstRateModifierSetIsAppliedAndUsedUp) {
 }
 
 TEST(MovementTest, EvenFasterOnceThenPlainRate) {
-  EngineHarness h;
+  FieldHarness h;
   auto o = mover(*h.engine, 100, 100, 0, 200, 1000);
   o->rotateGradually = true;
   o->rotateEvenFaster = true;
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   EXPECT_NEAR(o->rotationPerSec, 20 * 405.0 / 1000, 1e-12);
   EXPECT_FALSE(o->rotateEvenFaster);
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   EXPECT_NEAR(o->rotationPerSec, 405.0 / 1000, 1e-12);
 }
 
 TEST(MovementTest, UseLastRotationKeepsTheRateButStillTakesAModifier) {
-  EngineHarness h;
+  FieldHarness h;
   auto o = mover(*h.engine, 100, 100, 0, 200, 1000);
   o->rotateGradually = true;
   o->useLastRotation = true;
   o->rotationPerSec = 0.5;
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   EXPECT_DOUBLE_EQ(o->rotationPerSec, 0.5);
   o->rotateSlower = true;
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   EXPECT_DOUBLE_EQ(o->rotationPerSec, 0.15);
   EXPECT_TRUE(o->useLastRotation);  // a flag, not used up
 }
 
 TEST(MovementTest, WithoutGradualTurningModifiersWaitAndRotationStays) {
-  EngineHarness h;
+  FieldHarness h;
   auto o = mover(*h.engine, 100, 100, 0, 200, 1000);
   o->rotationPerSec = 0.5;
   o->rotation = 12;
   o->rotateFaster = true;
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   EXPECT_DOUBLE_EQ(o->rotationPerSec, 0.5);
   EXPECT_TRUE(o->rotateFaster);
-  moveObjectStep(*h.engine, *o, *o->tPreviousTime + 100);
+  moveObjectStep(h.field, *o, *o->tPreviousTime + 100);
   EXPECT_DOUBLE_EQ(o->rotation, 12);  // no turning without rotateGradually
 
   o->rotateGradually = true;
   o->useLastRotation = true;
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   EXPECT_DOUBLE_EQ(o->rotationPerSec, 5);
-  moveObjectStep(*h.engine, *o, *o->tPreviousTime + 10);
+  moveObjectStep(h.field, *o, *o->tPreviousTime + 10);
   EXPECT_DOUBLE_EQ(o->rotation, 12 + 50);
 }
 
@@ -226,13 +230,13 @@ TEST(MovementTest, ArrivalByAxis) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EngineHarness h;
+    FieldHarness h;
     auto o = mover(*h.engine, c.sx, c.sy, c.ex, c.ey, 1000);
     o->x = c.x;
     o->y = c.y;
     int calls = 0;
     o->moveObjectOnComplete = [&](Movable&) { ++calls; };
-    moveObject(*h.engine, *o);
+    moveObject(h.field, *o);
     h.drive.frames(1);
     EXPECT_EQ(calls, c.arrivesAtOnce ? 1 : 0);
     if (c.arrivesAtOnce) {
@@ -244,11 +248,11 @@ TEST(MovementTest, ArrivalByAxis) {
 }
 
 TEST(MovementTest, HorizontalMoveMovesOnlyAlongXAndArrivesPastEndX) {
-  EngineHarness h;
+  FieldHarness h;
   auto o = mover(*h.engine, 100, 50, 300, 50, 1000);
   int calls = 0;
   o->moveObjectOnComplete = [&](Movable&) { ++calls; };
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   EXPECT_EQ(o->dx, 1);
   EXPECT_EQ(o->dy, 0);
   EXPECT_EQ(o->yDirection, 0);
@@ -262,11 +266,11 @@ TEST(MovementTest, HorizontalMoveMovesOnlyAlongXAndArrivesPastEndX) {
 }
 
 TEST(MovementTest, AMoveOntoItsOwnStartNeverArrivesNorMoves) {
-  EngineHarness h;
+  FieldHarness h;
   auto o = mover(*h.engine, 120, 80, 120, 80, 1000);
   int calls = 0;
   o->moveObjectOnComplete = [&](Movable&) { ++calls; };
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   EXPECT_EQ(o->dx, 0);
   EXPECT_EQ(o->dy, 0);
   h.drive.advance(3000);
@@ -274,14 +278,14 @@ TEST(MovementTest, AMoveOntoItsOwnStartNeverArrivesNorMoves) {
   EXPECT_DOUBLE_EQ(o->x, 120);
   EXPECT_DOUBLE_EQ(o->y, 80);
   EXPECT_TRUE(o->isFrameHandlerAttached());  // runs until someone stops it
-  stopFrameListener(*h.engine, *o);
+  stopFrameListener(h.field, *o);
   EXPECT_FALSE(o->isFrameHandlerAttached());
 }
 
 // --- height hooks -------------------------------------------------------------
 
 TEST(MovementTest, HooksRunInOrderOnEveryStepBelowTheirHeight) {
-  EngineHarness h;
+  FieldHarness h;
   auto o = mover(*h.engine, 100, 100, 100, 400, 3000);  // straight down, 0.1 pt/ms
   std::vector<std::string> calls;
   o->increaseBirdSpeedAfterY2 = 150;
@@ -291,25 +295,25 @@ TEST(MovementTest, HooksRunInOrderOnEveryStepBelowTheirHeight) {
   o->decreaseBirdSpeedAfterY = 0;
   o->decreaseBirdSpeedAfterYFunc = [&](Movable&) { calls.push_back("dec"); };
   // A height with no callback does nothing.
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   double t = *o->tPreviousTime;
 
-  moveObjectStep(*h.engine, *o, t += 100);  // at y 100: only "dec" (0 counts as a height)
+  moveObjectStep(h.field, *o, t += 100);  // at y 100: only "dec" (0 counts as a height)
   EXPECT_EQ(calls, (std::vector<std::string>{"dec"}));
   calls.clear();
-  moveObjectStep(*h.engine, *o, t += 100);  // at 110
-  moveObjectStep(*h.engine, *o, t += 100);  // at 120: not greater
+  moveObjectStep(h.field, *o, t += 100);  // at 110
+  moveObjectStep(h.field, *o, t += 100);  // at 120: not greater
   EXPECT_EQ(calls, (std::vector<std::string>{"dec", "dec"}));
   calls.clear();
-  moveObjectStep(*h.engine, *o, t += 100);  // at 130
+  moveObjectStep(h.field, *o, t += 100);  // at 130
   EXPECT_EQ(calls, (std::vector<std::string>{"Y", "dec"}));
   calls.clear();
-  for (int i = 0; i < 3; ++i) moveObjectStep(*h.engine, *o, t += 100);  // 140, 150, 160
+  for (int i = 0; i < 3; ++i) moveObjectStep(h.field, *o, t += 100);  // 140, 150, 160
   EXPECT_EQ(calls, (std::vector<std::string>{"Y", "dec", "Y", "dec", "Y2", "Y", "dec"}));
 }
 
 TEST(MovementTest, AHookThatClearsItselfFiresOnceAndItsSpeedChangeCountsAtOnce) {
-  EngineHarness h;
+  FieldHarness h;
   auto o = mover(*h.engine, 100, 100, 100, 400, 3000);  // 0.1 pt/ms down
   int fired = 0;
   o->increaseBirdSpeedAfterY = 105;
@@ -319,45 +323,45 @@ TEST(MovementTest, AHookThatClearsItselfFiresOnceAndItsSpeedChangeCountsAtOnce) 
     m.increaseBirdSpeedAfterY.reset();
     m.increaseBirdSpeedAfterYFunc = nullptr;
   };
-  moveObject(*h.engine, *o);
+  moveObject(h.field, *o);
   double t = *o->tPreviousTime;
-  moveObjectStep(*h.engine, *o, t += 100);
+  moveObjectStep(h.field, *o, t += 100);
   EXPECT_DOUBLE_EQ(o->y, 110);
-  moveObjectStep(*h.engine, *o, t += 100);  // the hook doubles the speed of this very step
+  moveObjectStep(h.field, *o, t += 100);  // the hook doubles the speed of this very step
   EXPECT_DOUBLE_EQ(o->y, 130);
-  moveObjectStep(*h.engine, *o, t += 100);
+  moveObjectStep(h.field, *o, t += 100);
   EXPECT_DOUBLE_EQ(o->y, 150);
   EXPECT_EQ(fired, 1);
 }
 
 TEST(MovementTest, AHookThatStartsANewMoveTakesItsFirstStepInTheSameFrame) {
-  EngineHarness h;
+  FieldHarness h;
   Engine& e = *h.engine;
   auto o = mover(e, 100, 100, 100, 400, 3000);  // down at 0.1 pt/ms
   o->decreaseBirdSpeedAfterY = 105;
-  o->decreaseBirdSpeedAfterYFunc = [&e](Movable& m) {
+  o->decreaseBirdSpeedAfterYFunc = [&h](Movable& m) {
     m.decreaseBirdSpeedAfterY.reset();
     m.startX = m.movingObject().x;
     m.startY = m.movingObject().y;
     m.endX = m.startX + 1000;  // to the right at 0.5 pt/ms
     m.endY = m.startY;
     m.travelTime = 2000;
-    moveObject(e, m);
+    moveObject(h.field, m);
   };
-  int listeners = e.frameListeners().count();
-  moveObject(e, *o);
-  EXPECT_EQ(e.frameListeners().count(), listeners + 1);
+  int listeners = h.field.frames().count();
+  moveObject(h.field, *o);
+  EXPECT_EQ(h.field.frames().count(), listeners + 1);
   double t = *o->tPreviousTime;
-  moveObjectStep(e, *o, t += 100);
-  moveObjectStep(e, *o, t += 100);
+  moveObjectStep(h.field, *o, t += 100);
+  moveObjectStep(h.field, *o, t += 100);
   EXPECT_DOUBLE_EQ(o->x, 150);
   EXPECT_DOUBLE_EQ(o->y, 110);
   // Still one handler for the object, not two.
-  EXPECT_EQ(e.frameListeners().count(), listeners + 1);
+  EXPECT_EQ(h.field.frames().count(), listeners + 1);
 }
 
 TEST(MovementTest, AHookThatRemovesTheObjectEndsTheStep) {
-  EngineHarness h;
+  FieldHarness h;
   Engine& e = *h.engine;
   auto o = mover(e, 100, 100, 100, 400, 3000);
   int later = 0;
@@ -365,31 +369,31 @@ TEST(MovementTest, AHookThatRemovesTheObjectEndsTheStep) {
   o->increaseBirdSpeedAfterY2Func = [](Movable& m) { m.movingObject().removeSelf(); };
   o->increaseBirdSpeedAfterY = 0;
   o->increaseBirdSpeedAfterYFunc = [&](Movable&) { ++later; };
-  int listeners = e.frameListeners().count();
-  moveObject(e, *o);
+  int listeners = h.field.frames().count();
+  moveObject(h.field, *o);
   h.drive.frames(3);
   EXPECT_EQ(later, 0);
   EXPECT_DOUBLE_EQ(o->y, 100);
-  EXPECT_EQ(e.frameListeners().count(), listeners);
+  EXPECT_EQ(h.field.frames().count(), listeners);
   EXPECT_FALSE(o->frameHandler);
 }
 
 // --- the handler slot ---------------------------------------------------------
 
 TEST(MovementTest, StartingAMoveOnAMovingObjectReplacesItsStep) {
-  EngineHarness h;
+  FieldHarness h;
   Engine& e = *h.engine;
   auto o = mover(e, 0, 0, 1000, 0, 1000);  // 1 pt/ms
-  int listeners = e.frameListeners().count();
-  moveObject(e, *o);
-  moveObject(e, *o);
-  EXPECT_EQ(e.frameListeners().count(), listeners + 1);
+  int listeners = h.field.frames().count();
+  moveObject(h.field, *o);
+  moveObject(h.field, *o);
+  EXPECT_EQ(h.field.frames().count(), listeners + 1);
   h.drive.frames(6);
   EXPECT_NEAR(o->x, 100, 1e-6);  // 6 frames of 1000/60 ms, one step each
 }
 
 TEST(MovementTest, AnArrivalCallbackThatChainsAMoveStartsItNextFrame) {
-  EngineHarness h;
+  FieldHarness h;
   Engine& e = *h.engine;
   auto o = mover(e, 0, 0, 10, 0, 100);  // 0.1 pt/ms
   int legs = 0;
@@ -399,9 +403,9 @@ TEST(MovementTest, AnArrivalCallbackThatChainsAMoveStartsItNextFrame) {
     m.startX = m.movingObject().x;
     m.endX = m.startX - 20;
     m.travelTime = 100;  // 0.2 pt/ms back to the left
-    moveObject(e, m);
+    moveObject(h.field, m);
   };
-  moveObject(e, *o);
+  moveObject(h.field, *o);
   while (legs == 0) h.drive.frames(1);
   double xAtTurn = o->x;
   h.drive.frames(1);
@@ -411,13 +415,13 @@ TEST(MovementTest, AnArrivalCallbackThatChainsAMoveStartsItNextFrame) {
 }
 
 TEST(MovementTest, AnObjectRemovedOrDroppedWhileMovingLetsGoOfItsHandler) {
-  EngineHarness h;
+  FieldHarness h;
   Engine& e = *h.engine;
-  int listeners = e.frameListeners().count();
+  int listeners = h.field.frames().count();
   auto removed = mover(e, 0, 0, 1000, 0, 1000);
   auto dropped = mover(e, 0, 0, 1000, 0, 1000);
-  moveObject(e, *removed);
-  moveObject(e, *dropped);
+  moveObject(h.field, *removed);
+  moveObject(h.field, *dropped);
   h.drive.frames(1);
   double x = removed->x;
   removed->removeSelf();
@@ -429,49 +433,49 @@ TEST(MovementTest, AnObjectRemovedOrDroppedWhileMovingLetsGoOfItsHandler) {
   EXPECT_DOUBLE_EQ(removed->x, x);
   EXPECT_FALSE(removed->frameHandler);
   EXPECT_FALSE(removed->isFrameHandlerAttached());
-  EXPECT_EQ(e.frameListeners().count(), listeners);
+  EXPECT_EQ(h.field.frames().count(), listeners);
   // A removed object is never attached again.
-  moveObject(e, *removed);
+  moveObject(h.field, *removed);
   EXPECT_FALSE(removed->isFrameHandlerAttached());
 }
 
 TEST(MovementTest, DetachKeepsTheSlotStopEmptiesIt) {
-  EngineHarness h;
+  FieldHarness h;
   Engine& e = *h.engine;
   auto o = mover(e, 0, 0, 1000, 0, 1000);
-  moveObject(e, *o);
-  detachFrameHandler(e, *o);
+  moveObject(h.field, *o);
+  detachFrameHandler(h.field, *o);
   EXPECT_FALSE(o->isFrameHandlerAttached());
   EXPECT_TRUE(o->frameHandler);
   h.drive.frames(3);
   EXPECT_DOUBLE_EQ(o->x, 0);
-  attachFrameHandler(e, *o);
-  attachFrameHandler(e, *o);  // once is enough
-  EXPECT_EQ(e.frameListeners().count(), 1);
-  stopFrameListener(e, *o);
+  attachFrameHandler(h.field, *o);
+  attachFrameHandler(h.field, *o);  // once is enough
+  EXPECT_EQ(h.field.frames().count(), 1);
+  stopFrameListener(h.field, *o);
   EXPECT_FALSE(o->frameHandler);
-  attachFrameHandler(e, *o);  // nothing left to attach
+  attachFrameHandler(h.field, *o);  // nothing left to attach
   EXPECT_FALSE(o->isFrameHandlerAttached());
-  stopFrameListener(e, *o);  // stopping a still object is harmless
+  stopFrameListener(h.field, *o);  // stopping a still object is harmless
 }
 
 TEST(MovementTest, APauseShiftingTheLastStepTimeResumesWhereItStood) {
-  EngineHarness h;
+  FieldHarness h;
   Engine& e = *h.engine;
   auto o = mover(e, 0, 100, 600, 100, 6000);  // 0.1 pt/ms
   double arrivedAt = -1;
   o->moveObjectOnComplete = [&](Movable&) { arrivedAt = e.now(); };
   double start = e.now();
-  moveObject(e, *o);
+  moveObject(h.field, *o);
   h.drive.advance(3000);
-  detachFrameHandler(e, *o);
+  detachFrameHandler(h.field, *o);
   double pausedAt = e.now();
   double x = o->x;
   h.drive.advance(5000);
   EXPECT_DOUBLE_EQ(o->x, x);
   double paused = e.now() - pausedAt;
   *o->tPreviousTime += paused;
-  attachFrameHandler(e, *o);
+  attachFrameHandler(h.field, *o);
   h.drive.frames(1);
   EXPECT_NEAR(o->x, x + 0.1 * 1000.0 / 60, 1e-9);  // one frame's worth, no jump
   h.drive.advance(4000);
@@ -486,7 +490,7 @@ TEST(MovementTest, CreaturesCanDeriveFromAMovingEngineType) {
     bool eggBroken = false;
     Egg() : MovingImage(nullptr) { setSize(22, 22); }
   };
-  EngineHarness h;
+  FieldHarness h;
   Engine& e = *h.engine;
   auto egg = Egg::create();
   e.display().stage()->insert(egg);
@@ -497,9 +501,24 @@ TEST(MovementTest, CreaturesCanDeriveFromAMovingEngineType) {
   egg->travelTime = 1000;
   egg->tPreviousTime = e.now();
   egg->moveObjectOnComplete = [](Movable& m) { static_cast<Egg&>(m).eggBroken = true; };
-  moveObject(e, *egg);
+  moveObject(h.field, *egg);
   h.drive.advance(1100);
   EXPECT_TRUE(egg->eggBroken);
+}
+
+TEST(MovementTest, AStepNeverGoesBackInTime) {
+  // A move started while its field was paused and then shifted by the pause:
+  // its last step lies ahead of the frame. It waits there, then goes on.
+  FieldHarness h;
+  auto o = mover(*h.engine, 100, 0, 1100, 0, 1000);  // 1 pt per ms to the right
+  moveObject(h.field, *o);
+  const double t = h.engine->now();
+  o->tPreviousTime = t + 500;
+  moveObjectStep(h.field, *o, t + 16);
+  EXPECT_DOUBLE_EQ(o->x, 100);
+  EXPECT_DOUBLE_EQ(*o->tPreviousTime, t + 500);
+  moveObjectStep(h.field, *o, t + 516);
+  EXPECT_NEAR(o->x, 116, 1e-9);
 }
 
 }  // namespace

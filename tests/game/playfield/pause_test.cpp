@@ -130,7 +130,7 @@ TEST(PauseTest, AFallingBombKeepsItsAnimationButStopsWhileACarriedOneStopsBoth) 
     bomb->endY = 250;
     bomb->travelTime = 2000;
     bomb->tPreviousTime = e.now();
-    moveObject(e, *bomb);
+    moveObject(w.game->fieldTimers(), *bomb);
     w.run().bombsTable.push_back(bomb);
     return bomb;
   };

@@ -53,11 +53,11 @@ TEST(SettingsScreenTest, OpensOverThePausedLevelAndClosesFromAnywhereButThePanel
 TEST(SettingsScreenTest, ReopenedDuringTheFadeOnlyTheFadedScreenGoes) {
   ScreenGame g;
   g.play(1);
-  g.engine().queueKey("Escape");
+  g.engine().queueButton(Button::Escape);
   g.advance(200);
   auto first = settings(g);
   ASSERT_TRUE(first);
-  g.engine().queueKey("Escape");  // close: the fade starts
+  g.engine().queueButton(Button::Escape);  // close: the fade starts
   g.advance(50);
   ASSERT_FALSE(first->isRemoved());
   g.tapOn(*g.run().pauseButton);  // the fading screen lets the touch through
@@ -88,7 +88,7 @@ TEST(SettingsScreenTest, TheSpeakerTurnsTheMusicOffAndOnAndLaterButtonsShowIt) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "BgmusicOff"), 1);
   EXPECT_EQ(g.game->screen(), "settings") << "the speaker does not close the screen";
 
-  g.engine().queueKey("Escape");
+  g.engine().queueButton(Button::Escape);
   g.advance(300);
   openSettings(g);
   auto later = std::dynamic_pointer_cast<Group>(ScreenGame::named(*settings(g), "speakerButton"));
@@ -164,11 +164,11 @@ TEST(PlayButtonTest, TheTitleLeadsIntoTheCurrentLevelWithMusicUnlessTheSpeakerIs
     ScreenGame g;
     ASSERT_TRUE(g.game->sound().hasMusic());
     EXPECT_EQ(g.game->screen(), "title");
-    g.db().setCurrentLevel(7);
+    g.db().setCurrentLevel(8);  // a level whose start opens no tip
     g.game->sound().setMusicOff(speakerOff);
     g.tap(240, 210);
     EXPECT_EQ(g.game->screen(), "level");
-    EXPECT_EQ(g.run().level(), 7);
+    EXPECT_EQ(g.run().level(), 8);
     EXPECT_FALSE(g.run().pauseStartTime) << "the title's pause ends with the new level";
     EXPECT_FALSE(g.run().splashScreenGroup);
     EXPECT_EQ(g.game->sound().isMusicPlaying(), !speakerOff);
@@ -195,7 +195,7 @@ TEST(PauseButtonTest, DoesNothingOnceTheGameOverScreenIsUp) {
   ASSERT_TRUE(button);
   EXPECT_FALSE(button->onTouch);
   g.tapOn(*button);
-  g.engine().queueKey("Escape");
+  g.engine().queueButton(Button::Escape);
   g.advance(100);
   EXPECT_EQ(g.game->screen(), "gameover");
   EXPECT_FALSE(g.run().settingsScreenGroup);

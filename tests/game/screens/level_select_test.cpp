@@ -154,6 +154,7 @@ TEST(LevelSelectTest, TheLevelsButtonOpensThePageOfTheCurrentLevelOverItsBackgro
   g.tapOn(*ScreenGame::buttonsOf(*page(g, 1)).at(0));
   EXPECT_EQ(g.run().level(), 1);
   EXPECT_TRUE(background->isRemoved()) << "the background goes with the pick";
+  ASSERT_TRUE(g.game->help().closeOpenOverlay()) << "level 1's first start opens its tip";
   EXPECT_FALSE(g.run().pauseStartTime) << "the new level runs";
   EXPECT_FALSE(g.engine().physics().isPaused());
 

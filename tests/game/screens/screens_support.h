@@ -77,7 +77,14 @@ struct ScreenGame {
   }
 
   /// Starts the level as the title's play button does for the current level.
-  void play(int level) { ASSERT_TRUE(game->startLevel(level)); }
+  /// A tip that opens at the start (level 1's, the first time in a run) is
+  /// closed at once, before any frame, so the field runs from its start.
+  void play(int level) {
+    playWithTip(level);
+    game->help().closeOpenOverlay();
+  }
+  /// Starts the level and leaves its tip open.
+  void playWithTip(int level) { ASSERT_TRUE(game->startLevel(level)); }
 
   /// The run's two endings, as a killer's death or the catch calls them.
   void endWon() {

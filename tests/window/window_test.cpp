@@ -1,0 +1,172 @@
+// The real window in an X server without a window manager: fullscreen covers
+// the screen and the content is laid out for the pixels there are; a game
+// played through the window's own input path (SDL events pushed as a player's
+// would come) and recorded replays headless to the same state.
+#include "engine/backend/sdl/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/backend/headless/headless.h"
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/input/script_recorder.h"
+#include "game/shell/game.h"
+#include "support/harness.h"
+#include "x_geometry.h"
+
+namespace vex {
+namespace {
+
+struct WindowTest : ::testing::Test {
+  void SetUp() override {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+  }
+  SdlSession sdl;
+};
+
+TEST_F(WindowTest, FullscreenWithoutAWindowManagerCoversTheScreenAndLaysOutForIt) {
+  Window window(WindowOptions{.fullscreen = true});
+  ASSERT_TRUE(window.ok());
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+  const test::XGeometry g = test::realGeometry(static_cast<SDL_Window*>(window.sdlWindow()));
+  EXPECT_EQ(g.x, screen.x);
+  EXPECT_EQ(g.y, screen.y);
+  EXPECT_EQ(g.w, screen.w);
+  EXPECT_EQ(g.h, screen.h);
+  int w = 0, h = 0;
+  window.pixelSize(w, h);
+  EXPECT_EQ(w, g.w);
+  EXPECT_EQ(h, g.h);
+}
+
+/// A game in a real window, fed SDL events at chosen frames.
+struct WindowedGame {
+  explicit WindowedGame(const std::filesystem::path& docs)
+      : window(WindowOptions{.fixedStep = true}) {
+    EngineConfig cfg = test::testConfig(docs);
+    window.pixelSize(cfg.pixelWidth, cfg.pixelHeight);
+    pictures = std::make_shared<TextureStore>(cfg.resourceDir);
+    game = std::make_unique<game::Game>(cfg, makeHeadlessPlatform(cfg.resourceDir, pictures));
+    game->boot();
+  }
+  Engine& engine() { return game->engine(); }
+  SDL_Window* sdl() { return static_cast<SDL_Window*>(window.sdlWindow()); }
+
+  /// The window coordinates of a content point.
+  SDL_Point at(double x, double y) {
+    const Point p = engine().metrics().contentToPixels().apply({x, y});
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(sdl(), &ww, &wh);
+    window.pixelSize(pw, ph);
+    return {static_cast<int>(p.x * ww / pw), static_cast<int>(p.y * wh / ph)};
+  }
+  void mouse(Uint32 type, double x, double y) {
+    SDL_Event e{};
+    const SDL_Point p = at(x, y);
+    if (type == SDL_MOUSEMOTION) {
+      e.motion = {type, 0, SDL_GetWindowID(sdl()), 0, SDL_BUTTON_LMASK, p.x, p.y, 0, 0};
+    } else {
+      e.button.type = type;
+      e.button.windowID = SDL_GetWindowID(sdl());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = p.x;
+      e.button.y = p.y;
+    }
+    SDL_PushEvent(&e);
+  }
+  void key(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(sdl());
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+  }
+  /// Runs `frames` frames, calling `script[n]` before frame n's events are read.
+  void run(long frames, std::map<long, std::function<void()>> script) {
+    long ran = 0;
+    if (script.count(0)) script[0]();
+    window.run(engine(), *pictures, nullptr, [&] {
+      ++ran;
+      if (script.count(ran)) script[ran]();
+      return ran >= frames;
+    });
+  }
+
+  Window window;
+  std::shared_ptr<TextureStore> pictures;
+  std::unique_ptr<game::Game> game;
+};
+
+TEST_F(WindowTest, AGameRecordedInTheWindowReplaysHeadlessToTheSameState) {
+  test::TempDir liveDocs, replayDocs;
+  std::ostringstream file;
+  nlohmann::json live;
+  int width = 0, height = 0;
+  uint64_t frames = 0;
+  {
+    WindowedGame g(liveDocs.path());
+    ASSERT_TRUE(g.window.ok());
+    width = g.engine().metrics().pixelWidth;
+    height = g.engine().metrics().pixelHeight;
+    ASSERT_TRUE(g.game->startLevel(1));
+    ScriptRecorder recorder(file);
+    g.engine().recordInputTo(&recorder);
+    // Then aim by circling round the pivot and shoot; Esc opens and closes the
+    // settings screen; a second shot after the window was made wider.
+    // A first level 1 opens with its tip over the paused field: Esc closes it.
+    g.run(420, {{3,
+                 [&] {
+                   if (g.game->run().pauseStartTime) g.key(SDLK_ESCAPE, true);
+                 }},
+                {4, [&] { g.key(SDLK_ESCAPE, false); }},
+                {10, [&] { g.mouse(SDL_MOUSEBUTTONDOWN, 80, 236); }},
+                {12, [&] { g.mouse(SDL_MOUSEMOTION, 90, 200); }},
+                {14, [&] { g.mouse(SDL_MOUSEMOTION, 110, 170); }},
+                {16, [&] { g.mouse(SDL_MOUSEBUTTONUP, 110, 170); }},
+                {60, [&] { g.key(SDLK_ESCAPE, true); }},
+                {61, [&] { g.key(SDLK_ESCAPE, false); }},
+                {120, [&] { g.key(SDLK_ESCAPE, true); }},
+                {121, [&] { g.key(SDLK_ESCAPE, false); }},
+                {150, [&] { SDL_SetWindowSize(g.sdl(), 1200, 640); }},
+                {200, [&] { g.mouse(SDL_MOUSEBUTTONDOWN, 80, 236); }},
+                {205, [&] { g.mouse(SDL_MOUSEMOTION, 80, 220); }},
+                {210, [&] { g.mouse(SDL_MOUSEBUTTONUP, 80, 220); }}});
+    g.engine().recordInputTo(nullptr);
+    EXPECT_EQ(g.engine().metrics().pixelWidth, 1200) << "the content follows the drawable";
+    frames = g.engine().frameCount();
+    live = g.game->dumpState();
+  }
+  const std::string text = file.str();
+  for (const char* expected :
+       {" began ", " ended ", " press escape", " release escape", " resize 1200 640"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  EXPECT_LT(live["availableArrows"].get<int>(), 5) << text;
+
+  // The same game headless, at the size the window started with.
+  EngineConfig cfg = test::testConfig(replayDocs.path());
+  cfg.pixelWidth = width;
+  cfg.pixelHeight = height;
+  game::Game replay(cfg, test::headlessPlatform());
+  replay.boot();
+  ASSERT_TRUE(replay.startLevel(1));
+  std::string error;
+  auto script = InputScript::parse(text, error);
+  ASSERT_TRUE(script) << error;
+  ScriptPlayer player(std::move(*script));
+  runHeadlessFrames(replay.engine(), static_cast<long>(frames), &player);
+  const nlohmann::json replayed = replay.dumpState();
+  EXPECT_EQ(replayed.dump(1), live.dump(1)) << text;
+}
+
+}  // namespace
+}  // namespace vex
