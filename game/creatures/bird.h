@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -47,8 +48,22 @@ class Bird : public FieldObject<MovingSprite> {
   std::optional<double> yIncr;
   std::optional<double> reverseEndX;
   std::optional<double> reverseTravelTime;
+  /// Passes flown so far; absent until its first turn.
+  std::optional<int> travelsCompleted;
   /// Pregnant birds and babies.
   std::shared_ptr<BabyConfig> babyConfig;
+  /// Pregnant birds: eggs dropped so far (one at the end of the first line).
+  int eggsLaid = 0;
+  // Babies: the hop cycle.
+  /// Falls before it leaves (`babyTotalHops`, or 6).
+  int totalHops = 6;
+  /// Rises begun so far.
+  int hopsCompleted = 0;
+  /// The run of one rise: signed across, negative (upwards) in height, points.
+  double oneHopX = 0;
+  double oneHopY = 0;
+  /// The time of one rise in ms; a fall takes half of it.
+  double oneHopTravelTime = 0;
 
   /// False once started; a blast sets it, after which every hit counts as a body hit.
   bool tailDamaged = false;
@@ -68,8 +83,12 @@ class Bird : public FieldObject<MovingSprite> {
   bool bombBlastedAlready = false;
 
   bool isKiller() const { return birdType == "killer"; }
+  bool isPregnant() const { return birdType == "nonkiller_pregnant"; }
+  bool isBaby() const { return birdType == "nonkiller_pregnant_baby"; }
   /// Killers keep flapping after a blast; the other kinds lie still.
   bool staysStill() const override { return dying || (!isKiller() && bombBlastedAlready); }
+  /// Its kind, score, whether it holds the fish and moves, and its kind's own state.
+  void dumpFields(nlohmann::json& out) const override;
 
  protected:
   using FieldObject::FieldObject;

@@ -53,7 +53,10 @@ Creatures::Creatures(Engine& engine, FieldTimers& timers, const CreatureSheets& 
       sheets_(sheets),
       sound_(sound),
       platform_(platform),
-      run_(run) {}
+      run_(run),
+      military_(engine, timers, run, *this),
+      pregnant_(engine, timers, run, *this, sound, platform),
+      bombers_(engine, timers, run, *this) {}
 
 void Creatures::play(Sprite& sprite, const std::string& sequence) {
   sprite.prepare(sequence);
@@ -147,7 +150,7 @@ BirdPtr Creatures::drawDummyBird(const BirdEntry& e, std::shared_ptr<BabyConfig>
   }
 
   if (baby) {
-    bird->babyConfig = std::move(babyConfig);
+    bird->babyConfig = std::move(babyConfig);  // the mother's own, shared
     if (bird->babyConfig && bird->babyConfig->babyDirectionReverse) {
       bird->yScale = -bird->yScale;
       bird->endX = 2 * bird->startX - bird->endX;
@@ -156,19 +159,25 @@ BirdPtr Creatures::drawDummyBird(const BirdEntry& e, std::shared_ptr<BabyConfig>
     bird->paramsYScale = bird->yScale;
     bird->tPreviousTime = timers_.now();
   } else if (e.birdType == "nonkiller_pregnant") {
-    bird->babyConfig = babyConfig ? std::move(babyConfig) : std::make_shared<BabyConfig>();
-    if (!babyConfig) {
-      bird->babyConfig->babyDirectionReverse = e.babyDirectionReverse;
-      bird->babyConfig->babyHopXincr = e.babyHopXincrOrDefault();
-      bird->babyConfig->babyHopYincr = e.babyHopYincrOrDefault();
-      bird->babyConfig->babyHopTimeIncr = e.babyHopTimeIncrOrDefault();
-      bird->babyConfig->babyTotalHops = e.babyTotalHopsOrDefault();
-      bird->babyConfig->goAwayWhenKillerDead = e.goAwayWhenKillerDead;
+    // A mother's copy (the dead one) shares her config, which her eggs share
+    // too; only a mother made from level data gets one of her own.
+    if (babyConfig) {
+      bird->babyConfig = std::move(babyConfig);
+    } else {
+      bird->babyConfig = std::make_shared<BabyConfig>(BabyConfig{
+          .babyDirectionReverse = e.babyDirectionReverse,
+          .babyHopXincr = e.babyHopXincrOrDefault(),
+          .babyHopYincr = e.babyHopYincrOrDefault(),
+          .babyHopTimeIncr = e.babyHopTimeIncrOrDefault(),
+          .babyTotalHops = e.babyTotalHopsOrDefault(),
+          .goAwayWhenKillerDead = e.goAwayWhenKillerDead,
+      });
     }
   } else if (e.birdType == "milBird") {
     bird->yIncr = e.yIncr;
     bird->reverseEndX = e.reverseEndX;
     bird->reverseTravelTime = e.reverseTravelTime;
+    flattenMilBirdDescent(*bird, platform_.pondY());
   }
 
   bird->birdWidth = bird->width() * std::fabs(bird->xScale);
@@ -218,30 +227,25 @@ void Creatures::drawBirds(const LevelConfig& level) {
 }
 
 void Creatures::drawBird(const BirdEntry& entry) {
-  const std::function<void(const BirdPtr&, const BirdEntry&)>* launcher = nullptr;
-  switch (entry.kind()) {
-    case BirdKind::Killer:
-      break;
-    case BirdKind::Military:
-      launcher = &launchMilBird;
-      break;
-    case BirdKind::Pregnant:
-      launcher = &launchPregnantBird;
-      break;
-    case BirdKind::Bomber:
-      launcher = &launchBomber;
-      break;
-    case BirdKind::None:
-      return;
-  }
+  // Babies only ever hatch from eggs: a level cannot list one.
+  if (entry.kind() == BirdKind::None) return;
   BirdPtr bird = drawDummyBird(entry);
   if (!bird) return;
-  if (!launcher) {
-    launchKillerBird(bird, entry);
-  } else if (*launcher) {
-    (*launcher)(bird, entry);
-  } else {
-    bird->removeSelf();  // a kind this build cannot fly yet
+  switch (entry.kind()) {
+    case BirdKind::Killer:
+      launchKillerBird(bird, entry);
+      break;
+    case BirdKind::Military:
+      military_.launchMilBird(bird, entry);
+      break;
+    case BirdKind::Pregnant:
+      pregnant_.launchPregnantBird(bird, entry);
+      break;
+    case BirdKind::Bomber:
+      bombers_.launchBomber(bird, entry);
+      break;
+    case BirdKind::None:
+      break;
   }
 }
 
@@ -275,9 +279,20 @@ void Creatures::sinkObjectInPond(Movable& o) {
 }
 
 void Creatures::sendOtherBirdsAway() {
-  for (auto* hook :
-       {&makeOtherBombersGoAway, &makeMilBirdsGoAway, &makePregBirdsGoAway, &makeBabiesGoAway})
-    if (*hook) (*hook)();
+  bombers_.makeOtherBombersGoAway();
+  military_.makeMilBirdsGoAway();
+  pregnant_.makePregBirdsGoAway();
+  pregnant_.makeBabiesGoAway();
+}
+
+void Creatures::removeBird(Bird& bird) {
+  removeFromTable(bird.isKiller() ? run_.killerBirdsTable : run_.nonKillerBirdsTable, &bird);
+  stopFrameListener(timers_, bird);
+  if (bird.onRemoveBird) {
+    auto hook = bird.onRemoveBird;  // it may clear itself
+    hook();
+  }
+  bird.removeSelf();
 }
 
 // --- the fish ----------------------------------------------------------------
@@ -384,31 +399,39 @@ void Creatures::fishJump(Fish& fish) {
 // --- killers ------------------------------------------------------------------
 
 void Creatures::armDelayTimer(const BirdPtr& bird, std::optional<double> delayMs,
-                              std::function<void(const BirdPtr&)> start) {
+                              const std::function<void(const BirdPtr&)>& start) {
   bird->delayTimer = timers_.after(delayMs.value_or(bird->delayTimerRemainingDelay), bird,
-                                   [start](const BirdPtr& b) {
+                                   [this, start](const BirdPtr& b) {
                                      b->delayTimer.clear();
                                      b->isVisible = true;
+                                     b->tPreviousTime = timers_.now();
                                      start(b);
                                    });
 }
 
-void Creatures::launchKillerBird(const BirdPtr& bird, const BirdEntry& entry) {
+void Creatures::launchBird(const BirdPtr& bird, const BirdEntry& entry, Registry& table,
+                           const std::shared_ptr<Group>& layer,
+                           std::function<void(const BirdPtr&)> start) {
   bird->isVisible = false;
-  run_.killerBirdsTable.push_back(bird);
-  if (run_.layers.killerBirdsGroup) run_.layers.killerBirdsGroup->insert(bird);
+  table.push_back(bird);
+  if (layer) layer->insert(bird);
   bird->delayTimerStartTime = timers_.now();
   bird->delayTimerOrigDelay = entry.delayOrDefault();
   bird->delayTimerRemainingDelay = bird->delayTimerOrigDelay;
-  // killerNormalDelayTimerFuncClosure
-  bird->delayTimerFunc = boundTo(bird, [this](const BirdPtr& b, std::optional<double> delayMs) {
-    armDelayTimer(b, delayMs, [this](const BirdPtr& started) { startKiller(started); });
-  });
+  bird->delayTimerFunc = boundTo(
+      bird, [this, start = std::move(start)](const BirdPtr& b, std::optional<double> delayMs) {
+        armDelayTimer(b, delayMs, start);
+      });
   bird->delayTimerFunc(std::nullopt);
 }
 
+void Creatures::launchKillerBird(const BirdPtr& bird, const BirdEntry& entry) {
+  // killerNormalDelayTimerFuncClosure
+  launchBird(bird, entry, run_.killerBirdsTable, run_.layers.killerBirdsGroup,
+             [this](const BirdPtr& started) { startKiller(started); });
+}
+
 void Creatures::startKiller(const BirdPtr& bird) {
-  bird->tPreviousTime = timers_.now();
   aimAtFish(*bird, bird->travelTime);
   bird->xDirectionAtStart = bird->startX < bird->endX ? 1 : -1;
   bird->imageOrgRotation = -120;
@@ -612,9 +635,7 @@ void Creatures::birdKilled(Bird& bird) {
   }
   if (!bird.tailDamaged) increaseKillersSpeed(0);
   if (bird.isKiller()) {
-    timers_.after(10, [this] {
-      if (signalBabiesAboutKillersDeath) signalBabiesAboutKillersDeath();
-    });
+    timers_.after(10, [this] { pregnant_.signalBabiesAboutKillersDeath(); });
   }
 }
 

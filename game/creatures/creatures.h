@@ -2,7 +2,9 @@
 // Birds and the fish: the bird factory and the flock of a level, the delayed
 // start every bird goes through, the killers' aim, beak, snatch and catch, the
 // fish's swim and its jump for joy, the fall of dead birds into the pond and
-// the splash and feather effects creatures share.
+// the splash and feather effects creatures share. The other kinds live in
+// their own files (military, pregnant, bombers) and lean on the shared steps
+// here: the factory, the delayed start, the removal and the send-off.
 //
 // One Creatures object lives for the whole run of the app (the beak counter
 // carries over from level to level); each level's objects live in the
@@ -18,8 +20,11 @@
 #include "engine/physics/world.h"
 #include "game/creatures/bird.h"
 #include "game/creatures/bomb.h"
+#include "game/creatures/bombers.h"
 #include "game/creatures/egg.h"
 #include "game/creatures/fish.h"
+#include "game/creatures/military.h"
+#include "game/creatures/pregnant.h"
 #include "game/creatures/sheets.h"
 #include "game/levels/level_config.h"
 
@@ -136,17 +141,22 @@ class Creatures {
   /// How many killers have reached the beak line since the app started.
   int openKillerBeakCount() const { return openKillerBeakCount_; }
 
-  // --- hooks of the kinds that arrive later ---------------------------------
-  // Each is called when set; until then the kind does nothing at that point.
-  std::function<void(const BirdPtr&, const BirdEntry&)> launchMilBird;
-  std::function<void(const BirdPtr&, const BirdEntry&)> launchPregnantBird;
-  std::function<void(const BirdPtr&, const BirdEntry&)> launchBomber;
-  std::function<void()> makeOtherBombersGoAway;
-  std::function<void()> makeMilBirdsGoAway;
-  std::function<void()> makePregBirdsGoAway;
-  std::function<void()> makeBabiesGoAway;
-  /// Killers' deaths, told to the babies 10 ms after each.
-  std::function<void()> signalBabiesAboutKillersDeath;
+  // --- the kinds that are not killers ---------------------------------------
+  MilitaryBirds& military() { return military_; }
+  PregnantBirds& pregnant() { return pregnant_; }
+  Bombers& bombers() { return bombers_; }
+
+  // --- what every kind shares ------------------------------------------------
+  /// The delayed start of a grown bird: hidden, appended to `table`, put into
+  /// `layer`, its start timer armed for the entry's delay. When the timer
+  /// fires the bird is shown, its clock set to now and `start` runs.
+  void launchBird(const BirdPtr& bird, const BirdEntry& entry, Registry& table,
+                  const std::shared_ptr<Group>& layer, std::function<void(const BirdPtr&)> start);
+  /// The end of a bird's life off the field: out of its registry, still, its
+  /// removal hook called, and removed from the display.
+  void removeBird(Bird& bird);
+  /// Prepares and plays a sequence of the sprite's set.
+  static void play(Sprite& sprite, const std::string& sequence);
 
   /// The sheets it was given (loaded once at start-up).
   const CreatureSheets& sheets() const { return sheets_; }
@@ -154,8 +164,7 @@ class Creatures {
  private:
   void startKiller(const BirdPtr& bird);
   void armDelayTimer(const BirdPtr& bird, std::optional<double> delayMs,
-                     std::function<void(const BirdPtr&)> start);
-  void play(Sprite& sprite, const std::string& sequence);
+                     const std::function<void(const BirdPtr&)>& start);
 
   Engine& engine_;
   FieldTimers& timers_;
@@ -165,6 +174,10 @@ class Creatures {
   LevelRun& run_;
   double killerDiveY_ = 220;
   int openKillerBeakCount_ = 0;
+  // One line per kind: each holds what it alone does.
+  MilitaryBirds military_;
+  PregnantBirds pregnant_;
+  Bombers bombers_;
 };
 
 }  // namespace vex::game

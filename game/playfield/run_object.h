@@ -5,6 +5,7 @@
 // it does differently from the common case.
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -43,6 +44,9 @@ class RunObject {
   virtual void tearDownInField(FieldTimers& field);
   /// True when its animation must stay still through a resume.
   virtual bool staysStill() const { return dying; }
+  /// Adds the fields that show its own state to its entry of the automation
+  /// dump (the common ones - registry, name, place, sequence - are there already).
+  virtual void dumpFields(nlohmann::json& /*out*/) const {}
 
   /// A bird's pending start timer, present until the bird starts (empty when none).
   TimerId delayTimer;

@@ -42,12 +42,7 @@ nlohmann::json dumpObjects(const LevelRun& run) {
         j["dying"] = entry->dying;
         j["waiting"] = static_cast<bool>(entry->delayTimer);
       }
-      if (auto* b = dynamic_cast<const Bird*>(o)) {
-        j["birdType"] = b->birdType;
-        j["score"] = b->score;
-        j["isWithFish"] = b->isWithFish;
-        j["moving"] = b->isFrameHandlerAttached();
-      }
+      entry->dumpFields(j);
       if (auto* f = dynamic_cast<const Fish*>(o)) j["anim"] = f->anim;
       if (auto* a = dynamic_cast<const Arrow*>(o)) {
         Point v = a->body ? a->body->linearVelocity() : Point{0, 0};

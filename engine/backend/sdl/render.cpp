@@ -116,10 +116,21 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& c) {
       tex, picture->opaque && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
   SDL_SetTextureAlphaMod(tex, c.color.a);
-  if (c.upright)
+  if (c.upright) {
+    if (software_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     SDL_RenderCopyF(renderer_, tex, &c.src, &c.dst);
-  else
+  } else {
+    // A turned picture sampled by nearest texel gets stair-stepped edges (the
+    // spare arrows, the birds' outlines); the software renderer's smooth
+    // rotation blends them. It costs, so pictures nobody can see (the bow's
+    // touch pad, all but transparent) keep the plain one.
+    if (software_) {
+      const bool turned = std::fmod(std::fabs(c.angle), 90.0) > 1e-6;
+      const bool seen = c.color.a >= 16;
+      SDL_SetTextureScaleMode(tex, turned && seen ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
     SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, c.angle, nullptr, c.flip);
+  }
 }
 
 void SdlRenderTarget::renderStage(const Display& display) {

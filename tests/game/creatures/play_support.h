@@ -114,6 +114,24 @@ struct FieldWorld {
     e.numberOfTravels = 1;
     return e;
   }
+  /// A grown bird of another kind along a line, with the scales the level
+  /// data gives its direction.
+  static BirdEntry grownBird(const char* birdType, double x, double y, double endX, double endY,
+                             double travelTime, double delay = 0) {
+    BirdEntry e;
+    e.birdType = birdType;
+    e.name = "bird";
+    e.startX = x;
+    e.startY = y;
+    e.endX = endX;
+    e.endY = endY;
+    e.travelTime = travelTime;
+    e.delay = delay;
+    e.xScale = -1;
+    e.yScale = endX < x ? -1 : 1;
+    e.imageOrgRotation = 0;
+    return e;
+  }
   static FishEntry fish(double startX, double endX, double travelTime, int numberOfTravels = 0) {
     return {.name = "fish",
             .startX = startX,

@@ -1,0 +1,55 @@
+#pragma once
+// Military birds: obstacles that never go for the fish. They cross the screen,
+// often shuttling back and forth in passes that step downwards, and leave with
+// a slow climbing turn. An arrow that hits one is spent on it (it still scores).
+#include "engine/physics/world.h"
+#include "game/creatures/bird.h"
+#include "game/levels/level_config.h"
+
+namespace vex {
+class Engine;
+}
+
+namespace vex::game {
+
+class Creatures;
+class FieldTimers;
+class LevelRun;
+
+/// The military bird's one fixture: a slim six-point body, a sensor.
+BodyDef milBirdBodyDef();
+
+/// The creation check: a shuttle whose lowest pass would end below the water
+/// (`pondY` - 5) is flattened to a single pass at its own height.
+void flattenMilBirdDescent(Bird& bird, double pondY);
+
+class MilitaryBirds {
+ public:
+  /// Holds its collaborators for its whole life (Creatures owns it).
+  MilitaryBirds(Engine& engine, FieldTimers& timers, LevelRun& run, Creatures& creatures);
+  MilitaryBirds(const MilitaryBirds&) = delete;
+  MilitaryBirds& operator=(const MilitaryBirds&) = delete;
+
+  /// Registers the bird, hidden in milBirdsGroup, and arms its start for the
+  /// entry's delay (milDelayTimerFuncClosure).
+  void launchMilBird(const BirdPtr& bird, const BirdEntry& entry);
+  /// The turn at the end of every pass but the last: the next pass runs back
+  /// to the turning point, `yIncr` lower, the picture flipped.
+  void flyReverse(Bird& bird);
+  /// The departure: removed at once when off the screen, else 600 points on
+  /// and 100 up in 3900 ms, turning slowly, then removed.
+  void milBirdGoAway(Bird& bird);
+  /// The end of the level: every flying military bird leaves, every waiting
+  /// one never starts.
+  void makeMilBirdsGoAway();
+
+ private:
+  void startMilBird(Bird& bird);
+
+  Engine& engine_;
+  FieldTimers& timers_;
+  LevelRun& run_;
+  Creatures& creatures_;
+};
+
+}  // namespace vex::game

@@ -1,0 +1,101 @@
+// What every kind of bird shares: the factory (the mother's baby settings
+// shared with her dead copy and her babies, the babies' reversed direction),
+// the kinds a level may list and the delayed start.
+#include <gtest/gtest.h>
+
+#include "game/creatures/creatures.h"
+#include "play_support.h"
+
+namespace vex::game {
+namespace {
+
+using playtest::FieldWorld;
+
+BirdEntry grown(const char* birdType, double x, double y, double endX, double delay = 0) {
+  return FieldWorld::grownBird(birdType, x, y, endX, y + 1, 4000, delay);
+}
+
+TEST(BirdFactoryTest, AMothersDeadCopySharesHerBabySettingsAndHerBabiesKeepThem) {
+  FieldWorld w;
+  BirdEntry m = grown("nonkiller_pregnant", 500, 80, 200);
+  m.babyDirectionReverse = true;
+  m.babyHopXincr = 7;
+  m.babyHopYincr = -3;
+  m.babyHopTimeIncr = 50;
+  m.babyTotalHops = 4;
+  m.goAwayWhenKillerDead = true;
+  BirdPtr mother = w.creatures().drawDummyBird(m);
+  ASSERT_TRUE(mother && mother->babyConfig);
+  std::shared_ptr<BabyConfig> eggs = mother->babyConfig;  // what her eggs carry
+
+  // She is shot after laying: her falling copy holds the very same settings.
+  BirdPtr copy = w.creatures().drawDeadCopy(*mother);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->babyConfig, eggs);
+  EXPECT_EQ(mother->babyConfig, eggs);
+  EXPECT_TRUE(eggs->babyDirectionReverse);
+  EXPECT_DOUBLE_EQ(eggs->babyHopXincr, 7);
+  EXPECT_DOUBLE_EQ(eggs->babyHopYincr, -3);
+  EXPECT_DOUBLE_EQ(eggs->babyHopTimeIncr, 50);
+  EXPECT_EQ(eggs->babyTotalHops, 4);
+  EXPECT_TRUE(eggs->goAwayWhenKillerDead);
+
+  // An egg hatching afterwards: the baby takes the settings as they are and
+  // turns round (y scale negated, its line mirrored about its start).
+  BirdEntry b = grown("nonkiller_pregnant_baby", 200, 250, 260);
+  b.xScale = 0.5;
+  b.yScale = 0.5;
+  BirdPtr baby = w.creatures().drawDummyBird(b, eggs);
+  ASSERT_TRUE(baby);
+  EXPECT_EQ(baby->babyConfig, eggs);
+  EXPECT_DOUBLE_EQ(baby->yScale, -0.5);  // no display-scale correction for babies
+  EXPECT_DOUBLE_EQ(baby->paramsYScale, -0.5);
+  EXPECT_DOUBLE_EQ(baby->endX, 140);
+  // Its own dead copy keeps the turn without turning twice.
+  BirdPtr babyCopy = w.creatures().drawDeadCopy(*baby);
+  EXPECT_DOUBLE_EQ(babyCopy->yScale, -0.5);
+  EXPECT_EQ(babyCopy->babyConfig, eggs);
+}
+
+TEST(BirdFactoryTest, ALevelFliesItsFourKindsAndNothingElse) {
+  FieldWorld w;
+  BirdEntry killer = FieldWorld::killer(-20, -60, 7000);
+  BirdEntry mil = grown("milBird", 550, 220, 250);
+  BirdEntry baby = grown("nonkiller_pregnant_baby", 200, 250, 260);
+  BirdEntry eagle = grown("eagle", 200, 100, 300);
+  BirdEntry scored = grown("milBird", 550, 120, 250);
+  scored.score = 500;
+  w.populate({killer, mil, baby, eagle, scored}, FieldWorld::fish(270, 380, 3500));
+  EXPECT_EQ(w.run().killerBirdsTable.size(), 1u);
+  auto others = membersOf<Bird>(w.run().nonKillerBirdsTable);
+  ASSERT_EQ(others.size(), 2u);
+  for (const BirdPtr& b : others) {
+    EXPECT_EQ(b->birdType, "milBird");
+    EXPECT_EQ(b->parent(), w.run().layers.milBirdsGroup);
+    EXPECT_EQ(b->score, 10000);  // whatever the entry says
+  }
+  EXPECT_EQ(w.drive().findAll("bird").size(), 3u);  // no stray baby or eagle anywhere
+}
+
+TEST(BirdFactoryTest, AGrownBirdWaitsHiddenInItsLayerForItsDelay) {
+  FieldWorld w;
+  w.populate({grown("milBird", 550, 220, 250, 500)}, FieldWorld::fish(270, 380, 3500));
+  BirdPtr b = membersOf<Bird>(w.run().nonKillerBirdsTable).at(0);
+  EXPECT_FALSE(b->isVisible);
+  EXPECT_TRUE(b->delayTimer);
+  EXPECT_FALSE(b->body);
+  EXPECT_DOUBLE_EQ(b->delayTimerOrigDelay, 500);
+  w.drive().advance(450);
+  EXPECT_FALSE(b->isVisible);
+  EXPECT_DOUBLE_EQ(b->x, 550);
+  w.drive().advance(100);
+  EXPECT_TRUE(b->isVisible);
+  EXPECT_FALSE(b->delayTimer);
+  EXPECT_TRUE(b->isFrameHandlerAttached());
+  EXPECT_LT(b->x, 550);  // on its way from where it appeared
+  ASSERT_TRUE(b->body);
+  EXPECT_EQ(b->body->fixtureCount(), 1);
+}
+
+}  // namespace
+}  // namespace vex::game
