@@ -26,17 +26,13 @@ std::string digitFile(int style, int digit) {
 
 }  // namespace
 
-Score::Score(Engine& engine, MyFont& font) : engine_(engine), font_(font) {}
+Score::Score(Engine& engine, MyFont& font)
+    : engine_(engine),
+      font_(font),
+      bleedX_(std::max(0.0, std::min(extraBleedingX, -engine.metrics().screenOriginX))),
+      bleedY_(std::max(0.0, std::min(extraBleedingY, -engine.metrics().screenOriginY))) {}
 
 Score::~Score() { engine_.timers().cancel(mergeTimer_); }
-
-double Score::getBleedingSpaceX() const {
-  return std::max(0.0, std::min(extraBleedingX, -engine_.metrics().screenOriginX));
-}
-
-double Score::getBleedingSpaceY() const {
-  return std::max(0.0, std::min(extraBleedingY, -engine_.metrics().screenOriginY));
-}
 
 void Score::updateScore(std::int64_t points) {
   score_ += points;

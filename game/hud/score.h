@@ -50,10 +50,15 @@ class Score {
   Score(const Score&) = delete;
   Score& operator=(const Score&) = delete;
 
-  /// How far the visible screen's left (and right) edge lies beyond the content, at most 26.
-  double getBleedingSpaceX() const;
-  /// How far the visible top (and bottom) edge lies beyond the content, at most 39.
-  double getBleedingSpaceY() const;
+  /// How far the visible screen's left (and right) edge lies beyond the
+  /// content, at most 26, as it was when the score was made. The scenery, the
+  /// screens and the global buttons are laid out once with it, so a window
+  /// resized later keeps the first bleed everywhere rather than the board
+  /// alone following the new one.
+  double getBleedingSpaceX() const { return bleedX_; }
+  /// How far the visible top (and bottom) edge lies beyond the content, at
+  /// most 39, as it was when the score was made.
+  double getBleedingSpaceY() const { return bleedY_; }
 
   std::int64_t getScore() const { return score_; }
   void zeroScore() { score_ = 0; }
@@ -131,6 +136,8 @@ class Score {
     double delayMs = 0;
   };
   TimerId mergeTimer_;
+  double bleedX_ = 0;
+  double bleedY_ = 0;
   std::int64_t mergedSum_ = 0;
   Award firstAward_;
 };

@@ -60,13 +60,17 @@ TEST(BleedingSpaceLimits, AreTwentySixAcrossAndThirtyNineDown) {
   EXPECT_NEAR(iphone.engine->metrics().screenOriginX, -44, 1e-9);  // what the clamp cuts
 }
 
-TEST(BleedingSpaceLimits, FollowsTheWindowWhenItChangesSize) {
+TEST(BleedingSpaceLimits, AreTakenFromTheWindowTheGameStartsInAndKept) {
   HudWorld world("desktop");
   world.engine->resize(1280, 1024);  // 5:4: the visible top lies 32 above the content
-  EXPECT_DOUBLE_EQ(world.score->getBleedingSpaceX(), 0);
-  EXPECT_DOUBLE_EQ(world.score->getBleedingSpaceY(), 32);
+  Score tall(*world.engine, *world.font);
+  EXPECT_DOUBLE_EQ(tall.getBleedingSpaceX(), 0);
+  EXPECT_DOUBLE_EQ(tall.getBleedingSpaceY(), 32);
   world.engine->resize(1000, 1000);  // square: 80 above, clamped to 39
-  EXPECT_DOUBLE_EQ(world.score->getBleedingSpaceY(), 39);
+  Score square(*world.engine, *world.font);
+  EXPECT_DOUBLE_EQ(square.getBleedingSpaceY(), 39);
+  // Everything was laid out with the first bleed; a resize does not move it.
+  EXPECT_DOUBLE_EQ(tall.getBleedingSpaceY(), 32);
 }
 
 // --- keeping the score -------------------------------------------------------------------

@@ -449,5 +449,42 @@ TEST(LevelRunTeardownTest, OnAFieldNeverBuiltDoesNothing) {
   EXPECT_EQ(countsOf(g), before);
 }
 
+// A window resized during a level: the board, the scenery and the pause
+// button were laid out with one bleed and must keep agreeing on it, in this
+// level and the next.
+TEST(WindowResizeTest, TheFieldKeepsTheBleedItWasLaidOutWith) {
+  TempDir docs;
+  Game game(test::testConfig(docs.path(), "android"), test::headlessPlatform());
+  game.boot();
+  const double bleedX = game.score().getBleedingSpaceX();
+  const double bleedY = game.score().getBleedingSpaceY();
+  ASSERT_GT(bleedX, 0);
+  ASSERT_TRUE(game.startLevel(1));
+  game.help().closeOpenOverlay();
+  Driver drive(game.engine());
+  const DisplayObjectPtr pause = drive.find("button_pause2.png");
+
+  game.engine().resize(960, 640);  // 3:2 shows no bleed at all
+  drive.frames(2);
+  for (int level : {1, 2}) {
+    if (level == 2) {
+      ASSERT_TRUE(game.startLevel(2));
+      game.help().closeOpenOverlay();
+      drive.frames(2);
+    }
+    EXPECT_DOUBLE_EQ(game.score().getBleedingSpaceX(), bleedX) << level;
+    EXPECT_DOUBLE_EQ(game.score().getBleedingSpaceY(), bleedY) << level;
+    EXPECT_DOUBLE_EQ(game.platform().bleedingSpaceX(), bleedX) << level;
+    EXPECT_DOUBLE_EQ(game.platform().bleedingSpaceY(), bleedY) << level;
+  }
+  ASSERT_TRUE(pause);
+  {
+    const DisplayObjectPtr again = drive.find("button_pause2.png");
+    ASSERT_TRUE(again);
+    EXPECT_DOUBLE_EQ(again->x, pause->x);
+    EXPECT_DOUBLE_EQ(again->y, pause->y);
+  }
+}
+
 }  // namespace
 }  // namespace vex::game
