@@ -26,13 +26,13 @@ Platform::Platform(Engine& engine, double bleedingSpaceX, double bleedingSpaceY)
       by_(bleedingSpaceY),
       groundX_(65 - bleedingSpaceX),
       bowX_(groundX_ + 60),
-      bowY_(groundY_ - 18) {}
+      bowY_(groundY_ - 18),
+      shownX_(-engine.metrics().screenOriginX) {}
 
 double Platform::sideCover() const {
   // Beyond the limit, a strip up to this wide is covered with picture rather than blackened.
   constexpr double kSliver = 1;
-  const double shown = -engine_.metrics().screenOriginX;
-  return shown > extraBleedingX && shown <= extraBleedingX + kSliver ? shown : extraBleedingX;
+  return shownX_ > extraBleedingX && shownX_ <= extraBleedingX + kSliver ? shownX_ : extraBleedingX;
 }
 
 double Platform::backgroundXScale(double xScale, double width) const {

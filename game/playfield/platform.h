@@ -68,7 +68,8 @@ class Platform {
   /// How far beyond the 480-point width the play screens show picture at each
   /// side: the 26-point limit, or the screen's own edge when that lies at most
   /// a point further out (a 5:3 screen shows 26.67). The black side margins
-  /// start there, so no sliver of black shows at the screen's edge.
+  /// start there, so no sliver of black shows at the screen's edge. Taken,
+  /// like the bleeding space, from the screen as it was when the platform came up.
   double sideCover() const;
   /// Fixed positions, in points.
   double groundX() const { return groundX_; }
@@ -128,6 +129,7 @@ class Platform {
   double bowX_;
   double bowY_;
   double pondY_ = 267;
+  double shownX_;  ///< how far the screen reached beyond the content at the sides when laid out
 };
 
 }  // namespace vex::game
