@@ -13,28 +13,30 @@ import math
 
 from . import kit
 from .birdparts import FLAP2, FLAP4, beak, tail, wing
+from .fish import fish_body
 from .kit import INK, P, circle, ellipse, ink, set_rgb, smooth, stroke
 
 BODY, BODY_HI, BELLY = P["killer"], P["killer_hi"], P["killer_belly"]
 
 
-def _fish_in_beak(ctx, x, y, wiggle):
-    """A small yellow fish crosswise in the beak."""
+# The swimming fish is drawn at 1.02 in its own sheet and shown at 0.68 x 0.6; a killer is shown
+# at 0.75. The fish in the beak is drawn so that it comes out the same size in points.
+FISH_IN_BEAK_SCALE = (1.02 * 0.68 / 0.75, 1.02 * 0.6 / 0.75)
+BIRD_TURN, BIRD_SCALE = -60, 0.8
+
+
+def _fish_in_beak(ctx, x, y, k):
+    """The pond's fish, full size, facing away and hanging level under the bird, the beak closed
+    over its back before the tail; k (0 or 1) swishes the tail. (x, y) is the beak's grip in the
+    bird's own turned and scaled drawing; the fish fills the bottom of the frame."""
     ctx.save()
     ctx.translate(x, y)
-    ctx.rotate(math.radians(80 + wiggle))
-    ellipse(ctx, 0, 0, 9, 5.5)
-    ink(ctx, P["fish"], 1.4)
-    smooth(ctx, [(8, 0), (15, -5), (14, 0), (15, 5)], tension=0.3)
-    ink(ctx, P["fish_fin"], 1.3)
-    circle(ctx, -4.5, -1.2, 1.8)
-    ink(ctx, kit.WHITE, 0.8)
-    circle(ctx, -4.8, -1.2, 0.8)
-    set_rgb(ctx, INK)
-    ctx.fill()
-    ctx.move_to(-7.5, 2)
-    ctx.curve_to(-6, 3.5, -4, 3.5, -3, 2.2)
-    stroke(ctx, INK, 0.9)
+    # back to the frame's own axes and pixels, so the fish hangs level whatever the bird's pose
+    ctx.scale(1 / BIRD_SCALE, 1 / BIRD_SCALE)
+    ctx.rotate(math.radians(-BIRD_TURN))
+    ctx.translate(14, 1 - k)
+    ctx.scale(-FISH_IN_BEAK_SCALE[0], FISH_IN_BEAK_SCALE[1])
+    fish_body(ctx, 10 if k else -10, "dull")
     ctx.restore()
 
 
@@ -48,8 +50,8 @@ def draw_killer(ctx, w, h, i):
                            5: (55.0, "angry")}[group]
     ctx.save()
     ctx.translate(w * 0.5, h * 0.52)
-    ctx.rotate(math.radians(-60))
-    ctx.scale(0.8, 0.8)
+    ctx.rotate(math.radians(BIRD_TURN))
+    ctx.scale(BIRD_SCALE, BIRD_SCALE)
     ctx.translate(3, 3)
     lw = 1.9
 
@@ -85,8 +87,9 @@ def draw_killer(ctx, w, h, i):
     # beak
     bx, by = hx - 8.5, hy + 2.5
     if mood == "fish":
+        # the fish first, so the beak closes over its back
+        _fish_in_beak(ctx, bx - 8, by + 1, i % 2)
         beak(ctx, bx, by, 15, 6.5, beak_open, P["beak"], P["beak_dark"], lw=1.5)
-        _fish_in_beak(ctx, bx - 8, by + 1, 8 if i % 2 else -8)
     else:
         beak(ctx, bx, by, 15 if beak_open < 30 else 16, 6.5, beak_open, P["beak"], P["beak_dark"], lw=1.5,
              tongue=kit.rgb("e8505b") if beak_open > 10 else None)

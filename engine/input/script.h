@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/input/buttons.h"
-#include "engine/input/touch.h"
+#include "engine/input/touch_phase.h"
 
 namespace vex {
 

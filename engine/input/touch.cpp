@@ -2,20 +2,6 @@
 
 namespace vex {
 
-const char* touchPhaseName(TouchPhase p) {
-  switch (p) {
-    case TouchPhase::Began:
-      return "began";
-    case TouchPhase::Moved:
-      return "moved";
-    case TouchPhase::Ended:
-      return "ended";
-    case TouchPhase::Cancelled:
-      return "cancelled";
-  }
-  return "?";
-}
-
 void TouchDispatcher::setFocus(const std::shared_ptr<DisplayObject>& object, int id) {
   if (object)
     focus_[id] = object;

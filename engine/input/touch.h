@@ -4,11 +4,9 @@
 #include <memory>
 
 #include "engine/display/display_object.h"
+#include "engine/input/touch_phase.h"
 
 namespace vex {
-
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
-const char* touchPhaseName(TouchPhase p);
 
 struct TouchEvent {
   TouchPhase phase = TouchPhase::Began;

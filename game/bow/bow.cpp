@@ -324,6 +324,9 @@ bool Bow::isHoldingDrawnBow() const {
 std::optional<Point> Bow::drawnArrowPosition() const {
   if (!isHoldingDrawnBow()) return std::nullopt;
   auto arrow = loadedArrow();
+  // The layer stands at the pivot and turns about it: the arrow's place on
+  // screen is its place in the layer carried through the layer's transform.
+  if (auto layer = arrow->parent()) return layer->localToContent({arrow->x, arrow->y});
   return Point{arrow->x, arrow->y};
 }
 

@@ -98,7 +98,8 @@ class Bow {
 
   /// The bow is drawn and held: a drag is going on with the arrow shown.
   bool isHoldingDrawnBow() const;
-  /// While the bow is drawn and held: the loaded arrow's position in the bow layer.
+  /// While the bow is drawn and held: the loaded arrow's centre on
+  /// screen (content coordinates).
   std::optional<Point> drawnArrowPosition() const;
 
   /// Members of the current bow layer (empty before the first level and once

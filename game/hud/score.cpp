@@ -30,7 +30,8 @@ Score::Score(Engine& engine, MyFont& font)
     : engine_(engine),
       font_(font),
       bleedX_(std::max(0.0, std::min(extraBleedingX, -engine.metrics().screenOriginX))),
-      bleedY_(std::max(0.0, std::min(extraBleedingY, -engine.metrics().screenOriginY))) {}
+      bleedY_(std::max(0.0, std::min(extraBleedingY, -engine.metrics().screenOriginY))),
+      visibleRight_(engine.metrics().screenOriginX + engine.metrics().viewableWidth) {}
 
 Score::~Score() { engine_.timers().cancel(mergeTimer_); }
 
@@ -100,6 +101,10 @@ std::shared_ptr<LabelledNumber> Score::displayScore(const std::shared_ptr<Group>
   // The board is always the layer's bottom member: the old one goes, the new one takes its place.
   if (auto first = group->child(1)) first->removeSelf();
   group->insertAt(1, board);
+  // A score too long for the room left of the visible right edge (seven digits where the screen
+  // shows no more than the content area across) moves left until it ends at that edge.
+  const Rect at = board->contentBounds();
+  if (at.x + at.w > visibleRight_) board->x -= at.x + at.w - visibleRight_;
   scoreBoard_ = board;
   return board;
 }

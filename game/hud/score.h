@@ -138,6 +138,7 @@ class Score {
   TimerId mergeTimer_;
   double bleedX_ = 0;
   double bleedY_ = 0;
+  double visibleRight_ = 480;  ///< the screen's right edge in content points, taken with the bleed
   std::int64_t mergedSum_ = 0;
   Award firstAward_;
 };

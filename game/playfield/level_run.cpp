@@ -221,7 +221,7 @@ void LevelRun::awardRemainingArrowsBonus(std::optional<Point> drawnArrow) {
   }
   if (drawnArrow) {
     score_.displayScoreAnim(arrowScore, drawnArrow->x - 26, drawnArrow->y - 20, Anchor::Centre,
-                            kDrawnArrowBonusTime, kDrawnArrowBonusDelay);
+                            kDrawnArrowBonusTime, kDrawnArrowBonusDelay, true);
     score_.updateScore(arrowScore);
   }
 }

@@ -26,7 +26,21 @@ Platform::Platform(Engine& engine, double bleedingSpaceX, double bleedingSpaceY)
       by_(bleedingSpaceY),
       groundX_(65 - bleedingSpaceX),
       bowX_(groundX_ + 60),
-      bowY_(groundY_ - 18) {}
+      bowY_(groundY_ - 18),
+      shownX_(-engine.metrics().screenOriginX) {}
+
+double Platform::sideCover() const {
+  // Beyond the limit, a strip up to this wide is covered with picture rather than blackened.
+  constexpr double kSliver = 1;
+  return shownX_ > extraBleedingX && shownX_ <= extraBleedingX + kSliver ? shownX_ : extraBleedingX;
+}
+
+double Platform::backgroundXScale(double xScale, double width) const {
+  const double cover = sideCover();
+  if (cover <= extraBleedingX) return xScale;
+  // Half a point past the edge, so a pixel the edge cuts is covered too.
+  return std::max(xScale, (480 + 2 * (cover + 0.5)) / width);
+}
 
 std::shared_ptr<Image> Platform::picture(const std::shared_ptr<Group>& layer,
                                          const std::string& file, double w, double h) {
@@ -88,7 +102,8 @@ std::shared_ptr<Image> Platform::drawGameBackground(const std::shared_ptr<Group>
   auto bg = picture(layer, "bg_game_new.jpg", 512, 453);
   bg->x = 240;
   bg->y = 130;
-  bg->setScale(1.04);
+  bg->xScale = backgroundXScale(1.04, 512);
+  bg->yScale = 1.04;
   bg->alpha = 1;
   bg->name = "bg";
   return bg;
@@ -98,7 +113,7 @@ std::shared_ptr<Image> Platform::drawLevelsBackground(const std::shared_ptr<Grou
   auto bg = picture(layer, "bg_lvls.jpg", 512, 344);
   bg->x = 240;
   bg->y = 140;
-  bg->xScale = 1.04;
+  bg->xScale = backgroundXScale(1.04, 512);
   bg->yScale = 1.048;
   bg->name = "bg";
   return bg;
@@ -156,8 +171,13 @@ void Platform::drawBorders(const std::shared_ptr<Group>& layer) {
   drawBorderLine("borderLine", "right", 330 + by_, 470 + bx_, 160 - by_, 1, 3, true, layer);
   drawBorderLine("borderLine", "top", 460 + 2 * bx_, 240, 10 - by_, 1, 3, false, layer);
 
-  // Black beyond the largest bleeding space, and the strip below the screen.
-  const double ex = extraBleedingX, ey = extraBleedingY;
+  drawMargins(layer);
+}
+
+void Platform::drawMargins(const std::shared_ptr<Group>& layer) {
+  // Black beyond the largest bleeding space (or the screen's edge just past it),
+  // and the strip below the screen.
+  const double ex = sideCover(), ey = extraBleedingY;
   struct Margin {
     double left, top, w, h;
   };

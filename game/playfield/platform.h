@@ -64,6 +64,13 @@ class Platform {
 
   double bleedingSpaceX() const { return bx_; }
   double bleedingSpaceY() const { return by_; }
+
+  /// How far beyond the 480-point width the play screens show picture at each
+  /// side: the 26-point limit, or the screen's own edge when that lies at most
+  /// a point further out (a 5:3 screen shows 26.67). The black side margins
+  /// start there, so no sliver of black shows at the screen's edge. Taken,
+  /// like the bleeding space, from the screen as it was when the platform came up.
+  double sideCover() const;
   /// Fixed positions, in points.
   double groundX() const { return groundX_; }
   double groundY() const { return groundY_; }
@@ -96,6 +103,9 @@ class Platform {
   /// The left, right and top border lines, then the four black margin
   /// rectangles (above, below, right, left), into `layer`.
   void drawBorders(const std::shared_ptr<Group>& layer);
+  /// The four black margin rectangles (above, below, right, left) alone: what
+  /// the title screen masks its edges with.
+  void drawMargins(const std::shared_ptr<Group>& layer);
 
   /// The scenery of a level run, each piece into its layer: the game
   /// background, the pond, the pole, `arrowCount` spare arrows, the ground;
@@ -107,6 +117,9 @@ class Platform {
  private:
   std::shared_ptr<Image> picture(const std::shared_ptr<Group>& layer, const std::string& file,
                                  double w, double h);
+  /// A background's x scale: the given one, or just enough more for its
+  /// `width` to reach past sideCover() at both sides.
+  double backgroundXScale(double xScale, double width) const;
 
   Engine& engine_;
   double bx_;
@@ -116,6 +129,7 @@ class Platform {
   double bowX_;
   double bowY_;
   double pondY_ = 267;
+  double shownX_;  ///< how far the screen reached beyond the content at the sides when laid out
 };
 
 }  // namespace vex::game

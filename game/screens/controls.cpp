@@ -105,7 +105,10 @@ std::shared_ptr<Group> Controls::speakerButton(double x, double y, double xScale
       offImage->isVisible = true;
       app_.analyticsLogEvent("BgmusicOff");
     } else {
-      sound_.setMusicOff(false);  // resumes it
+      sound_.setMusicOff(false);
+      // Back on in a level: the music plays, even when the title's play button
+      // left it unstarted because the speaker was off.
+      sound_.playBgMusic();
       onImage->isVisible = true;
       offImage->isVisible = false;
     }
@@ -124,7 +127,8 @@ std::shared_ptr<Image> Controls::playButton(double x, double y, double xScale, d
   b->onTouch = onTouchEnded([this] {
     if (pauseObjects) pauseObjects();
     run_.removeAllObjects();
-    sound_.playBgMusic();
+    // A player who switched the speaker off hears nothing until they switch it on.
+    if (!sound_.musicOff()) sound_.playBgMusic();
     run_.playLevel(database_.getCurrentLevel());
   });
   return b;

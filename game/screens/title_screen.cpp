@@ -45,15 +45,8 @@ void TitleScreen::showStaticSplashScreen() {
   run_.pond = platform_.drawPond(run_.layers.pondGroup);
   run_.pond->isVisible = false;
 
-  // Masks beyond the 480 x 320 content on screens of another shape.
-  struct Box {
-    double left, top, w, h;
-  };
-  for (Box b : {Box{-30, -119, 540, 80}, Box{-30, 320, 540, 40}, Box{506, 0, 100, 320},
-                Box{-126, 0, 100, 320}}) {
-    auto r = display.newRect(run_.layers.bordersGroup, b.left, b.top, b.w, b.h);
-    r->setFillColor(0, 0, 0);
-  }
+  // Masks beyond the content on screens of another shape.
+  platform_.drawMargins(run_.layers.bordersGroup);
 
   auto title = display.newImageRect(run_.splashScreenGroup, "grumpettext2.png", 360, 72);
   title->x = 240;

@@ -212,6 +212,19 @@ class Pictures(unittest.TestCase):
                     self.assertEqual(big.shape, base.shape)
                     self.assertLess(float(np.abs(big - base).mean()), 0.06)
 
+    def test_the_carried_fish_is_as_large_as_the_swimming_fish(self):
+        # The game shows a killer at 0.75 and the swimming fish at 0.68 x 0.6. Frames 7 and 9 of
+        # the killer share a wing pose: what 9 adds is the fish in the beak (less what the bird
+        # hides of it), which must cover about the swimming fish's area in points.
+        bird, _ = alpha(os.path.join(RES, "grumpet_sprite2.png"))
+        fish, _ = alpha(os.path.join(RES, "fish_yellow_sprite.png"))
+        def area(a, frame_w, i):
+            return float((a[:, i * frame_w:(i + 1) * frame_w] > 0.5).sum())
+        carried = (area(bird, 64, 8) - area(bird, 64, 6)) * 0.75 * 0.75
+        swimming = area(fish, 64, 2) * 0.68 * 0.6
+        self.assertGreater(carried / swimming, 0.6)
+        self.assertLess(carried / swimming, 1.3)
+
     def test_large_files_hold_detail_of_their_own(self):
         # an "@4" file that was only blown up from the plain one would be blocky: its 4 x 4 cells flat
         for path in ("grumpet_sprite2@4.png", "star_bright_small3@4.png", "MyFont/-W@4.png", "buttons_replay_new@4.png"):

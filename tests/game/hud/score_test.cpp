@@ -199,26 +199,35 @@ TEST_F(ScoreTest, HighScoreTextScalesLabelAndDigitsTogether) {
 
 struct BoardPlace {
   const char* device;
-  double left;     // the board's left edge
-  double centreY;  // its vertical centre
+  double left;          // the board's left edge
+  double centreY;       // its vertical centre
+  double visibleRight;  // the screen's right edge, in content points
 };
 
 void PrintTo(const BoardPlace& p, std::ostream* os) { *os << p.device; }
 
 class ScoreBoardPlace : public ::testing::TestWithParam<BoardPlace> {};
 
-TEST_P(ScoreBoardPlace, PinsTheBoardToTheVisibleTopRight) {
-  HudWorld world(GetParam().device);
+TEST_P(ScoreBoardPlace, PinsTheBoardToTheVisibleTopRightAndKeepsItOnScreen) {
+  const BoardPlace& place = GetParam();
+  HudWorld world(place.device);
   world.scorePictures();
   auto hud = world.engine->display().newGroup();
-  for (std::int64_t points : {0, 30000, 3456780}) {
+  // Up to six digits the board stands where it is pinned; seven are wider than the room to
+  // the right edge on every screen but the widest, and end at that edge instead.
+  for (std::int64_t points : {0, 30000, 999999, 3456780}) {
     world.score->zeroScore();
     world.score->updateScore(points);
     auto board = world.score->displayScore(hud);
     ASSERT_TRUE(board);
     Rect r = board->contentBounds();
-    EXPECT_NEAR(r.x, GetParam().left, 1e-9) << points;
-    EXPECT_NEAR(r.y + r.h / 2, GetParam().centreY, 1e-9) << points;
+    if (place.left + r.w <= place.visibleRight) {
+      EXPECT_NEAR(r.x, place.left, 1e-9) << points;
+    } else {
+      EXPECT_NEAR(r.x + r.w, place.visibleRight, 1e-9) << points;
+    }
+    EXPECT_LE(r.x + r.w, place.visibleRight + 1e-9) << points;
+    EXPECT_NEAR(r.y + r.h / 2, place.centreY, 1e-9) << points;
     EXPECT_DOUBLE_EQ(board->xScale, 0.8);
     EXPECT_DOUBLE_EQ(board->yScale, 0.8);
     EXPECT_DOUBLE_EQ(board->alpha, 1);
@@ -228,9 +237,10 @@ TEST_P(ScoreBoardPlace, PinsTheBoardToTheVisibleTopRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ScoreBoardPlace,
-                         ::testing::Values(BoardPlace{"desktop", 357, 10},
-                                           BoardPlace{"iphone", 383, 10},
-                                           BoardPlace{"ipad", 357, -10}),
+                         ::testing::Values(BoardPlace{"desktop", 357, 10, 480},
+                                           BoardPlace{"android", 383, 10, 480 + 80.0 / 3},
+                                           BoardPlace{"iphone", 383, 10, 524},
+                                           BoardPlace{"ipad", 357, -10, 480}),
                          [](const auto& info) { return std::string(info.param.device); });
 
 TEST_F(ScoreTest, TheBoardIsAlwaysTheLayersFirstMember) {

@@ -159,7 +159,10 @@ TEST(PlatformTest, Backgrounds) {
       {"ipad", "splash", 240, 166, -1.2, 1.2, 512, 344},  // larger and 14 points higher
       {"ipad", "game", 240, 130, 1.04, 1.04, 512, 453},
       {"ipad", "levels", 240, 140, 1.04, 1.048, 512, 344},
-      {"android", "levels", 240, 140, 1.04, 1.048, 512, 344},
+      // A 5:3 screen shows 26.67 points at each side: the picture reaches half a point past.
+      {"android", "game", 240, 130, (480 + 2 * (80.0 / 3 + 0.5)) / 512, 1.04, 512, 453},
+      {"android", "levels", 240, 140, (480 + 2 * (80.0 / 3 + 0.5)) / 512, 1.048, 512, 344},
+      {"iphone", "game", 240, 130, 1.04, 1.04, 512, 453},  // 44 points: black beyond 26
       {"android", "splash", 240, 180, -1.048, 1.048, 512, 344},
   };
   for (const auto& c : cases) {
@@ -178,10 +181,13 @@ TEST(PlatformTest, Backgrounds) {
     EXPECT_DOUBLE_EQ(bg->height(), c.h);
     EXPECT_DOUBLE_EQ(bg->alpha, 1);
     EXPECT_EQ(bg->name, "bg");
-    // It covers all the screen the game uses: out to the bleeding space at the sides
-    // and the top, down to the bottom of the content (a sliver short leaves a black line).
+    // It covers all the screen the game uses: out to the bleeding space at the sides (or to
+    // the screen's edge when that lies within a point of it) and the top, down to the bottom
+    // of the content (a sliver short leaves a black line).
     const ScreenMetrics& m = h.engine->metrics();
-    const double left = -std::min(26.0, -m.screenOriginX), top = -std::min(39.0, -m.screenOriginY);
+    const double shown = -m.screenOriginX;
+    const double left = shown <= 27 ? -shown : -26.0, top = -std::min(39.0, -m.screenOriginY);
+    EXPECT_DOUBLE_EQ(p.sideCover(), shown > 26 && shown <= 27 ? shown : 26);
     const Rect r = bg->contentBounds();
     EXPECT_LE(r.x, left);
     EXPECT_GE(r.x + r.w, 480 - left);
@@ -248,8 +254,12 @@ TEST(PlatformTest, BorderLinesAndMarginsSitByTheBleedingSpace) {
     struct Margin {
       double left, top, w, h;
     };
-    const Margin margins[] = {
-        {-30, -119, 540, 80}, {-30, 320, 540, 40}, {506, 0, 100, 320}, {-126, 0, 100, 320}};
+    // The side margins start at 26 points out, or at the screen's edge just beyond (5:3).
+    const double side = std::string(c.device) == "android" ? 80.0 / 3 : 26;
+    const Margin margins[] = {{-30, -119, 540, 80},
+                              {-30, 320, 540, 40},
+                              {480 + side, 0, 100, 320},
+                              {-100 - side, 0, 100, 320}};
     for (int i = 0; i < 4; ++i) {
       auto r = std::dynamic_pointer_cast<RectShape>(layer->child(4 + i));
       ASSERT_TRUE(r) << i;
@@ -434,10 +444,16 @@ TEST(PlatformScreenshotTest, TheGameUsesTheBleedingSpaceAndBlackensWhatLiesBeyon
     // Inside the bleeding space at the sides the background shows...
     EXPECT_FALSE(s.black(px(-c.bx + 2), py(100)));
     EXPECT_FALSE(s.black(px(480 + c.bx - 2), py(100)));
-    // ...and beyond it the margins are black (an iPhone shows 18 points more).
+    // ...and beyond it the margins are black (an iPhone shows 18 points more)...
     if (-m.screenOriginX > 27) {
       EXPECT_TRUE(s.black(px(-c.bx - 4), py(100)));
       EXPECT_TRUE(s.black(px(480 + c.bx + 4), py(100)));
+    } else {
+      // ...while a screen that shows less than a point more has picture out to its edges.
+      for (int y : {py(0), py(100), py(300)}) {
+        EXPECT_FALSE(s.black(0, y)) << y;
+        EXPECT_FALSE(s.black(s.w - 1, y)) << y;
+      }
     }
     // The strip below the logical screen is black where the device shows it.
     if (-m.screenOriginY > 1) {

@@ -45,6 +45,29 @@ TEST(LevelEndTest, TheResultCarriesTheBonusTimeAndStarsOfAClearAndNoneOfALoss) {
   }
 }
 
+TEST(LevelEndTest, TheHeldArrowsBonusFloatsLargeBesideTheBowOnScreen) {
+  ScreenGame g;
+  g.play(1);
+  Bow& bow = g.game->bow();
+  auto pad = bow.touchPad();
+  ASSERT_TRUE(pad);
+  const Rect padAt = pad->contentBounds();
+  g.drive->touch(TouchPhase::Began, padAt.x + padAt.w / 2, padAt.y + padAt.h / 2);
+  ASSERT_TRUE(bow.isHoldingDrawnBow());
+  // The loaded arrow stands at the pivot, whatever the layer's turn.
+  auto arrow = bow.loadedArrow();
+  const Rect arrowAt = arrow->contentBounds();
+  const Point centre{arrowAt.x + arrowAt.w / 2, arrowAt.y + arrowAt.h / 2};
+
+  g.run().openGameOverScreenWithDelayWrapper(0);
+  ASSERT_TRUE(g.game->levelEnd().endLevel());
+  auto number = g.engine().display().stage()->children().back();
+  EXPECT_NEAR(number->x, centre.x - 26, 0.5);
+  EXPECT_NEAR(number->y, centre.y - 20, 0.5);
+  g.advance(190);
+  EXPECT_GT(number->xScale, 0.55) << "grows to the large size";
+}
+
 TEST(LevelEndTest, NoFieldNoResultAndTheBowIsLeftAlone) {
   ScreenGame g;
   g.play(1);

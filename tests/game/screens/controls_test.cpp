@@ -159,17 +159,29 @@ TEST(NextLevelTest, EveryOutcome) {
   }
 }
 
-TEST(PlayButtonTest, TheTitleLeadsStraightIntoTheCurrentLevelWithMusic) {
-  ScreenGame g;
-  EXPECT_EQ(g.game->screen(), "title");
-  g.db().setCurrentLevel(8);          // a level whose start opens no tip
-  g.game->sound().setMusicOff(true);  // whatever the speaker last showed
-  g.tap(240, 210);
-  EXPECT_EQ(g.game->screen(), "level");
-  EXPECT_EQ(g.run().level(), 8);
-  EXPECT_FALSE(g.run().pauseStartTime) << "the title's pause ends with the new level";
-  EXPECT_FALSE(g.run().splashScreenGroup);
-  if (g.game->sound().hasMusic()) {
+TEST(PlayButtonTest, TheTitleLeadsIntoTheCurrentLevelWithMusicUnlessTheSpeakerIsOff) {
+  for (bool speakerOff : {false, true}) {
+    ScreenGame g;
+    ASSERT_TRUE(g.game->sound().hasMusic());
+    EXPECT_EQ(g.game->screen(), "title");
+    g.db().setCurrentLevel(8);  // a level whose start opens no tip
+    g.game->sound().setMusicOff(speakerOff);
+    g.tap(240, 210);
+    EXPECT_EQ(g.game->screen(), "level");
+    EXPECT_EQ(g.run().level(), 8);
+    EXPECT_FALSE(g.run().pauseStartTime) << "the title's pause ends with the new level";
+    EXPECT_FALSE(g.run().splashScreenGroup);
+    EXPECT_EQ(g.game->sound().isMusicPlaying(), !speakerOff);
+    EXPECT_EQ(g.game->sound().musicOff(), speakerOff) << "the switch keeps its setting";
+    if (!speakerOff) continue;
+
+    // Switched on again in the level, the music starts.
+    openSettings(g);
+    auto speaker =
+        std::dynamic_pointer_cast<Group>(ScreenGame::named(*settings(g), "speakerButton"));
+    ASSERT_TRUE(speaker);
+    g.tapOn(*speaker);
+    EXPECT_FALSE(g.game->sound().musicOff());
     EXPECT_TRUE(g.game->sound().isMusicPlaying());
   }
 }
