@@ -116,8 +116,17 @@ std::string formatScriptLine(const ScriptedInput& line) {
   struct Writer {
     std::string& out;
     void operator()(const TouchInput& t) const {
-      out += std::string(touchPhaseName(t.phase)) + " " + fixed3(t.x) + " " + fixed3(t.y);
-      if (t.id != 0) out += " " + std::to_string(t.id);
+      out += touchPhaseName(t.phase);
+      out += ' ';
+      out += fixed3(t.x);
+      out += ' ';
+      out += fixed3(t.y);
+      if (t.id != 0) {
+        // Appended piece by piece: GCC 12 at -O3 takes " " + to_string(...)
+        // for an overlapping copy (a false -Wrestrict).
+        out += ' ';
+        out += std::to_string(t.id);
+      }
     }
     void operator()(const ButtonInput& b) const {
       out += std::string(b.down ? "press " : "release ") + buttonName(b.button);
@@ -126,7 +135,10 @@ std::string formatScriptLine(const ScriptedInput& line) {
       out += std::string("axis ") + axisName(a.axis) + " " + fixed3(a.value);
     }
     void operator()(const ResizeInput& r) const {
-      out += "resize " + std::to_string(r.width) + " " + std::to_string(r.height);
+      out += "resize ";
+      out += std::to_string(r.width);
+      out += ' ';
+      out += std::to_string(r.height);
     }
   };
   std::visit(Writer{out}, line.event);
