@@ -42,7 +42,11 @@ inline BinaryRun runVexwings(const std::vector<std::string>& args,
                              const std::filesystem::path& scratch) {
   // A hang (a FIFO read at start-up) ends the run rather than the test suite.
   std::string cmd = "timeout 60 " + shellQuote(std::string(VEX_TEST_BINARY_DIR) + "/vexwings");
-  for (const auto& a : args) cmd += " " + shellQuote(a);
+  for (const auto& a : args) {
+    // Two appends: GCC 12 at -O3 takes " " + string for an overlapping copy.
+    cmd += ' ';
+    cmd += shellQuote(a);
+  }
   const auto out = scratch / "binary.out";
   const auto err = scratch / "binary.err";
   cmd += " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string()) + " </dev/null";
