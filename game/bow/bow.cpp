@@ -267,6 +267,9 @@ void Bow::endPullWithoutShot() {
   // rather than landing on whatever lies under the finger.
   handle->isFocused = false;
   padFocused_ = false;
+  // A pull on the keys ends the same way: letting go after the pause shoots
+  // nothing, as lifting the finger does.
+  keysPulling_ = false;
   showLoaded(false);
   if (auto bow = this->bow()) bow->prepare("bow_begin");
   // Back into the quiver: the row shows every arrow left again.

@@ -109,7 +109,7 @@ TEST(BowKeysTest, AFingerAndTheKeysNeverDrawTogether) {
   EXPECT_EQ(k.quiver(), 3);
 }
 
-TEST(BowKeysTest, NothingWhilePausedAndAShotLetGoInThePauseGoesOffAfterIt) {
+TEST(BowKeysTest, NothingWhilePausedAndAPullThePauseCutsEndsWithoutAShot) {
   KeyLevel k;
   const double aim = k.rotation();
   k.press(Button::Escape);
@@ -131,6 +131,10 @@ TEST(BowKeysTest, NothingWhilePausedAndAShotLetGoInThePauseGoesOffAfterIt) {
   k.frames(30);
   EXPECT_EQ(k.inFlight(), 0) << "no shot while paused";
   k.press(Button::Escape);
+  k.frames(30);
+  EXPECT_EQ(k.inFlight(), 0) << "the pull ended with the pause, as a finger's does";
+  EXPECT_EQ(k.run().getAvailableArrows(), 5);
+  k.press(Button::Space);  // a fresh press and release shoots again
   k.frames(1);
   EXPECT_EQ(k.inFlight(), 1);
   EXPECT_EQ(k.run().getAvailableArrows(), 4);
