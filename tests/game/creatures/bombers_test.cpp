@@ -29,21 +29,7 @@ struct BomberWorld {
 
   static BirdEntry bomber(double startX, double startY, double endX, double endY, double travelTime,
                           double delay = 0) {
-    BirdEntry e;
-    e.birdType = "bomber";
-    e.name = "bird";
-    e.startX = startX;
-    e.startY = startY;
-    e.endX = endX;
-    e.endY = endY;
-    e.travelTime = travelTime;
-    e.delay = delay;
-    e.numberOfTravels = 1;
-    const bool left = startX > endX;
-    e.xScale = -1;
-    e.yScale = left ? -1 : 1;
-    e.imageOrgRotation = 0;
-    return e;
+    return FieldWorld::grownBird("bomber", startX, startY, endX, endY, travelTime, delay);
   }
   std::vector<std::shared_ptr<Bird>> flock() {
     return membersOf<Bird>(w.run().nonKillerBirdsTable);
