@@ -74,7 +74,8 @@ TEST(LevelBotPlay, ForkedTriesAgreeWithPlayingTheWholeLineAfresh) {
   const double until = 7000;
   LevelGame played(test::resourceDir(), 1, first);
   played.runTo(4800 - kPullMs - 60);
-  std::vector<Outcome> forked = played.tryEach(tries, std::vector<double>(tries.size(), until));
+  std::vector<Outcome> forked =
+      played.tryEach(tries, std::vector<double>(tries.size(), until), played.read(), 0);
   ASSERT_EQ(forked.size(), tries.size());
   int kills = 0;
   for (size_t i = 0; i < tries.size(); ++i) {
