@@ -49,12 +49,15 @@ std::vector<SettingsPair> scanSettingsPairs(std::string_view body) {
 int applyAdSettings(std::string_view body, AdSettings& settings) {
   int taken = 0;
   for (const auto& [key, value] : scanSettingsPairs(body)) {
+    const bool isTime = key == "adsDisplayTime" || key == "adsHiddenTime";
     double* number = key == "adsDisplayTime"   ? &settings.adsDisplayTime
                      : key == "adsHiddenTime"  ? &settings.adsHiddenTime
                      : key == "primaryPercent" ? &settings.primaryPercent
                                                : nullptr;
     if (number) {
-      if (auto v = wholeNumber(value)) {
+      // A time of 0 (an empty field on the server) or a few milliseconds would
+      // run the cycle every frame: below the floor the setting stays.
+      if (auto v = wholeNumber(value); v && (!isTime || *v >= AdSettings::kMinTime)) {
         *number = *v;
         ++taken;
       }

@@ -68,6 +68,7 @@ std::shared_ptr<Image> Controls::levelsButton(double x, double y, double xScale,
     auto holder = engine_.display().newGroup();
     holder->name = "levelsBackground";
     platform_.drawLevelsBackground(holder);
+    platform_.drawMargins(holder);  // black beyond the bleed, as on the play screens
     levelSelect_.levelsScreen(0, database_.getCurrentLevel(),
                               boundTo(holder, [](const GroupPtr& h) { removeIfPresent(h); }));
     if (hooks.showGlobalMoreGames) hooks.showGlobalMoreGames("Global_LevelsScreen", 0);

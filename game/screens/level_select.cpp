@@ -223,6 +223,9 @@ void LevelSelect::displayGroupsScreen() {
   groupsScreen_ = holder;
   auto background = platform_.drawLevelsBackground(holder);
   background->name = "background";
+  // Black beyond the bleed, as on the play screens; the margins are nameless,
+  // so they stay with the background when a group is picked.
+  platform_.drawMargins(holder);
 
   const int n = database_.getTotalGroups();
   const double buttonWidth = kGroupButtonSize * kGroupButtonScale;
@@ -273,7 +276,7 @@ void LevelSelect::groupTouch(const GroupButton& button) {
   auto holder = button.buttonsGroup.lock();
   const int groupNum = button.groupNum;
   if (holder) {
-    // Only the background stays, until a level is picked or the player leaves.
+    // Only the background and its margins stay, until a level is picked or the player leaves.
     const auto members = holder->children();
     for (const auto& m : members) {
       if (!m->name.empty() && m->name != "background") m->removeSelf();

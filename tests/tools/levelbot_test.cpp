@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <numbers>
 
@@ -13,6 +15,7 @@
 #include "support/harness.h"
 #include "tools/levelbot/options.h"
 #include "tools/levelbot/play.h"
+#include "tools/levelbot/search.h"
 #include "tools/levelbot/shots.h"
 
 namespace vex::levelbot {
@@ -68,13 +71,19 @@ TEST(LevelBotTouches, ArrowsLeaveAlongTheRotationsTheShotsAskFor) {
 TEST(LevelBotPlay, ForkedTriesAgreeWithPlayingTheWholeLineAfresh) {
   // Level 1's first killer taken by a lob at 800 ms, then tries for a second
   // shot: one that takes the next killer, misses, and a shot with the first
-  // as the only one (the same release as the lob but a different aim).
+  // as the only one (the same release as the lob but a different aim). The
+  // useful ones are looked at again just after the line would be lost.
   const std::vector<Shot> first = {{800, -114}};
   const std::vector<Shot> tries = {{4800, -114}, {4800, -30}, {5400, -60}};
   const double until = 7000;
+  const double doom = LevelGame(test::resourceDir(), 1, first).runToDoom(60000);
+  ASSERT_LT(doom, 60000) << "the second killer takes the fish";
+  const double check = doom + 250;
   LevelGame played(test::resourceDir(), 1, first);
   played.runTo(4800 - kPullMs - 60);
-  std::vector<Outcome> forked = played.tryEach(tries, std::vector<double>(tries.size(), until));
+  const Outcome before = played.read();
+  std::vector<Outcome> forked =
+      played.tryEach(tries, std::vector<double>(tries.size(), until), before, check);
   ASSERT_EQ(forked.size(), tries.size());
   int kills = 0;
   for (size_t i = 0; i < tries.size(); ++i) {
@@ -86,12 +95,81 @@ TEST(LevelBotPlay, ForkedTriesAgreeWithPlayingTheWholeLineAfresh) {
     EXPECT_EQ(forked[i].score, afresh.score);
     EXPECT_EQ(forked[i].lost, afresh.lost);
     EXPECT_EQ(forked[i].arrowsLeft, afresh.arrowsLeft);
+    if (useful(afresh, before)) {
+      EXPECT_EQ(forked[i].aliveAtCheck, !doomed(playLevel(test::resourceDir(), 1, line, check)));
+    }
     kills = std::max(kills, afresh.killersKilled);
   }
+  // The shot that takes the second killer lives through its catch.
+  EXPECT_TRUE(forked[0].aliveAtCheck);
   // The fixture must really tell hits from misses.
   EXPECT_EQ(kills, 2);
   EXPECT_LT(std::min({forked[0].killersKilled, forked[1].killersKilled, forked[2].killersKilled}),
             2);
+}
+
+/// The built resources with a level data file of one level, `record`.
+class OneLevelResources {
+ public:
+  explicit OneLevelResources(const nlohmann::json& record) {
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::directory_iterator(test::resourceDir()))
+      if (e.path().filename() != "levels")
+        fs::create_symlink(e.path(), dir_.path() / e.path().filename());
+    nlohmann::json data = {{"catalogues",
+                            {{"Lite", {{"allGroups", nlohmann::json::array()}}},
+                             {"Paid", {{"allGroups", {{record}}}}}}}};
+    fs::create_directories(dir_.path() / "levels");
+    std::ofstream(dir_.path() / "levels" / "levels.json") << data.dump();
+  }
+  const std::filesystem::path& path() const { return dir_.path(); }
+
+ private:
+  test::TempDir dir_;
+};
+
+nlohmann::json killer(double x, double y, double travelTime, double delay) {
+  return {{"birdType", "killer"},     {"name", "bird"}, {"startX", x},         {"startY", y},
+          {"travelTime", travelTime}, {"delay", delay}, {"numberOfTravels", 1}};
+}
+
+TEST(LevelBotSearch, ShootsTheBombBesideTheFirstKillerWhenThatIsTheOnlyWin) {
+  // Two arrows, two killers, and a bomber whose bomb breaks the bow at about
+  // 6.8 s. The first killer can be shot from about 4.5 s, but then the bomb
+  // breaks the bow and the second killer takes the fish; shooting the bomb
+  // alone leaves two killers for one arrow. The one win: the bomb shot as the
+  // first killer passes it at the end of the bomber's line, then the second
+  // killer. A search that ranks a kill above saving the bow, or stops looking
+  // soon after the first kill it can make, never finds it.
+  nlohmann::json bomber = {{"birdType", "bomber"}, {"name", "bird"},       {"startX", 540},
+                           {"startY", 60},         {"endX", 130},          {"endY", 61},
+                           {"travelTime", 6501},   {"numberOfTravels", 1}, {"xScale", -1},
+                           {"yScale", -1},         {"imageOrgRotation", 0}};
+  nlohmann::json fish = {{"name", "fish"},        {"startX", 250},  {"startY", 295},
+                         {"endX", 400},           {"endY", 295},    {"travelTime", 4000},
+                         {"numberOfTravels", 0},  {"xScale", 0.17}, {"yScale", 0.17},
+                         {"imageOrgRotation", 90}};
+  nlohmann::json record = {
+      {"level", 1},
+      {"sections",
+       {{{"birdCount", 3},
+         {"slots", {killer(-50, -80, 7400, 3000), killer(530, -70, 7400, 6500), bomber}}},
+        {{"arrowCount", 2}},
+        {{"fishCount", 1}, {"slots", {fish}}},
+        {{"star1Score", 30000}, {"star2Score", 50000}, {"star3Score", 70000}},
+        {{"acheivement", 70000}}}}};
+  OneLevelResources res(record);
+  SearchSettings settings;
+  settings.timeStepMs = 200;
+  settings.angleStep = 6;
+  settings.branches = 2;
+  settings.budgetSeconds = 900;  // far above what it needs: the games played decide
+  LevelResult r = searchLevel(res.path(), 1, settings);
+  ASSERT_TRUE(r.won) << "best line killed " << r.killersKilled << " of " << r.killers;
+  ASSERT_EQ(r.shots.size(), 2u);
+  EXPECT_GT(r.shots[0].releaseMs, 5000) << "the bomb is shot as the killer reaches it";
+  // The killers and the bomber: 30000, with no arrow left over.
+  EXPECT_EQ(r.bestScore, 30000);
 }
 
 TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {
@@ -100,7 +178,10 @@ TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {
     bool ok;
     const char* errorMentions;
   } cases[] = {
-      {{"--levels", "1-3,7,2", "--time-step", "150", "--branches", "2", "--require-win"}, true, ""},
+      {{"--levels", "1-3,7,2", "--time-step", "150", "--branches", "2", "--games", "5000",
+        "--require-win"},
+       true,
+       ""},
       {{"--levels", "3-1"}, false, "--levels 3-1"},
       {{"--levels", "0"}, false, "--levels 0"},
       {{"--levels", "1,,2"}, false, "--levels 1,,2"},
@@ -108,6 +189,7 @@ TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {
       {{"--angle-step", "x"}, false, "--angle-step x"},
       {{"--branches"}, false, "--branches needs a value"},
       {{"--jobs", "1.5"}, false, "--jobs 1.5"},
+      {{"--games", "0"}, false, "--games 0"},
       {{"--frobnicate"}, false, "unknown option --frobnicate"},
   };
   for (const Case& c : cases) {
@@ -123,6 +205,7 @@ TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {
       EXPECT_EQ(o->levels, (std::vector<int>{1, 2, 3, 7}));
       EXPECT_EQ(o->search.timeStepMs, 150);
       EXPECT_EQ(o->search.branches, 2);
+      EXPECT_EQ(o->search.maxGames, 5000);
       EXPECT_TRUE(o->requireWin);
     }
   }

@@ -79,6 +79,14 @@ std::optional<BotOptions> parseBotOptions(int argc, const char* const* argv, std
       {"--time-step", {positive(o.search.timeStepMs), "a number of ms above 0"}},
       {"--angle-step", {positive(o.search.angleStep), "a number of degrees above 0"}},
       {"--budget", {positive(o.search.budgetSeconds), "a number of seconds above 0"}},
+      {"--games",
+       {[&o](const std::string& v) {
+          auto n = parsed<long>(v);
+          if (!n || *n < 1) return false;
+          o.search.maxGames = *n;
+          return true;
+        },
+        "a whole number of 1 or more"}},
       {"--branches", {count(o.search.branches, 1), "a whole number of 1 or more"}},
       {"--jobs", {count(o.jobs, 1), "a whole number of 1 or more"}},
       {"--json", {text(o.jsonFile), "a file name, or - for stdout"}},
@@ -118,6 +126,8 @@ const char* botUsage() {
          "  --angle-step DEG   spacing of the bow rotations tried (default 3)\n"
          "  --branches N       next shots kept for each line, tried best first (default 3)\n"
          "  --budget SECONDS   wall-clock time per level (default 60)\n"
+         "  --games N          games played per level at most (default: no bound); unlike\n"
+         "                     --budget, the same on any machine\n"
          "  --jobs N           levels searched at once (default: half the cores)\n"
          "  --json FILE        also write the results as JSON (- for stdout)\n"
          "  --scripts DIR      write each win as DIR/level_N.txt instead of printing it\n"

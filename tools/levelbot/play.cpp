@@ -71,7 +71,7 @@ struct Report {
   double timeMs;
   int killersKilled;
   long score;
-  int lost, cleared, over, arrowsLeft;
+  int lost, cleared, over, bowBroken, arrowsLeft, aliveAtCheck;
 };
 
 bool writeAll(int fd, const void* data, size_t n) {
@@ -99,6 +99,13 @@ bool readAll(int fd, void* data, size_t n) {
 }
 
 }  // namespace
+
+bool doomed(const Outcome& o) { return !o.cleared && (o.lost || o.bowBroken); }
+
+bool useful(const Outcome& o, const Outcome& before) {
+  if (doomed(o)) return false;
+  return o.cleared || o.killersKilled > before.killersKilled || o.score > before.score;
+}
 
 struct LevelGame::State {
   ScratchDocs docs;
@@ -144,6 +151,7 @@ Outcome LevelGame::read() const {
   o.lost = s["fishCaught"].get<bool>();
   o.cleared = s["gameOverScheduled"].get<bool>() && !o.lost;
   o.over = s.value("gameOverScreenFired", 0) > 0;
+  o.bowBroken = s.value("bowBlownAway", false);
   o.arrowsLeft = s["availableArrows"].get<int>();
   return o;
 }
@@ -169,17 +177,18 @@ Outcome LevelGame::runToEnd(double capMs) {
   }
 }
 
-double LevelGame::runToLoss(double capMs) {
+double LevelGame::runToDoom(double capMs) {
   for (;;) {
     runTo(std::min(capMs, s_->game->engine().now() + kLookEveryMs));
     Outcome o = read();
-    if (o.lost) return o.timeMs;
+    if (doomed(o)) return o.timeMs;
     if (o.cleared || o.timeMs >= capMs) return capMs;
   }
 }
 
 std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
-                                        const std::vector<double>& until) {
+                                        const std::vector<double>& until, const Outcome& before,
+                                        double checkMs) {
   std::vector<Outcome> out;
   out.reserve(next.size());
   for (size_t i = 0; i < next.size(); ++i) {
@@ -206,7 +215,12 @@ std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
         look = std::min(until[i], look + kArrowLookEveryMs);
       }
       Outcome o = read();
-      Report r{o.timeMs, o.killersKilled, o.score, o.lost, o.cleared, o.over, o.arrowsLeft};
+      if (useful(o, before) && !o.cleared && checkMs > o.timeMs) {
+        runTo(checkMs);
+        o.aliveAtCheck = !doomed(read());
+      }
+      Report r{o.timeMs, o.killersKilled, o.score,      o.lost,        o.cleared,
+               o.over,   o.bowBroken,     o.arrowsLeft, o.aliveAtCheck};
       bool ok = writeAll(fds[1], &r, sizeof r);
       ::_exit(ok ? 0 : 1);
     }
@@ -227,7 +241,9 @@ std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
     o.lost = r.lost != 0;
     o.cleared = r.cleared != 0;
     o.over = r.over != 0;
+    o.bowBroken = r.bowBroken != 0;
     o.arrowsLeft = r.arrowsLeft;
+    o.aliveAtCheck = r.aliveAtCheck != 0;
     out.push_back(o);
   }
   return out;

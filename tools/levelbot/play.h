@@ -17,11 +17,23 @@ struct Outcome {
   int killersAtStart = 0;  ///< killers registered when the level began
   int killersKilled = 0;
   long score = 0;
-  bool lost = false;     ///< a killer caught the fish
-  bool cleared = false;  ///< every killer dead, the fish safe
-  bool over = false;     ///< the game-over screen has opened
+  bool lost = false;       ///< a killer caught the fish
+  bool cleared = false;    ///< every killer dead, the fish safe
+  bool over = false;       ///< the game-over screen has opened
+  bool bowBroken = false;  ///< a blast broke the bow: no more shots this level
   int arrowsLeft = 0;
+  /// For a try: still alive at the moment it was asked to be looked at again
+  /// (see LevelGame::tryEach); true when it was not asked, or not worth asking.
+  bool aliveAtCheck = true;
 };
+
+/// A line that can no longer be won: the fish is caught, or the bow is broken
+/// while a killer is still alive (no arrow can be shot any more).
+bool doomed(const Outcome& o);
+
+/// True when `o` did something `before` had not: a killer more, a higher
+/// score or the level cleared, without being doomed.
+bool useful(const Outcome& o, const Outcome& before);
 
 /// A level played from its start with a fixed list of shots.
 class LevelGame {
@@ -41,16 +53,22 @@ class LevelGame {
   bool targetInView() const;
   /// Runs on until the game-over screen opens or the clock reaches `capMs`.
   Outcome runToEnd(double capMs);
-  /// Runs on until the fish is caught, the level is cleared or the clock
-  /// reaches `capMs`; gives the time of the catch, or `capMs` if none.
-  double runToLoss(double capMs);
+  /// Runs on until the line is doomed (the fish caught or the bow broken
+  /// with a killer alive), the level is cleared or the clock reaches `capMs`;
+  /// gives the time it was seen doomed, or `capMs` if it was not.
+  double runToDoom(double capMs);
 
   /// Tries each of `next` as the one shot after this game's own, from this
   /// moment on, each in a copy of the game made by fork(), so nothing is
   /// replayed. Each copy runs until `until` of its shot, or until its arrow
-  /// has been gone for a moment. Call it before the press of the earliest of
-  /// them is due.
-  std::vector<Outcome> tryEach(const std::vector<Shot>& next, const std::vector<double>& until);
+  /// has been gone for a moment. A copy whose shot was useful against
+  /// `before` then plays on, with no more shots, to `checkMs` (when that is
+  /// later) and reports in aliveAtCheck whether it is doomed by then: that is
+  /// how a shot that saves the bow from a falling bomb, or stops the killer
+  /// due next, is told from one that only puts off nothing. Call it before
+  /// the press of the earliest of them is due.
+  std::vector<Outcome> tryEach(const std::vector<Shot>& next, const std::vector<double>& until,
+                               const Outcome& before, double checkMs);
 
  private:
   struct State;

@@ -11,7 +11,7 @@ std::string markdownTable(const std::vector<LevelResult>& results) {
       "|---|---|---|---|---|---|---|---|---|---|\n";
   char row[256];
   for (const LevelResult& r : results) {
-    const char* won = r.won ? "yes" : (r.outOfTime ? "no (out of time)" : "no");
+    const char* won = r.won ? "yes" : (r.outOfTime ? "no (out of budget)" : "no");
     std::snprintf(row, sizeof row,
                   "| %d | %d | %d | %s | %zu | %ld | %d | %d / %d / %d | %ld | %.1f |\n", r.level,
                   r.arrows, r.killers, won, r.shots.size(), r.bestScore, r.stars, r.star1, r.star2,

@@ -23,6 +23,8 @@ constexpr double kShotGapMs = 200;
 /// Lines from one parent closer than this in release time, with the same
 /// kills and score, are the same idea: only the best one is kept.
 constexpr double kSameIdeaMs = 300;
+/// A try lives through its parent's doom when it is not doomed this long after it.
+constexpr double kOutliveMs = 250;
 
 /// A line of play: its shots and what they had done when last looked at.
 struct Line {
@@ -32,17 +34,22 @@ struct Line {
 
 double lastRelease(const Line& l) { return l.shots.empty() ? 0 : l.shots.back().releaseMs; }
 
-/// Killers killed, then score, then the earlier last release.
+/// Cleared first; then a line that has lived through the moment its parent
+/// was doomed (the shot took away the most pressing threat: the bomb about to
+/// break the bow, or the killer about to catch the fish); then killers
+/// killed, score, and the earlier last release.
 bool better(const Line& a, const Line& b) {
-  if (a.outcome.cleared != b.outcome.cleared) return a.outcome.cleared;
-  if (a.outcome.killersKilled != b.outcome.killersKilled)
-    return a.outcome.killersKilled > b.outcome.killersKilled;
-  if (a.outcome.score != b.outcome.score) return a.outcome.score > b.outcome.score;
+  const Outcome &x = a.outcome, &y = b.outcome;
+  if (x.cleared != y.cleared) return x.cleared;
+  if (x.aliveAtCheck != y.aliveAtCheck) return x.aliveAtCheck;
+  if (x.killersKilled != y.killersKilled) return x.killersKilled > y.killersKilled;
+  if (x.score != y.score) return x.score > y.score;
   return lastRelease(a) < lastRelease(b);
 }
 
 bool sameIdea(const Line& a, const Line& b) {
   return a.outcome.killersKilled == b.outcome.killersKilled && a.outcome.score == b.outcome.score &&
+         a.outcome.aliveAtCheck == b.outcome.aliveAtCheck &&
          std::abs(lastRelease(a) - lastRelease(b)) < kSameIdeaMs;
 }
 
@@ -85,9 +92,10 @@ class Search {
     r.killers = start.killersAtStart;
     const Line root{{}, start};
     furthest_ = root;
-    std::optional<Line> won = depthFirst(root, 0, r.arrows);
-    const Line& best = won ? *won : furthest_;
-    r.won = won.has_value();
+    star3_ = r.star3;
+    depthFirst(root, 0, r.arrows);
+    const Line& best = won_ ? *won_ : furthest_;
+    r.won = won_.has_value();
     r.bestScore = best.outcome.score;
     r.killersKilled = best.outcome.killersKilled;
     r.shots = best.shots;
@@ -117,62 +125,76 @@ class Search {
     throw std::runtime_error("there is no level " + std::to_string(level_));
   }
 
-  /// Tries the best next shots of `line` in turn, each followed by its own best
-  /// next shots, until a line clears the level; none when every line fails
-  /// or the budget runs out.
-  std::optional<Line> depthFirst(const Line& line, int shotsFired, int arrows) {
-    if (shotsFired >= arrows || outOfTime()) return std::nullopt;
+  /// Tries the best next shots of `line` in turn, each followed by its own
+  /// best next shots. Every win is offered to keepWin(); the search goes on
+  /// past the first one, for a better score, until it is done.
+  void depthFirst(const Line& line, int shotsFired, int arrows) {
+    if (shotsFired >= arrows || done()) return;
     for (Line& next : extend(line)) {
+      if (done()) return;
       if (better(next, furthest_)) furthest_ = next;
       if (next.outcome.cleared) {
         // Played on to the game-over screen, which adds the bonus for the
         // arrows left.
         next.outcome = LevelGame(resDir_, level_, next.shots).runToEnd(lastRelease(next) + 20000);
         ++replays_;
-        if (next.outcome.cleared) return std::move(next);
+        if (next.outcome.cleared) keepWin(std::move(next));
         continue;
       }
-      if (auto won = depthFirst(next, shotsFired + 1, arrows)) return won;
+      depthFirst(next, shotsFired + 1, arrows);
     }
-    return std::nullopt;
   }
 
-  bool outOfTime() {
-    if (!outOfTime_ && Clock::now() >= deadline_) outOfTime_ = true;
+  /// Keeps the best-scoring win; of equal scores, the first found.
+  void keepWin(Line&& won) {
+    if (!won_ || won.outcome.score > won_->outcome.score) won_ = std::move(won);
+  }
+
+  /// The budget is spent, or the best win already earns every star.
+  bool done() {
+    if (won_ && won_->outcome.score >= star3_) return true;
+    if (!outOfTime_ &&
+        ((settings_.maxGames > 0 && replays_ >= settings_.maxGames) || Clock::now() >= deadline_))
+      outOfTime_ = true;
     return outOfTime_;
   }
 
   /// The lines that add one useful shot to `line`: it kills or scores, and the
-  /// fish is still free when the shot has had its effect.
+  /// line is not doomed when the shot has had its effect. A shot that also
+  /// lives through the moment `line` would be doomed (the bomb about to break
+  /// the bow, the killer about to catch the fish) ranks above one that does not.
   std::vector<Line> extend(const Line& line) {
     std::vector<Line> found;
-    double loss = LevelGame(resDir_, level_, line.shots).runToLoss(settings_.horizonMs);
+    const double horizon = settings_.horizonMs;
+    double doom = LevelGame(resDir_, level_, line.shots).runToDoom(horizon);
     ++replays_;
     LevelGame played(resDir_, level_, line.shots);
     ++replays_;
+    const double checkAt = doom < horizon ? doom + kOutliveMs : 0;
     double step = settings_.timeStepMs;
     double first = line.shots.empty() ? kFirstReleaseMs : lastRelease(line) + kShotGapMs;
     first = std::ceil(first / step) * step;
-    // Look just before the catch: a later shot may still stop that killer.
-    double lookBy = loss - kFrameMs;
-    double firstKill = std::numeric_limits<double>::infinity();
-    for (double t = first; t < lookBy && t <= firstKill + settings_.lookAheadMs; t += step) {
-      if (outOfTime()) break;
+    // Look just before the doom: a later shot may still stop it.
+    double lookBy = doom - kFrameMs;
+    // Releases are tried until a little after the first one that kills a
+    // killer and lives through the doom: a bomb that must be shot first is
+    // no reason to stop looking, one that takes a killer with it is.
+    double firstSave = std::numeric_limits<double>::infinity();
+    for (double t = first; t < lookBy && t <= firstSave + settings_.lookAheadMs; t += step) {
+      if (done()) break;
       // Stop a few frames before this release's press is due.
       played.runTo(t - kPullMs - 3 * kFrameMs);
       if (!played.targetInView()) continue;
       std::vector<Shot> next;
       for (double rotation : rotations_) next.push_back({t, rotation});
       std::vector<double> until(next.size(), std::min(t + settings_.settleMs, lookBy));
-      std::vector<Outcome> outcomes = played.tryEach(next, until);
+      std::vector<Outcome> outcomes = played.tryEach(next, until, line.outcome, checkAt);
       replays_ += static_cast<long>(next.size());
-      const Outcome& was = line.outcome;
       for (size_t i = 0; i < next.size(); ++i) {
         const Outcome& o = outcomes[i];
-        if (o.lost) continue;
-        bool killed = o.killersKilled > was.killersKilled;
-        if (!killed && o.score <= was.score && !o.cleared) continue;
-        if (killed) firstKill = std::min(firstKill, t);
+        if (!useful(o, line.outcome)) continue;
+        if (o.aliveAtCheck && o.killersKilled > line.outcome.killersKilled)
+          firstSave = std::min(firstSave, t);
         Line l{line.shots, o};
         l.shots.push_back(next[i]);
         found.push_back(std::move(l));
@@ -186,7 +208,9 @@ class Search {
   SearchSettings settings_;
   Clock::time_point deadline_;
   std::vector<double> rotations_;
-  Line furthest_;  ///< the best line seen, for a level that is not won
+  Line furthest_;            ///< the best line seen, for a level that is not won
+  std::optional<Line> won_;  ///< the best win so far
+  long star3_ = 0;
   long replays_ = 0;
   bool outOfTime_ = false;
 };

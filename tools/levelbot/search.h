@@ -1,10 +1,15 @@
 #pragma once
 // The search for a level's winning shots: shot by shot, with the earlier shots
 // fixed, it tries (release time, bow rotation) pairs, plays the level on from
-// the earlier shots for each, and ranks them by killers killed, then score,
-// then the earlier release, which leaves more time for the shots still to
-// come. The best few go on, best first: when a line cannot be finished the
-// next best takes its place (a depth-first search with a few branches a shot).
+// the earlier shots for each, and ranks them: a shot that lives through the
+// moment the line would otherwise be lost (a bomb breaking the bow, a killer
+// catching the fish) first, then killers killed, score, and the earlier
+// release, which leaves more time for the shots still to come. The best few
+// go on, best first: when a line cannot be finished the next best takes its
+// place (a depth-first search with a few branches a shot). The search goes
+// on past its first win for a better score, until the win earns three stars
+// or the budget is spent. The same settings give the same result whenever
+// the wall-clock budget is not what ends it (--games bounds it by work done).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +24,7 @@ struct SearchSettings {
   double angleStep = 3;       ///< spacing of the bow rotations tried, degrees
   int branches = 3;           ///< next shots kept for each line, tried best first
   double budgetSeconds = 60;  ///< wall-clock time for one level; the best so far is kept
+  long maxGames = 0;          ///< games played for one level at most; 0: no bound
   /// After the first release that kills something, later releases are still
   /// tried for this long, for shots that take more than one bird.
   double lookAheadMs = 300;
@@ -40,7 +46,7 @@ struct LevelResult {
   std::vector<Shot> shots;              ///< the best line
   long replays = 0;                     ///< games played in the search
   double seconds = 0;                   ///< wall-clock time the search took
-  bool outOfTime = false;               ///< the budget ran out before the search ended
+  bool outOfTime = false;               ///< the budget (time or games) ended the search
   double clearedAtMs = 0;               ///< the game's clock when the game-over screen opened
 };
 

@@ -80,6 +80,29 @@ TEST(AdSchedule, TheServerRetunesItAndAnythingElseLeavesTheDefaults) {
   }
 }
 
+TEST(AdSchedule, ZeroOrTinyTimesFromTheServerNeverCycleTheStripEveryFrame) {
+  struct Case {
+    const char* reply;
+    double displayTime, hiddenTime;
+    std::size_t adsInFirst53s;  // a returning user's first ad comes at 3 s
+  };
+  const Case cases[] = {
+      {"adsDisplayTime=0\nadsHiddenTime=0", 20000, 30000, 2},
+      {"adsDisplayTime=1\nadsHiddenTime=999", 20000, 30000, 2},
+      {"adsDisplayTime=0\nadsHiddenTime=10000", 20000, 10000, 2},
+      // The shortest cycle a reply can ask for: an ad every 2 s.
+      {"adsDisplayTime=1000\nadsHiddenTime=1000", 1000, 1000, 26},
+  };
+  for (const Case& c : cases) {
+    AdsRig rig("android", serving({{"/ad-config/adConfig.txt", c.reply}}));
+    rig.ads.load(2);
+    rig.settle();
+    EXPECT_EQ(rig.ads.settings().adsDisplayTime, c.displayTime) << c.reply;
+    EXPECT_EQ(rig.ads.settings().adsHiddenTime, c.hiddenTime) << c.reply;
+    EXPECT_EQ(rig.shownOver(53100).size(), c.adsInFirst53s) << c.reply;
+  }
+}
+
 TEST(AdSchedule, TheFirstAdComesAtThreeSecondsForAReturningUserAndThirtyTwoForANewOne) {
   for (const auto& [launch, firstAt] : {std::pair{2, 3000.0}, std::pair{1, 32000.0}}) {
     AdsRig rig;

@@ -44,6 +44,26 @@ TEST(SettingsPairs, KnownKeysChangeTheScheduleAndNothingElseDoes) {
   EXPECT_EQ(kept.adsHiddenTime, 30000) << "no reply makes a timer wait for ever";
   EXPECT_EQ(kept.adsDisplayTime, 20000) << "a number setting takes only digits";
   EXPECT_EQ(kept.primaryPercent, 90);
+
+  // A time under a second is not a schedule; a share of 0 is (only Inneractive).
+  struct Case {
+    const char* body;
+    int taken;
+    double displayTime, hiddenTime, percent;
+  };
+  const Case floors[] = {
+      {"adsDisplayTime=0 adsHiddenTime=0 primaryPercent=0", 1, 20000, 30000, 0},
+      {"adsDisplayTime=999 adsHiddenTime=000000999", 0, 20000, 30000, 90},
+      {"adsDisplayTime=1000 adsHiddenTime=0001000", 2, 1000, 1000, 90},
+      {"adsDisplayTime=5000 adsDisplayTime=0", 1, 5000, 30000, 90},
+  };
+  for (const Case& c : floors) {
+    AdSettings f;
+    EXPECT_EQ(applyAdSettings(c.body, f), c.taken) << c.body;
+    EXPECT_EQ(f.adsDisplayTime, c.displayTime) << c.body;
+    EXPECT_EQ(f.adsHiddenTime, c.hiddenTime) << c.body;
+    EXPECT_EQ(f.primaryPercent, c.percent) << c.body;
+  }
 }
 
 TEST(VersionCode, AWholeNumberOrNothing) {

@@ -188,11 +188,14 @@ TEST(LevelSelectTest, TheGroupsScreenShowsStarsOnlyWhenEarnedAndLeadsBothWays) {
     for (const char* part : {"background", "groupNumTxt", "hyphen", "curLvlTxt"})
       EXPECT_TRUE(ScreenGame::named(*holder, part)) << part;
 
-    // The group button: only the background stays, under the levels screen.
+    // The group button: only the background and its black margins stay, under
+    // the levels screen.
     g.tapOn(*button);
     EXPECT_EQ(g.game->screen(), "levels");
-    ASSERT_EQ(holder->numChildren(), 1);
+    ASSERT_EQ(holder->numChildren(), 5);
     EXPECT_EQ(holder->child(1)->name, "background");
+    for (int i = 2; i <= 5; ++i)
+      EXPECT_TRUE(std::dynamic_pointer_cast<RectShape>(holder->child(i)));
     // Back past page 1: the holder goes, a fresh groups screen comes.
     g.tapOn(*ScreenGame::named(*page(g, 1), "back"));
     EXPECT_TRUE(holder->isRemoved());
@@ -203,6 +206,57 @@ TEST(LevelSelectTest, TheGroupsScreenShowsStarsOnlyWhenEarnedAndLeadsBothWays) {
     g.tapOn(*ScreenGame::named(*again, "showStaticSplashScreen"));
     EXPECT_EQ(g.game->screen(), "title");
     EXPECT_TRUE(again->isRemoved());
+  }
+}
+
+// Whether a shown, opaque black rectangle in `o` covers the content point p.
+bool coveredBlack(const DisplayObject& o, Point p) {
+  if (!o.isVisible || o.alpha < 1) return false;
+  if (auto group = dynamic_cast<const Group*>(&o)) {
+    for (const auto& c : group->children())
+      if (coveredBlack(*c, p)) return true;
+    return false;
+  }
+  auto rect = dynamic_cast<const RectShape*>(&o);
+  if (!rect || rect->fill.r || rect->fill.g || rect->fill.b || rect->fill.a < 255) return false;
+  const Rect r = rect->contentBounds();
+  return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
+
+TEST(LevelSelectTest, BeyondTheBleedTheLevelsScreensAreBlackAsALevelIs) {
+  // The 16:9 phone shows 18 points beyond the bleed at each side, the tablet
+  // 20 below the content; the desktop shows nothing beyond.
+  for (const char* device : {"iphone", "ipad", "desktop"}) {
+    SCOPED_TRACE(device);
+    ScreenGame g(device);
+    const ScreenMetrics& m = g.engine().metrics();
+    const double side = g.game->platform().sideCover();
+    std::vector<Point> beyond;
+    for (double y = m.screenOriginY + 0.5; y < m.screenOriginY + m.viewableHeight; y += 10) {
+      for (double x = m.screenOriginX + 0.5; x < m.screenOriginX + m.viewableWidth; x += 2) {
+        if (x < -side || x > 480 + side || y > 320) beyond.emplace_back(Point{x, y});
+      }
+    }
+    EXPECT_EQ(beyond.empty(), std::string(device) == "desktop");
+    auto expectBlackBeyond = [&](const std::string& what) {
+      std::size_t uncovered = 0;
+      for (Point p : beyond) uncovered += !coveredBlack(*g.engine().display().stage(), p);
+      EXPECT_EQ(uncovered, 0u) << what << " of " << beyond.size() << " points beyond the bleed";
+    };
+
+    g.play(1);
+    expectBlackBeyond("a level");
+    g.tapOn(*g.run().pauseButton);
+    g.advance(200);
+    g.tap(240, 180);  // levels, on the settings screen
+    ASSERT_EQ(g.game->screen(), "levels");
+    expectBlackBeyond("the levels screen from a level");
+    g.tapOn(*ScreenGame::named(*page(g, 1), "back"));
+    ASSERT_EQ(g.game->screen(), "groups");
+    expectBlackBeyond("the groups screen");
+    g.tapOn(*ScreenGame::named(*g.game->levelSelect().groupsScreen(), "button"));
+    ASSERT_EQ(g.game->screen(), "levels");
+    expectBlackBeyond("the levels screen from the groups screen");
   }
 }
 
