@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <numbers>
@@ -19,31 +20,70 @@ constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 // Where an object stands in content points. Bodies live in content space; an
 // object inside a moved or turned group (the bow inside its turning layer) is
 // carried there through its parents. Layers at the origin cost nothing.
-struct ContentPose {
-  double x = 0, y = 0, rotation = 0;
-  Affine parent;              // parent-local to content
-  double parentRotation = 0;  // degrees the parents turn things by
-  bool identity = true;       // the parents leave coordinates as they are
+struct ParentFrame {
+  Affine toContent;      // parent-local to content
+  double rotation = 0;   // degrees the parents turn things by
+  bool identity = true;  // the parents leave coordinates as they are
 };
 
-ContentPose contentPose(const DisplayObject& o) {
-  ContentPose pose;
-  if (const Group* p = o.parentGroup()) pose.parent = p->contentTransform();
-  const Affine& t = pose.parent;
-  pose.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
-  if (pose.identity) {
-    pose.x = o.x;
-    pose.y = o.y;
-    pose.rotation = o.rotation;
-    return pose;
-  }
-  Point c = t.apply({o.x, o.y});
-  pose.x = c.x;
-  pose.y = c.y;
-  pose.parentRotation = std::atan2(t.b, t.a) * kDegPerRad;
-  pose.rotation = o.rotation + pose.parentRotation;
-  return pose;
+ParentFrame parentFrameOf(const Group* p) {
+  ParentFrame f;
+  if (!p) return f;
+  f.toContent = p->contentTransform();
+  const Affine& t = f.toContent;
+  f.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
+  if (!f.identity) f.rotation = std::atan2(t.b, t.a) * kDegPerRad;
+  return f;
 }
+
+struct ContentPose {
+  double x = 0, y = 0, rotation = 0;
+};
+
+ContentPose poseIn(const ParentFrame& f, const DisplayObject& o) {
+  if (f.identity) return {o.x, o.y, o.rotation};
+  const Point c = f.toContent.apply({o.x, o.y});
+  return {c.x, c.y, o.rotation + f.rotation};
+}
+
+ContentPose contentPose(const DisplayObject& o) {
+  return poseIn(parentFrameOf(o.parentGroup()), o);
+}
+
+// The parents' frames met in one walk over the bodies, which mostly share a
+// few layers, so each layer's transform is worked out once per walk rather
+// than once per body.
+class ParentFrames {
+ public:
+  const ParentFrame& of(const Group* p) {
+    for (size_t i = 0; i < count_; ++i)
+      if (entries_[i].group == p) return entries_[i].frame;
+    // The newest goes first; the oldest falls off when all are taken.
+    count_ = std::min(count_ + 1, entries_.size());
+    std::move_backward(entries_.begin(), entries_.begin() + count_ - 1, entries_.begin() + count_);
+    entries_[0] = {p, parentFrameOf(p)};
+    return entries_[0].frame;
+  }
+  /// `object` was placed anew: the frames of groups inside it (or of itself) are stale.
+  void moved(const DisplayObject* object) {
+    size_t kept = 0;
+    for (size_t i = 0; i < count_; ++i) {
+      bool stale = false;
+      for (const DisplayObject* g = entries_[i].group; g && !stale; g = g->parentGroup())
+        stale = g == object;
+      if (!stale) entries_[kept++] = entries_[i];
+    }
+    count_ = kept;
+  }
+
+ private:
+  struct Entry {
+    const Group* group = nullptr;
+    ParentFrame frame;
+  };
+  std::array<Entry, 4> entries_;
+  size_t count_ = 0;
+};
 
 b2BodyType toBox2D(BodyType t) {
   switch (t) {
@@ -129,8 +169,8 @@ struct Body::Impl {
   b2Vec2 syncedPosition{0.0f, 0.0f};
   float syncedAngle = 0.0f;
 
-  void recordSync(const DisplayObject& o) {
-    const ContentPose pose = contentPose(o);
+  void recordSync(const DisplayObject& o) { recordSync(contentPose(o)); }
+  void recordSync(const ContentPose& pose) {
     syncedX = pose.x;
     syncedY = pose.y;
     syncedRotation = pose.rotation;
@@ -154,10 +194,12 @@ void PhysicsWorld::Impl::queue(ContactPhase phase, b2Contact* contact) {
 }
 
 void PhysicsWorld::Impl::syncFromObjects() {
+  // Moving bodies touches no display object, so every parent stays put.
+  ParentFrames frames;
   for (Body::Impl* b : bodies) {
     DisplayObject* o = b->liveObject();
     if (!o) continue;
-    const ContentPose pose = contentPose(*o);
+    const ContentPose pose = poseIn(frames.of(o->parentGroup()), *o);
     if (pose.x == b->syncedX && pose.y == b->syncedY && pose.rotation == b->syncedRotation)
       continue;
     b->b2->SetTransform(
@@ -165,42 +207,42 @@ void PhysicsWorld::Impl::syncFromObjects() {
         static_cast<float>(pose.rotation / kDegPerRad));
     // A moved body must take part in contacts even if it had gone to sleep.
     b->b2->SetAwake(true);
-    b->recordSync(*o);
+    b->recordSync(pose);
   }
 }
 
 void PhysicsWorld::Impl::writeBackToObjects() {
+  ParentFrames frames;
   for (Body::Impl* b : bodies) {
     if (b->b2->GetType() == b2_staticBody) continue;
     DisplayObject* o = b->liveObject();
     if (!o || o->isRemoved()) continue;
     // Only what the step changed is written, so an object at rest keeps its
-    // exact coordinates instead of picking up float rounding.
+    // exact coordinates instead of picking up float rounding. One the step
+    // left alone still stands where syncFromObjects recorded it.
     const b2Vec2 p = b->b2->GetPosition();
     const float angle = b->b2->GetAngle();
     const bool moved = p.x != b->syncedPosition.x || p.y != b->syncedPosition.y;
     const bool turned = angle != b->syncedAngle;
-    if (!moved && !turned) {
-      b->recordSync(*o);
-      continue;
-    }
-    const ContentPose pose = contentPose(*o);
-    if (pose.identity) {
+    if (!moved && !turned) continue;
+    const ParentFrame& parent = frames.of(o->parentGroup());
+    if (parent.identity) {
       if (p.x != b->syncedPosition.x) o->x = p.x * scale;
       if (p.y != b->syncedPosition.y) o->y = p.y * scale;
       if (turned) o->rotation = angle * kDegPerRad;
     } else {
       // Back from content space into the parent's coordinates.
       bool ok = false;
-      Affine toLocal = pose.parent.inverse(&ok);
+      Affine toLocal = parent.toContent.inverse(&ok);
       if (ok && moved) {
         Point l = toLocal.apply({p.x * scale, p.y * scale});
         o->x = l.x;
         o->y = l.y;
       }
-      if (turned) o->rotation = angle * kDegPerRad - pose.parentRotation;
+      if (turned) o->rotation = angle * kDegPerRad - parent.rotation;
     }
-    b->recordSync(*o);
+    b->recordSync(poseIn(parent, *o));
+    frames.moved(o);  // a body's object may be a layer that others' objects sit in
   }
 }
 

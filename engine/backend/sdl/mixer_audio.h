@@ -15,8 +15,11 @@ namespace vex {
 /// and every sound.
 std::unique_ptr<Audio> makeMixerAudio(const std::string& resourceDir);
 
-/// Decodes with SDL_mixer on SDL's silent "dummy" driver (opened on the first
-/// file, closed with the decoder), so nothing is heard.
+/// The lengths SDL_mixer gives its sounds, worked out without any audio
+/// device: read from the files' headers where sound_lengths.h can, and by
+/// loading the WAV with SDL where it cannot.
 std::unique_ptr<SoundDecoder> makeMixerDecoder();
+/// Only the SDL half: WAV files loaded and converted with SDL.
+std::unique_ptr<SoundDecoder> makeSdlWavDecoder();
 
 }  // namespace vex

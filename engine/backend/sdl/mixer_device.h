@@ -7,10 +7,12 @@
 
 #include <string>
 
+#include "engine/audio/sound_lengths.h"
+
 namespace vex::audio_detail {
 
-inline constexpr int kOutputRate = 22050;
-inline constexpr int kOutputChannels = 2;
+inline constexpr int kOutputRate = kMixerRate;
+inline constexpr int kOutputChannels = kMixerChannels;
 
 /// One open of SDL's audio subsystem and SDL_mixer; closes both when destroyed.
 class MixerDevice {

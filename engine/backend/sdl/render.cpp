@@ -12,8 +12,12 @@
 
 namespace vex {
 
-SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, TextureStore& store, Uint32 textureFormat)
-    : renderer_(renderer), store_(store), textureFormat_(textureFormat) {
+SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, TextureStore& store, Uint32 textureFormat,
+                                 Uint32 screenFormat)
+    : renderer_(renderer),
+      store_(store),
+      textureFormat_(textureFormat),
+      copies_(renderer, screenFormat) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
               std::string_view(info.name) == "software";
@@ -52,6 +56,7 @@ const SdlRenderTarget::Picture* SdlRenderTarget::pictureFor(const Texture& t) {
   p.made = true;
   SDL_Surface* s = store_.surface(t.id);
   if (!s) return nullptr;
+  p.id = t.id;
   p.width = s->w;
   p.height = s->h;
   p.opaque = allOpaque(s);
@@ -60,10 +65,6 @@ const SdlRenderTarget::Picture* SdlRenderTarget::pictureFor(const Texture& t) {
     upload = SDL_ConvertSurfaceFormat(s, textureFormat_, 0);
   if (upload) p.texture = SDL_CreateTextureFromSurface(renderer_, upload);
   if (upload && upload != s) SDL_FreeSurface(upload);
-  // The software renderer's smooth scaling costs several times its plain one
-  // and would also draw copies softer than its triangles, which sample the
-  // nearest texel.
-  if (p.texture && software_) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
   if (!p.texture) {
     logWarning("cannot upload picture " + t.file + ": " + SDL_GetError());
     return nullptr;
@@ -90,9 +91,13 @@ void SdlRenderTarget::drawTriangles(const Texture* texture, const Vertex* v, int
   if (planQuadCopy(scratch_.data(), n, idx, ni, picture ? picture->width : 0,
                    picture ? picture->height : 0, copy) &&
       (picture || copy.upright)) {
+    if (clearPending_ && !(picture && picture->opaque && copy.color.a == 255 && coversScreen(copy)))
+      clearIfPending();
+    clearPending_ = false;
     drawCopy(picture, copy);
     return;
   }
+  clearIfPending();
   if (picture) {
     // Triangles carry their colour in the vertices; a copy's tint must not stay on.
     SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
@@ -103,7 +108,9 @@ void SdlRenderTarget::drawTriangles(const Texture* texture, const Vertex* v, int
   SDL_RenderGeometry(renderer_, picture ? picture->texture : nullptr, scratch_.data(), n, idx, ni);
 }
 
-void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& c) {
+void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
+  QuadCopy c = copy;
+  if (software_) snapToGrid(c);
   if (!picture) {
     SDL_SetRenderDrawBlendMode(renderer_,
                                c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -112,33 +119,76 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& c) {
     return;
   }
   SDL_Texture* tex = picture->texture;
+  // The software renderer samples the nearest texel when it scales (its
+  // smooth scaling costs several times more and would draw copies softer than
+  // its triangles). A turned picture sampled so gets stair-stepped edges (the
+  // spare arrows, the birds' outlines); the smooth rotation blends them. It
+  // costs, so pictures nobody can see (the bow's touch pad, all but
+  // transparent) keep the plain one.
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (software_) {
+    const bool turned = !c.upright && std::fmod(std::fabs(c.angle), 90.0) > 1e-6;
+    const bool seen = c.color.a >= 16;
+    mode = turned && seen ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (CopyCache::worthKeeping(c) && copies_.draw(tex, picture->id, picture->opaque, c, mode))
+      return;
+    SDL_SetTextureScaleMode(tex, mode);
+  }
   SDL_SetTextureBlendMode(
       tex, picture->opaque && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
   SDL_SetTextureAlphaMod(tex, c.color.a);
-  if (c.upright) {
-    if (software_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  if (c.upright)
     SDL_RenderCopyF(renderer_, tex, &c.src, &c.dst);
-  } else {
-    // A turned picture sampled by nearest texel gets stair-stepped edges (the
-    // spare arrows, the birds' outlines); the software renderer's smooth
-    // rotation blends them. It costs, so pictures nobody can see (the bow's
-    // touch pad, all but transparent) keep the plain one.
-    if (software_) {
-      const bool turned = std::fmod(std::fabs(c.angle), 90.0) > 1e-6;
-      const bool seen = c.color.a >= 16;
-      SDL_SetTextureScaleMode(tex, turned && seen ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    }
+  else
     SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, c.angle, nullptr, c.flip);
-  }
+}
+
+void SdlRenderTarget::snapToGrid(QuadCopy& c) {
+  // The software renderer cuts positions and sizes down to whole pixels, so
+  // rounding noise in a transform (124.99999 for 125) would lose a row or
+  // shift a picture by one; and sizes and angles that differ by noise alone
+  // (a bird its physics body tilts by a hair) would each need a copy of
+  // their own. 1/64 of a pixel and of a degree is well below what shows.
+  const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
+  c.dst.w = std::round(c.dst.w * 64) / 64;
+  c.dst.h = std::round(c.dst.h * 64) / 64;
+  c.dst.x = std::round((cx - c.dst.w / 2) * 64) / 64;
+  c.dst.y = std::round((cy - c.dst.h / 2) * 64) / 64;
+  c.angle = std::round(c.angle * 64) / 64;
 }
 
 void SdlRenderTarget::renderStage(const Display& display) {
+  if (software_) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    copies_.beginFrame(w, h);
+  }
+  // The software renderer clears by writing every pixel; where the first
+  // picture is opaque and covers the whole screen (a level's background), the
+  // clear is left out.
+  clearPending_ = true;
+  setTransform(display.metrics().contentToPixels());
+  display.stage()->draw(*this, Affine{}, 1);
+  clearIfPending();
+}
+
+void SdlRenderTarget::clearIfPending() {
+  if (!clearPending_) return;
+  clearPending_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  setTransform(display.metrics().contentToPixels());
-  display.stage()->draw(*this, Affine{}, 1);
+}
+
+bool SdlRenderTarget::coversScreen(const QuadCopy& c) const {
+  if (!software_ || !c.upright) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // Whole pixels as the software renderer takes them.
+  const int x0 = static_cast<int>(c.dst.x), y0 = static_cast<int>(c.dst.y);
+  return x0 <= 0 && y0 <= 0 && x0 + static_cast<int>(c.dst.w) >= w &&
+         y0 + static_cast<int>(c.dst.h) >= h;
 }
 
 bool saveScreenshot(const Display& display, TextureStore& store, int width, int height,

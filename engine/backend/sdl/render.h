@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/backend/sdl/copy_cache.h"
 #include "engine/backend/sdl/texture_store.h"
 #include "engine/display/display.h"
 #include "engine/display/render_target.h"
@@ -23,8 +24,10 @@ class SdlRenderTarget : public RenderTarget {
   /// `textureFormat` is the pixel format pictures are uploaded in;
   /// SDL_PIXELFORMAT_UNKNOWN keeps the store's RGBA32. The software renderer
   /// blends fastest when its pictures share the screen's channel order.
+  /// `screenFormat` is the pixel format of what is drawn into, where known.
   SdlRenderTarget(SDL_Renderer* renderer, TextureStore& store,
-                  Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN);
+                  Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN,
+                  Uint32 screenFormat = SDL_PIXELFORMAT_UNKNOWN);
   ~SdlRenderTarget() override;
   SdlRenderTarget(const SdlRenderTarget&) = delete;
   SdlRenderTarget& operator=(const SdlRenderTarget&) = delete;
@@ -36,24 +39,33 @@ class SdlRenderTarget : public RenderTarget {
   /// Clears to black and draws the whole stage.
   void renderStage(const Display& display);
   int drawCalls() const { return drawCalls_; }
+  const CopyCache& copies() const { return copies_; }
 
  private:
   struct Picture {
     SDL_Texture* texture = nullptr;
+    uint32_t id = 0;
     int width = 0, height = 0;
     bool opaque = false;  ///< every texel fully opaque
     bool made = false;    ///< upload tried (texture stays null when it failed)
   };
   const Picture* pictureFor(const Texture& t);
   void drawCopy(const Picture* picture, const QuadCopy& copy);
+  static void snapToGrid(QuadCopy& copy);
+  /// True when the copy, drawn opaque, leaves no pixel of the screen unwritten.
+  bool coversScreen(const QuadCopy& copy) const;
+  void clearIfPending();
   SDL_Renderer* renderer_;
   TextureStore& store_;
   Uint32 textureFormat_;
   bool software_ = false;  ///< SDL's software renderer
   Affine toPixels_;
   std::vector<Picture> pictures_;  // by texture id - 1
+  CopyCache copies_;               // the software renderer's scaled, turned and tinted copies
   std::vector<SDL_Vertex> scratch_;
   int drawCalls_ = 0;
+  bool clearPending_ =
+      false;  ///< the frame's clear, until the first picture shows whether it is needed
 };
 
 /// Renders the stage offscreen at `width` x `height` pixels (letterboxed) and

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/texture.h"
+#include "engine/io/picture_size.h"
 
 struct SDL_Surface;
 
@@ -39,8 +40,5 @@ class TextureStore : public TextureLoader {
   std::vector<Entry> entries_;  // index id - 1
   std::map<std::string, bool> missingLogged_;
 };
-
-/// Width and height from a PNG or JPEG header; false when it is neither or is cut short.
-bool readPictureSize(const std::filesystem::path& path, int& w, int& h);
 
 }  // namespace vex

@@ -95,7 +95,8 @@ void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
   if (softwareRenderer_ &&
       (windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888))
     textureFormat = SDL_PIXELFORMAT_ARGB8888;
-  SdlRenderTarget target(ren(renderer_), pictures, textureFormat);
+  SdlRenderTarget target(ren(renderer_), pictures, textureFormat,
+                         softwareRenderer_ ? windowFormat : Uint32{SDL_PIXELFORMAT_UNKNOWN});
   FramePacer pacer;
   const Uint64 start = SDL_GetTicks64();
   double lastReal = 0;

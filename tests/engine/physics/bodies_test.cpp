@@ -409,5 +409,38 @@ TEST(BodiesInGroups, FollowTheirParentsTransform) {
   EXPECT_NEAR(piece->rotation, 0, 1e-6);
 }
 
+// A group with a body of its own moves in the step; a member whose body the
+// step moved too, and that is written back after the group, lands in the
+// group's new coordinates, even when an earlier member already went through
+// the group's old ones in that same write-back.
+TEST(BodiesInGroups, MembersWrittenAfterTheirMovedGroupFollowItsNewPlace) {
+  PhysicsWorld world;
+  world.setGravity(0, 0);
+  auto stage = Group::create();
+  auto layer = Group::create();
+  layer->x = 100;
+  stage->insert(layer);
+  auto before = RectShape::create(2, 2);
+  auto after = RectShape::create(2, 2);
+  after->x = 10;
+  layer->insert(before);
+  layer->insert(after);
+  const BodyDef dynamic{.type = BodyType::Dynamic, .fixtures = {{.radius = 1, .isSensor = true}}};
+  world.addBody(before, dynamic);
+  world.addBody(layer, dynamic);
+  world.addBody(after, dynamic);
+  before->body->setLinearVelocity(0, 30);
+  layer->body->setLinearVelocity(60, 0);
+  after->body->setLinearVelocity(0, 60);
+  world.step(0.5);
+  EXPECT_NEAR(layer->x, 130, 1e-3);
+  // Content (110, 30), seen from the layer at x 130.
+  EXPECT_NEAR(after->x, -20, 1e-3);
+  EXPECT_NEAR(after->y, 30, 1e-3);
+  // The member ahead of the layer in the walk was written while the layer still stood at 100.
+  EXPECT_NEAR(before->x, 0, 1e-3);
+  EXPECT_NEAR(before->y, 15, 1e-3);
+}
+
 }  // namespace
 }  // namespace vex

@@ -1,0 +1,177 @@
+#include "engine/backend/sdl/copy_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "engine/backend/sdl/quad_copy.h"
+
+namespace vex {
+namespace {
+constexpr uint64_t kKeepFrames = 60;      // a second at 60 frames per second
+constexpr size_t kMinBudget = 16u << 20;  // bytes
+constexpr size_t kScreensInBudget = 4;    // the budget in window-sized pictures
+constexpr int kMargin = 3;                // pixels around a turned copy's bounds
+
+uint32_t packColour(SDL_Color c) {
+  return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
+}
+
+template <typename T>
+size_t bitsOf(T v) {
+  static_assert(sizeof(T) <= sizeof(uint64_t));
+  uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof v);
+  return std::hash<uint64_t>{}(bits);
+}
+}  // namespace
+
+bool CopyCache::Key::operator==(const Key& o) const {
+  return id == o.id && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+         src.h == o.src.h && w == o.w && h == o.h && angle == o.angle && flip == o.flip &&
+         colour == o.colour && mode == o.mode;
+}
+
+size_t CopyCache::KeyHash::operator()(const Key& k) const {
+  size_t h = k.id;
+  for (size_t v : {bitsOf(k.src.x), bitsOf(k.src.y), bitsOf(k.src.w), bitsOf(k.src.h), bitsOf(k.w),
+                   bitsOf(k.h), bitsOf(k.angle), bitsOf(k.flip), bitsOf(k.colour), bitsOf(k.mode)})
+    h = h * 1000003u ^ v;
+  return h;
+}
+
+CopyCache::~CopyCache() { clear(); }
+
+void CopyCache::release(Entry& e) {
+  if (!e.texture) return;
+  SDL_DestroyTexture(e.texture);
+  e.texture = nullptr;
+  bytes_ -= static_cast<size_t>(e.width) * e.height * 4;
+}
+
+void CopyCache::clear() {
+  for (auto& [key, e] : entries_) release(e);
+  entries_.clear();
+}
+
+size_t CopyCache::size() const {
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                           [](const auto& kv) { return kv.second.texture; }));
+}
+
+void CopyCache::beginFrame(int width, int height) {
+  ++frame_;
+  if (width != width_ || height != height_) {
+    // Everything on screen changes size with the window.
+    clear();
+    width_ = width;
+    height_ = height;
+    budget_ = std::max(kMinBudget, kScreensInBudget * static_cast<size_t>(std::max(width, 0)) *
+                                       static_cast<size_t>(std::max(height, 0)) * 4);
+  }
+  if (frame_ <= kKeepFrames) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.lastUsed + kKeepFrames < frame_) {
+      release(it->second);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool CopyCache::worthKeeping(const QuadCopy& c) {
+  // A tint or a fade sends every texel through SDL's generic blitter, several
+  // times slower than its plain blended copy.
+  const bool tinted = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
+  const bool scaled = c.src.w != static_cast<int>(c.dst.w) || c.src.h != static_cast<int>(c.dst.h);
+  return !c.upright || scaled || tinted;
+}
+
+bool CopyCache::makeRoom(size_t bytes) {
+  if (bytes > budget_) return false;
+  while (bytes_ + bytes > budget_) {
+    Entry* oldest = nullptr;
+    for (auto& [key, e] : entries_)
+      if (e.texture && e.lastUsed < frame_ && (!oldest || e.lastUsed < oldest->lastUsed))
+        oldest = &e;
+    if (!oldest) return false;
+    release(*oldest);
+  }
+  return true;
+}
+
+bool CopyCache::make(const Key& key, Entry& e, SDL_Texture* picture, bool solid,
+                     const QuadCopy& c) {
+  if (c.upright) {
+    e.width = static_cast<int>(c.dst.w);
+    e.height = static_cast<int>(c.dst.h);
+    e.originX = e.originY = 0;
+  } else {
+    // The copy's bounds once turned about its centre, and a little more.
+    const double rad = c.angle * std::numbers::pi / 180;
+    const double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    e.width = static_cast<int>(std::ceil(c.dst.w * cs + c.dst.h * sn)) + 2 * kMargin;
+    e.height = static_cast<int>(std::ceil(c.dst.w * sn + c.dst.h * cs)) + 2 * kMargin;
+    // Whole pixels, so the copy lands inside exactly as it would on screen.
+    e.originX = static_cast<int>(std::floor((e.width - c.dst.w) / 2));
+    e.originY = static_cast<int>(std::floor((e.height - c.dst.h) / 2));
+  }
+  if (e.width <= 0 || e.height <= 0 || e.width > 8192 || e.height > 8192) return false;
+  if (!makeRoom(static_cast<size_t>(e.width) * e.height * 4)) return false;
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(picture, &format, nullptr, nullptr, nullptr);
+  if (solid && screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) format = screenFormat_;
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, e.width, e.height);
+  if (!t) return false;
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, t) != 0) {
+    SDL_DestroyTexture(t);
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  // Without blending the texels land as they are, tint and alpha multiplied
+  // in; drawing the result blended then gives what blending the picture
+  // itself would have.
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(picture, c.color.r, c.color.g, c.color.b);
+  SDL_SetTextureAlphaMod(picture, c.color.a);
+  SDL_SetTextureScaleMode(picture, static_cast<SDL_ScaleMode>(key.mode));
+  const SDL_FRect dst{static_cast<float>(e.originX), static_cast<float>(e.originY), c.dst.w,
+                      c.dst.h};
+  const int drawn =
+      c.upright ? SDL_RenderCopyF(renderer_, picture, &c.src, &dst)
+                : SDL_RenderCopyExF(renderer_, picture, &c.src, &dst, c.angle, nullptr, c.flip);
+  SDL_SetRenderTarget(renderer_, before);
+  if (drawn != 0) {
+    SDL_DestroyTexture(t);
+    return false;
+  }
+  e.texture = t;
+  bytes_ += static_cast<size_t>(e.width) * e.height * 4;
+  return true;
+}
+
+bool CopyCache::draw(SDL_Texture* picture, uint32_t id, bool opaque, const QuadCopy& c,
+                     SDL_ScaleMode mode) {
+  const Key key{id, c.src, c.dst.w, c.dst.h, c.angle, c.flip, packColour(c.color), mode};
+  auto [it, fresh] = entries_.try_emplace(key);
+  Entry& e = it->second;
+  const bool seenBefore = !fresh && e.lastUsed < frame_;
+  e.lastUsed = frame_;
+  // A turned copy has clear corners; an upright one is as opaque as the
+  // picture drawn at full alpha.
+  const bool solid = c.upright && opaque && c.color.a == 255;
+  if (!e.texture && !(seenBefore && make(key, e, picture, solid, c))) return false;
+  SDL_SetTextureBlendMode(e.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_Rect dst{static_cast<int>(c.dst.x) - e.originX, static_cast<int>(c.dst.y) - e.originY,
+                     e.width, e.height};
+  SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+  return true;
+}
+
+}  // namespace vex

@@ -1,0 +1,87 @@
+#pragma once
+// Pictures that SDL's software renderer would scale, turn, mirror or tint
+// anew every frame, kept ready: the renderer draws each such copy into a
+// picture of its own once, and from then on the frame only blits that, with
+// plain blending (or none for an opaque upright one), which is the fastest
+// thing the software renderer does.
+//
+// A copy is made on its second sighting within a second, so pictures whose
+// size, angle or alpha changes every frame (a fade, a spinning sprite) are
+// drawn directly and cost no more than before; a single offscreen frame (a
+// screenshot) draws exactly as without the cache. Entries unused for a
+// second are dropped, and the whole stays within a memory budget, least
+// recently used first out.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+namespace vex {
+
+struct QuadCopy;
+
+class CopyCache {
+ public:
+  /// `screenFormat` is the pixel format drawn into (SDL_PIXELFORMAT_UNKNOWN:
+  /// not known); opaque copies are kept in it, so drawing them is a plain
+  /// copy of memory.
+  CopyCache(SDL_Renderer* renderer, Uint32 screenFormat)
+      : renderer_(renderer), screenFormat_(screenFormat) {}
+  ~CopyCache();
+  CopyCache(const CopyCache&) = delete;
+  CopyCache& operator=(const CopyCache&) = delete;
+
+  /// True when `copy` of the picture is worth keeping ready: it is scaled,
+  /// turned, mirrored or tinted. A plain one-to-one copy is not.
+  static bool worthKeeping(const QuadCopy& copy);
+  /// Draws `copy` of `picture` (texture `id`, every texel opaque or not) from
+  /// the cache, making the entry when it was seen lately. False when it is not
+  /// (yet) kept: the caller draws it itself. `mode` is the scaling the direct
+  /// draw would use.
+  bool draw(SDL_Texture* picture, uint32_t id, bool opaque, const QuadCopy& copy,
+            SDL_ScaleMode mode);
+  /// Starts a frame drawn into `width` x `height` pixels: drops what has gone
+  /// unused for a while, and everything when the size changed.
+  void beginFrame(int width, int height);
+  void clear();
+
+  size_t bytes() const { return bytes_; }
+  size_t budget() const { return budget_; }
+  /// Copies kept ready right now.
+  size_t size() const;
+
+ private:
+  struct Key {
+    uint32_t id;
+    SDL_Rect src;
+    float w, h;  // size on screen before turning
+    double angle;
+    int flip;
+    uint32_t colour;  // r g b a
+    int mode;
+    bool operator==(const Key& o) const;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    SDL_Texture* texture = nullptr;  ///< null until seen twice
+    int width = 0, height = 0;
+    int originX = 0, originY = 0;  ///< where the copy's own rectangle starts inside it
+    uint64_t lastUsed = 0;
+  };
+  bool make(const Key& key, Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& copy);
+  void release(Entry& e);
+  bool makeRoom(size_t bytes);
+
+  SDL_Renderer* renderer_;
+  Uint32 screenFormat_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  uint64_t frame_ = 0;
+  int width_ = 0, height_ = 0;
+  size_t bytes_ = 0;
+  size_t budget_ = 0;
+};
+
+}  // namespace vex

@@ -1,0 +1,212 @@
+// The software renderer's kept copies: a picture drawn from its kept copy
+// lands as the direct draw put it (place, turn, mirror, tint, fade, edges of
+// the screen), copies are made only for what repeats, stay within their
+// budget and go when unused; the frame's clear is left out only when an
+// opaque picture covers every pixel.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/render.h"
+#include "engine/backend/sdl/texture_store.h"
+#include "engine/display/display.h"
+#include "engine/display/shapes.h"
+#include "tests/support/harness.h"
+
+namespace vex {
+namespace {
+
+constexpr int kW = 480, kH = 320;
+
+// 16 x 16: colour running across and down, opaque on the left, half clear at
+// the top right, fully clear at the bottom right; `opaque` fills it all in.
+void writePicture(const std::filesystem::path& file, bool opaque) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      int a = x < 8 ? 255 : (y < 8 ? 128 : 0);
+      if (opaque) a = 255;
+      const SDL_Rect r{x, y, 1, 1};
+      SDL_FillRect(s, &r, SDL_MapRGBA(s->format, 15 + x * 15, 255 - y * 15, (x + y) * 7, a));
+    }
+  IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+}
+
+// Nothing in the engine tints a plain picture, but quads may carry a colour.
+class Tinted : public DisplayObject {
+ public:
+  explicit Tinted(std::shared_ptr<Texture> t) : texture_(std::move(t)) {}
+
+ protected:
+  void drawSelf(RenderTarget& target, const Affine& toContent, double alpha) const override {
+    drawTexturedQuad(target, texture_.get(), {-8, -8, 16, 16}, toContent, alpha, 0, 0, 1, 1,
+                     {255, 102, 51, 255});
+  }
+
+ private:
+  std::shared_ptr<Texture> texture_;
+};
+
+class CopyCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writePicture(dir_ / "soft.png", false);
+    writePicture(dir_ / "solid.png", true);
+    // Laid out as the window is: an XRGB screen, pictures uploaded as ARGB.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_TRUE(renderer_);
+    target_ = std::make_unique<SdlRenderTarget>(renderer_, store_, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_PIXELFORMAT_RGB888);
+  }
+  void TearDown() override {
+    target_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  std::vector<Uint32> frame() {
+    target_->renderStage(display_);
+    SDL_RenderPresent(renderer_);
+    std::vector<Uint32> px(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(
+          static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+      std::copy(row, row + kW, px.begin() + static_cast<long>(y) * kW);
+    }
+    return px;
+  }
+  // Largest difference of any channel at any pixel, and how many pixels differ.
+  static std::pair<int, int> compare(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    int worst = 0, count = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      int d = 0;
+      for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(static_cast<int>((a[i] >> shift) & 255) -
+                                 static_cast<int>((b[i] >> shift) & 255)));
+      worst = std::max(worst, d);
+      count += d > 0;
+    }
+    return {worst, count};
+  }
+
+  test::TempDir dir_;
+  TextureStore store_{dir_.path()};
+  Display display_{store_, ScreenMetrics::forPixels(kW, kH)};
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderTarget> target_;
+};
+
+TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
+  const struct {
+    const char* what;
+    const char* file;
+    double x, y, rotation, xScale, yScale, alpha;
+    bool tinted;
+  } cases[] = {
+      {"scaled up", "soft.png", 200, 150, 0, 5, 3, 1, false},
+      {"scaled, opaque", "solid.png", 200, 150, 0, 7.3, 4.1, 1, false},
+      {"turned", "soft.png", 200, 150, 33, 5, 5, 1, false},
+      {"turned by a hair", "soft.png", 200, 150, 0.09, 5, 5, 1, false},
+      {"turned a quarter, long and thin", "solid.png", 240, 160, 90, 18, 0.5, 0.05, false},
+      {"mirrored", "soft.png", 200, 150, 0, -5, 5, 1, false},
+      {"mirrored and turned", "soft.png", 200, 150, 120, -4, 6, 1, false},
+      {"upside down", "soft.png", 200, 150, 0, 5, -5, 1, false},
+      {"faded", "soft.png", 200, 150, 0, 1, 1, 0.4, false},
+      {"faded opaque, turned", "solid.png", 200, 150, 20, 4, 4, 0.3, false},
+      {"all but invisible, turned and blown up", "solid.png", 200, 150, 12, 15, 15, 0.01, false},
+      {"tinted", "soft.png", 200, 150, 0, 4, 4, 1, true},
+      {"tinted and turned", "soft.png", 200, 150, 70, 4, 4, 0.8, true},
+      {"over the top left edge", "soft.png", -10, -20, 0, 6, 6, 1, false},
+      {"turned over the bottom right edge", "soft.png", 470, 315, 45, 6, 6, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto back = display_.newRect(nullptr, 0, 0, kW, kH);
+    back->setFillColor(0.3, 0.5, 0.7);
+    std::shared_ptr<DisplayObject> img;
+    if (c.tinted) {
+      img = std::make_shared<Tinted>(store_.load(c.file));
+      display_.stage()->insert(img);
+    } else {
+      img = display_.newImage(nullptr, c.file);
+    }
+    img->x = c.x;
+    img->y = c.y;
+    img->rotation = c.rotation;
+    img->xScale = c.xScale;
+    img->yScale = c.yScale;
+    img->alpha = c.alpha;
+    const std::vector<Uint32> direct = frame();
+    EXPECT_EQ(target_->copies().size(), 0u) << "a copy is kept only for what repeats";
+    frame();
+    const std::vector<Uint32> kept = frame();
+    EXPECT_EQ(target_->copies().size(), 1u);
+    const auto [worst, count] = compare(direct, kept);
+    // Blending rounds a level differently once the fade is in the texels.
+    EXPECT_LE(worst, 3) << count << " pixels differ";
+    img->removeSelf();
+    back->removeSelf();
+    for (int i = 0; i < 62; ++i) frame();
+    EXPECT_EQ(target_->copies().size(), 0u) << "an unused copy goes within a second or so";
+  }
+}
+
+TEST_F(CopyCacheTest, TheClearIsLeftOutOnlyUnderAnOpaquePictureCoveringTheScreen) {
+  const struct {
+    const char* what;
+    const char* file;
+    double shift;  // of the covering picture, to the right
+    int x, y;      // a pixel the picture leaves unwritten when it does not cover
+    bool cleared;  // that pixel is black, not what was there before
+  } cases[] = {
+      {"opaque, covering", "solid.png", 0, 0, kH / 2, false},
+      {"opaque, four pixels short", "solid.png", 4, 0, kH / 2, true},
+      {"with clear texels", "soft.png", 0, kW * 3 / 4, kH * 3 / 4, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto cover = display_.newImage(nullptr, c.file);
+    cover->x = kW / 2.0 + c.shift;
+    cover->y = kH / 2.0;
+    cover->xScale = kW / 16.0 + 0.2;
+    cover->yScale = kH / 16.0 + 0.2;
+    // Whatever was on screen before this frame.
+    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 255, 255, 255));
+    const Uint32 px = frame()[static_cast<size_t>(c.y) * kW + c.x] & 0xffffff;
+    if (c.cleared)
+      EXPECT_EQ(px, 0u) << "black";
+    else
+      EXPECT_NE(px, 0xffffffu) << "the picture, not the old screen";
+    cover->removeSelf();
+  }
+}
+
+TEST_F(CopyCacheTest, KeptCopiesStayWithinTheirBudget) {
+  // Each blown up to about 6 MB; together more than the 16 MB budget.
+  std::vector<std::shared_ptr<Image>> big;
+  for (int i = 0; i < 5; ++i) {
+    auto img = display_.newImage(nullptr, "soft.png");
+    img->x = 100 + 50 * i;
+    img->y = 160;
+    img->setScale(75 + i);
+    img->alpha = 0.9;
+    big.push_back(img);
+  }
+  const std::vector<Uint32> direct = frame();
+  frame();
+  const std::vector<Uint32> kept = frame();
+  EXPECT_GT(target_->copies().size(), 0u);
+  EXPECT_LT(target_->copies().size(), big.size());
+  EXPECT_LE(target_->copies().bytes(), target_->copies().budget());
+  EXPECT_LE(compare(direct, kept).first, 3) << "those not kept are drawn directly";
+}
+
+}  // namespace
+}  // namespace vex
