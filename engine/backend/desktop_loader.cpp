@@ -15,19 +15,28 @@ std::unique_ptr<Desktop> loadDesktop(const std::vector<fs::path>& candidates, st
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
       const char* why = dlerror();
-      error = "cannot load " + path.string() + ": " + (why ? why : "unknown error");
+      // Piece by piece: GCC 12 at -O3 takes a + chain here for an overlapping copy.
+      error = "cannot load ";
+      error += path.string();
+      error += ": ";
+      error += why ? why : "unknown error";
       return nullptr;
     }
     using Maker = Desktop* (*)();
     auto make = reinterpret_cast<Maker>(dlsym(module, kDesktopMakerName));
     if (!make) {
-      error = path.string() + " has no " + kDesktopMakerName;
+      error = path.string();
+      error += " has no ";
+      error += kDesktopMakerName;
       return nullptr;
     }
     return std::unique_ptr<Desktop>(make());
   }
   error = "the desktop backend is missing; looked for";
-  for (const fs::path& path : candidates) error += " " + path.string();
+  for (const fs::path& path : candidates) {
+    error += ' ';
+    error += path.string();
+  }
   return nullptr;
 }
 
