@@ -108,6 +108,49 @@ TEST(LevelBotPlay, ForkedTriesAgreeWithPlayingTheWholeLineAfresh) {
             2);
 }
 
+TEST(LevelBotScripts, ReplayedFromAFreshStartTheyPlayAsTheBotDid) {
+  // The bot closes a level's tip before the first frame; the binary opens it
+  // over the paused field on a level's first start. A written script taps the
+  // tip away first and comes that much later, so a fresh replay must reach
+  // the same field: same score, arrows, fish and every object where it was.
+  struct Case {
+    int level;
+    bool hasTip;
+    std::vector<Shot> shots;
+  } cases[] = {
+      {1, true, {{800, -114}, {4800, -114}}},  // a tip of several lines; two killers shot
+      {2, false, {{1500, -60}}},
+      {4, true, {{2500, -60}, {5000, -100}}},
+      {12, true, {{3000, -40}, {6200, -80}}},
+  };
+  const double until = 9000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    const TipTaps tip = tipTapsFor(test::resourceDir(), c.level);
+    EXPECT_EQ(tip.fieldOpensMs > 0, c.hasTip);
+    LevelGame bot(test::resourceDir(), c.level, c.shots);
+    bot.runTo(until);
+    const Outcome seen = bot.read();
+
+    test::TempDir docs;
+    game::Game g(test::testConfig(docs.path()), test::headlessPlatform());
+    g.boot();
+    ASSERT_TRUE(g.startLevel(c.level));
+    std::string err;
+    auto script = InputScript::parse(replayScriptFor(test::resourceDir(), c.level, c.shots), err);
+    ASSERT_TRUE(script) << err;
+    ScriptPlayer player(std::move(*script));
+    const double end = until + tip.fieldOpensMs;
+    runHeadlessFrames(g.engine(), static_cast<long>(end * 60.0 / 1000.0) + 1, &player);
+    const nlohmann::json replayed = g.dumpState();
+    EXPECT_EQ(replayed["score"].get<long>(), seen.score);
+    EXPECT_EQ(replayed["availableArrows"].get<int>(), seen.arrowsLeft);
+    EXPECT_EQ(replayed["fishCaught"].get<bool>(), seen.lost);
+    EXPECT_EQ(replayed["objects"], bot.state()["objects"]);
+    if (c.level == 1) EXPECT_EQ(seen.killersKilled, 2) << "the fixture's shots must hit";
+  }
+}
+
 /// The built resources with a level data file of one level, `record`.
 class OneLevelResources {
  public:

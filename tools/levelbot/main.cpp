@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "game/levels/level_data.h"
 #include "tools/levelbot/options.h"
+#include "tools/levelbot/play.h"
 #include "tools/levelbot/report.h"
 
 namespace fs = std::filesystem;
@@ -173,19 +174,25 @@ int main(int argc, char** argv) {
   for (const auto& e : errors) std::fprintf(stderr, "vex_levelbot: %s\n", e.c_str());
 
   std::string md = markdownTable(results);
-  if (options->scriptsDir.empty()) {
-    md += markdownScripts(results);
-  } else {
-    std::error_code ec;
-    fs::create_directories(options->scriptsDir, ec);
-    for (const LevelResult& r : results) {
-      if (!r.won) continue;
-      fs::path file = fs::path(options->scriptsDir) / ("level_" + std::to_string(r.level) + ".txt");
-      if (!writeText(file.string(), scriptFor(r.shots, r.level))) {
-        std::fprintf(stderr, "vex_levelbot: cannot write %s\n", file.c_str());
-        return 1;
+  try {
+    if (options->scriptsDir.empty()) {
+      md += markdownScripts(results, resDir);
+    } else {
+      std::error_code ec;
+      fs::create_directories(options->scriptsDir, ec);
+      for (const LevelResult& r : results) {
+        if (!r.won) continue;
+        fs::path file =
+            fs::path(options->scriptsDir) / ("level_" + std::to_string(r.level) + ".txt");
+        if (!writeText(file.string(), replayScriptFor(resDir, r.level, r.shots))) {
+          std::fprintf(stderr, "vex_levelbot: cannot write %s\n", file.c_str());
+          return 1;
+        }
       }
     }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vex_levelbot: %s\n", e.what());
+    return 1;
   }
   if (options->jsonFile != "-") std::cout << md;
   if (!options->jsonFile.empty()) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
@@ -110,6 +111,9 @@ bool useful(const Outcome& o, const Outcome& before) {
 struct LevelGame::State {
   ScratchDocs docs;
   int level = 0;
+  /// When the field opens on the game's clock: the taps that close the
+  /// level's tip come first, as in a replay, and every shot that much later.
+  double fieldOpensMs = 0;
   std::vector<Shot> shots;
   std::unique_ptr<game::Game> game;
   std::unique_ptr<ScriptPlayer> player;
@@ -121,30 +125,38 @@ LevelGame::LevelGame(const fs::path& resDir, int level, std::vector<Shot> shots)
   s_->level = level;
   s_->shots = std::move(shots);
   s_->game = tools::headlessGame(s_->docs.path(), resDir);
+  const TipTaps tip = tipTapsFor(resDir, level);
+  s_->fieldOpensMs = tip.fieldOpensMs;
   s_->game->boot();
   if (!s_->game->startLevel(level))
     throw std::runtime_error("there is no level " + std::to_string(level));
-  // A tip that opens with the level would pause the field; the bot's shots
-  // are timed on an open field, so it is closed before the first frame.
-  s_->game->help().closeOpenOverlay();
-  s_->player = std::make_unique<ScriptPlayer>(playerFor(scriptFor(s_->shots, level)));
+  // The tip pauses the field until its taps close it, so the game is played
+  // exactly as its written script replays it; the search's times are field
+  // times, counted from that moment.
+  s_->player = std::make_unique<ScriptPlayer>(
+      playerFor(scriptFor(s_->shots, level, tip.touches, tip.fieldOpensMs)));
   s_->killersAtStart = s_->game->dumpState()["registries"]["killerBirdsTable"].get<int>();
 }
 
 LevelGame::~LevelGame() = default;
 
-void LevelGame::runTo(double ms) {
+double LevelGame::now() const { return s_->game->engine().now() - s_->fieldOpensMs; }
+
+void LevelGame::runTo(double fieldMs) {
   Engine& e = s_->game->engine();
+  const double ms = fieldMs + s_->fieldOpensMs;
   if (e.now() >= ms) return;
   // Frames are 1000/60 ms; stop on the first frame at or after `ms`.
   long n = static_cast<long>((ms - e.now()) * 60.0 / 1000.0) + 1;
   runHeadlessFrames(e, n, s_->player.get());
 }
 
+nlohmann::json LevelGame::state() const { return s_->game->dumpState(); }
+
 Outcome LevelGame::read() const {
   nlohmann::json s = s_->game->dumpState();
   Outcome o;
-  o.timeMs = s["time"].get<double>();
+  o.timeMs = s["time"].get<double>() - s_->fieldOpensMs;
   o.killersAtStart = s_->killersAtStart;
   o.killersKilled = s_->killersAtStart - s["registries"]["killerBirdsTable"].get<int>();
   o.score = s["score"].get<long>();
@@ -181,7 +193,7 @@ bool LevelGame::targetInView() const {
 
 Outcome LevelGame::runToEnd(double capMs) {
   for (;;) {
-    runTo(std::min(capMs, s_->game->engine().now() + kLookEveryMs));
+    runTo(std::min(capMs, now() + kLookEveryMs));
     Outcome o = read();
     if (o.over || o.timeMs >= capMs) return o;
   }
@@ -189,7 +201,7 @@ Outcome LevelGame::runToEnd(double capMs) {
 
 double LevelGame::runToDoom(double capMs) {
   for (;;) {
-    runTo(std::min(capMs, s_->game->engine().now() + kLookEveryMs));
+    runTo(std::min(capMs, now() + kLookEveryMs));
     Outcome o = read();
     if (doomed(o)) return o.timeMs;
     if (o.cleared || o.timeMs >= capMs) return capMs;
@@ -207,8 +219,11 @@ std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
     // Only the new shot's touches: this game's own have been fed already.
     auto touches = touchesFor(line);
     std::string script;
-    for (size_t t = touches.size() - 3; t < touches.size(); ++t)
-      script += formatTouch(touches[t]) + "\n";
+    for (size_t t = touches.size() - 3; t < touches.size(); ++t) {
+      ScriptedTouchLine touch = touches[t];
+      touch.timeMs += s_->fieldOpensMs;
+      script += formatTouch(touch) + "\n";
+    }
     int fds[2];
     if (::pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
     pid_t pid = ::fork();
@@ -265,6 +280,60 @@ Outcome playLevel(const fs::path& resDir, int level, const std::vector<Shot>& sh
   LevelGame g(resDir, level, shots);
   g.runTo(untilMs);
   return g.read();
+}
+
+namespace {
+
+TipTaps findTipTaps(const fs::path& resDir, int level) {
+  // A tap every 200 ms, low on the screen and clear of the tip's texts, until
+  // the tip has shown all it holds and closed.
+  constexpr int kMostTaps = 30;
+  constexpr double kTapEveryMs = 200;
+  constexpr double kTapX = 240, kTapY = 300;
+  ScratchDocs docs;
+  auto game = tools::headlessGame(docs.path(), resDir);
+  game->boot();
+  if (!game->startLevel(level))
+    throw std::runtime_error("there is no level " + std::to_string(level));
+  TipTaps out;
+  if (!game->help().openOverlay()) return out;
+  std::vector<ScriptedTouchLine> taps;
+  std::string script;
+  for (int k = 1; k <= kMostTaps; ++k) {
+    double up = k * kTapEveryMs;
+    taps.push_back({up - kTouchStepMs, "began", kTapX, kTapY});
+    taps.push_back({up, "ended", kTapX, kTapY});
+    script += formatTouch(taps[taps.size() - 2]) + "\n" + formatTouch(taps.back()) + "\n";
+  }
+  ScriptPlayer player = playerFor(script);
+  Engine& e = game->engine();
+  for (int k = 1; k <= kMostTaps; ++k) {
+    double up = k * kTapEveryMs;
+    runHeadlessFrames(e, static_cast<long>((up - e.now()) * 60.0 / 1000.0) + 1, &player);
+    if (!game->help().openOverlay()) {
+      out.touches.assign(taps.begin(), taps.begin() + 2 * k);
+      out.fieldOpensMs = up;
+      return out;
+    }
+  }
+  throw std::runtime_error("the tip of level " + std::to_string(level) + " stays open after " +
+                           std::to_string(kMostTaps) + " taps");
+}
+
+}  // namespace
+
+TipTaps tipTapsFor(const fs::path& resDir, int level) {
+  // Every game of a search starts the same level: its taps are found once.
+  static std::map<std::pair<fs::path, int>, TipTaps> found;
+  auto key = std::make_pair(resDir, level);
+  auto it = found.find(key);
+  if (it == found.end()) it = found.emplace(key, findTipTaps(resDir, level)).first;
+  return it->second;
+}
+
+std::string replayScriptFor(const fs::path& resDir, int level, const std::vector<Shot>& shots) {
+  TipTaps tip = tipTapsFor(resDir, level);
+  return scriptFor(shots, level, tip.touches, tip.fieldOpensMs);
 }
 
 fs::path defaultResourceDir() {

@@ -5,6 +5,7 @@
 // whatever kinds of birds a level holds.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 namespace vex::levelbot {
 
 struct Outcome {
-  double timeMs = 0;       ///< the game's clock when the run was read
+  double timeMs = 0;       ///< the field's time when the run was read (see LevelGame::now)
   int killersAtStart = 0;  ///< killers registered when the level began
   int killersKilled = 0;
   long score = 0;
@@ -48,9 +49,13 @@ class LevelGame {
   LevelGame(const LevelGame&) = delete;
   LevelGame& operator=(const LevelGame&) = delete;
 
-  /// Runs whole frames until the game's clock reaches `ms`.
-  void runTo(double ms);
+  /// The field's time: the game's clock since the level's tip closed.
+  double now() const;
+  /// Runs whole frames until the field's time reaches `fieldMs`.
+  void runTo(double fieldMs);
   Outcome read() const;
+  /// The game's whole state dump at this moment.
+  nlohmann::json state() const;
   /// True when something a shot could take (a bird, egg or bomb that is shown
   /// and not already falling dead) is in or near the play field.
   bool targetInView() const;
@@ -81,6 +86,21 @@ class LevelGame {
 /// Plays `level` from its start with `shots` and reads it at `untilMs`.
 Outcome playLevel(const std::filesystem::path& resDir, int level, const std::vector<Shot>& shots,
                   double untilMs);
+
+/// The taps a player makes, low on the screen, to close the tip a level opens
+/// with on its first start of a run, and the time the field opens at. A level
+/// without a tip needs no taps and opens at 0. Throws std::runtime_error when
+/// there is no such level or its tip does not close.
+struct TipTaps {
+  std::vector<ScriptedTouchLine> touches;
+  double fieldOpensMs = 0;
+};
+TipTaps tipTapsFor(const std::filesystem::path& resDir, int level);
+
+/// The --input script that replays `shots` through `vexwings --headless
+/// --level N` from a fresh start: the tip's taps first, then the shots.
+std::string replayScriptFor(const std::filesystem::path& resDir, int level,
+                            const std::vector<Shot>& shots);
 
 /// The built resources of the build tree, or $VEX_RES_DIR.
 std::filesystem::path defaultResourceDir();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/levelbot/play.h"
+
 namespace vex::levelbot {
 
 std::string markdownTable(const std::vector<LevelResult>& results) {
@@ -62,12 +64,13 @@ LevelResult fromJson(const nlohmann::json& j) {
   return r;
 }
 
-std::string markdownScripts(const std::vector<LevelResult>& results) {
+std::string markdownScripts(const std::vector<LevelResult>& results,
+                            const std::filesystem::path& resDir) {
   std::string out;
   for (const LevelResult& r : results) {
     if (!r.won) continue;
-    out += "\n### Level " + std::to_string(r.level) + "\n\n```\n" + scriptFor(r.shots, r.level) +
-           "```\n";
+    out += "\n### Level " + std::to_string(r.level) + "\n\n```\n" +
+           replayScriptFor(resDir, r.level, r.shots) + "```\n";
   }
   return out;
 }

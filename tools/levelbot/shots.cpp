@@ -51,19 +51,30 @@ std::string formatTouch(const ScriptedTouchLine& t) {
   return line;
 }
 
-std::string scriptFor(const std::vector<Shot>& shots, int level) {
+std::string scriptFor(const std::vector<Shot>& shots, int level,
+                      const std::vector<ScriptedTouchLine>& before, double shiftMs) {
   std::string text = "# Level " + std::to_string(level) + ", found by vex_levelbot.\n" +
                      "# <ms> <began|moved|ended|cancelled> <x> <y>\n";
+  char line[200];
+  if (!before.empty()) {
+    std::snprintf(line, sizeof line,
+                  "# The level's tip opens over the paused field: %zu taps close it at %.0f ms,\n"
+                  "# so every shot comes %.0f ms after its time on an open field.\n",
+                  before.size() / 2, shiftMs, shiftMs);
+    text += line;
+    for (const ScriptedTouchLine& t : before) text += formatTouch(t) + "\n";
+  }
   auto touches = touchesFor(shots);
-  char line[160];
   for (size_t i = 0; i < touches.size(); ++i) {
     if (i % 3 == 0) {
       const Shot& s = shots[i / 3];
       std::snprintf(line, sizeof line, "# shot %zu: release at %.0f ms, bow at %.2f degrees\n",
-                    i / 3 + 1, s.releaseMs, s.rotation);
+                    i / 3 + 1, s.releaseMs + shiftMs, s.rotation);
       text += line;
     }
-    text += formatTouch(touches[i]) + "\n";
+    ScriptedTouchLine t = touches[i];
+    t.timeMs += shiftMs;
+    text += formatTouch(t) + "\n";
   }
   return text;
 }

@@ -24,7 +24,7 @@ inline constexpr double kTouchStepMs = 50;
 inline constexpr double kPullMs = 2 * kTouchStepMs;
 
 struct Shot {
-  double releaseMs = 0;  ///< time of the release on the game's clock
+  double releaseMs = 0;  ///< time of the release on the field's clock, from when the tip closed
   double rotation = 0;   ///< the bow's rotation at the release, in degrees
 };
 
@@ -43,7 +43,10 @@ std::vector<ScriptedTouchLine> touchesFor(const std::vector<Shot>& shots);
 std::string formatTouch(const ScriptedTouchLine& touch);
 
 /// The same touches as an --input script, with a comment line per shot.
-std::string scriptFor(const std::vector<Shot>& shots, int level);
+/// `before` comes first (the taps that close a level's tip), and every shot
+/// then comes `shiftMs` later than on an open field.
+std::string scriptFor(const std::vector<Shot>& shots, int level,
+                      const std::vector<ScriptedTouchLine>& before = {}, double shiftMs = 0);
 
 /// True when the rotation is one the bow can be turned to.
 bool reachableRotation(double rotation);
