@@ -116,12 +116,17 @@ void SdlRenderTarget::preparePictures(const Display& display) {
   if (fresh.empty()) return;
   store_.decode(ids);
   const double start = startup::nowMs();
+  const uint32_t largest = *std::max_element(ids.begin(), ids.end());
+  if (pictures_.size() < largest) pictures_.resize(largest);
+  if (software_) {
+    uploadInPlace(fresh);
+    startup::addUploading(startup::nowMs() - start);
+    return;
+  }
   std::vector<Prepared> prepared(fresh.size());
   forEachInParallel(fresh.size(), [&](size_t i) {
     if (SDL_Surface* s = store_.decoded(fresh[i]->id)) prepared[i] = prepare(s, textureFormat_);
   });
-  const uint32_t largest = *std::max_element(ids.begin(), ids.end());
-  if (pictures_.size() < largest) pictures_.resize(largest);
   for (size_t i = 0; i < fresh.size(); ++i) {
     if (SDL_Surface* s = store_.decoded(fresh[i]->id))
       upload(*fresh[i], s, prepared[i]);
@@ -129,6 +134,62 @@ void SdlRenderTarget::preparePictures(const Display& display) {
       pictures_[fresh[i]->id - 1].made = true;
   }
   startup::addUploading(startup::nowMs() - start);
+}
+
+void SdlRenderTarget::uploadInPlace(const std::vector<const Texture*>& fresh) {
+  // The software renderer's textures are plain memory: each picture is
+  // converted straight into its texture, several at once, rather than
+  // converted and then copied.
+  struct Job {
+    SDL_Surface* decoded = nullptr;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool opaque = false, converted = false;
+  };
+  std::vector<Job> jobs(fresh.size());
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    Job& j = jobs[i];
+    Picture& p = pictures_[fresh[i]->id - 1];
+    p.made = true;
+    j.decoded = store_.decoded(fresh[i]->id);
+    if (!j.decoded) continue;
+    p.id = fresh[i]->id;
+    p.width = j.decoded->w;
+    p.height = j.decoded->h;
+    j.format =
+        textureFormat_ != SDL_PIXELFORMAT_UNKNOWN ? textureFormat_ : j.decoded->format->format;
+    p.texture =
+        SDL_CreateTexture(renderer_, j.format, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
+    if (p.texture && SDL_LockTexture(p.texture, nullptr, &j.pixels, &j.pitch) != 0) {
+      SDL_DestroyTexture(p.texture);
+      p.texture = nullptr;
+    }
+    if (!p.texture) {
+      j.pixels = nullptr;
+      logWarning("cannot upload picture " + fresh[i]->file + ": " + SDL_GetError());
+    }
+  }
+  forEachInParallel(jobs.size(), [&](size_t i) {
+    Job& j = jobs[i];
+    if (!j.pixels) return;
+    j.converted =
+        SDL_ConvertPixels(j.decoded->w, j.decoded->h, j.decoded->format->format, j.decoded->pixels,
+                          j.decoded->pitch, j.format, j.pixels, j.pitch) == 0;
+    j.opaque = allOpaque(j.decoded);
+  });
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    Job& j = jobs[i];
+    if (!j.pixels) continue;
+    Picture& p = pictures_[fresh[i]->id - 1];
+    SDL_UnlockTexture(p.texture);
+    p.opaque = j.opaque;
+    if (!j.converted) {
+      logWarning("cannot upload picture " + fresh[i]->file + ": " + SDL_GetError());
+      SDL_DestroyTexture(p.texture);
+      p.texture = nullptr;
+    }
+  }
 }
 
 void SdlRenderTarget::drawTriangles(const Texture* texture, const Vertex* v, int n, const int* idx,

@@ -61,6 +61,7 @@ class SdlRenderTarget : public RenderTarget {
   };
   static Prepared prepare(SDL_Surface* decoded, Uint32 textureFormat);
   void upload(const Texture& t, SDL_Surface* decoded, const Prepared& prepared);
+  void uploadInPlace(const std::vector<const Texture*>& fresh);
   void drawCopy(const Picture* picture, const QuadCopy& copy);
   static void snapToGrid(QuadCopy& copy);
   /// True when the copy, drawn opaque, leaves no pixel of the screen unwritten.

@@ -103,6 +103,8 @@ namespace {
 // Decodes a picture file into RGBA32; null (with SDL_image's reason in `error`) on failure.
 SDL_Surface* decodeFile(const fs::path& path, std::string& error) {
   SDL_Surface* raw = IMG_Load(path.c_str());
+  // A PNG with alpha comes out of the decoder as RGBA32 already.
+  if (raw && raw->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(raw)) return raw;
   SDL_Surface* out = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (raw) SDL_FreeSurface(raw);
   if (!out) error = IMG_GetError();
