@@ -34,6 +34,7 @@
 #include "bench/support/child.h"
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/render.h"
 #include "engine/backend/sdl/texture_store.h"
 #include "engine/core/log.h"
@@ -247,7 +248,8 @@ Summary benchLevel(int level, int w, int h, int frames, int rounds) {
   cfg.pixelHeight = h;
   auto store = std::make_shared<vex::TextureStore>(cfg.resourceDir);
   {
-    vex::game::Game game(cfg, vex::makeHeadlessPlatform(cfg.resourceDir, store));
+    vex::game::Game game(
+        cfg, vex::makeHeadlessPlatform(cfg.resourceDir, store, vex::makeMixerDecoder()));
     game.boot();
     game.startLevel(level);
     vex::Engine& engine = game.engine();

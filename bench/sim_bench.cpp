@@ -23,6 +23,7 @@
 #include "bench/support/child.h"
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/texture_store.h"
 #include "engine/core/log.h"
 #include "game/shell/game.h"
@@ -42,7 +43,8 @@ std::vector<double> simulate(int level, int frames, int rounds) {
     cfg.device = *vex::findDeviceProfile("desktop");
     vex::game::Game game(
         cfg, vex::makeHeadlessPlatform(cfg.resourceDir,
-                                       std::make_shared<vex::TextureStore>(cfg.resourceDir)));
+                                       std::make_shared<vex::TextureStore>(cfg.resourceDir),
+                                       vex::makeMixerDecoder()));
     game.boot();
     for (int r = 0; r < rounds; ++r) {
       if (!game.startLevel(level)) break;

@@ -36,4 +36,13 @@ echo "$state" | grep -q "\"resources\": \"$prefix/share/vexwings/res\"" \
   || fail "the installed game did not use its own resources: $state"
 echo "$state" | grep -q '"screen": "title"' || fail "no title screen: $state"
 [ -e "$tmp/docs/levels.db" ] || fail "no progress store in the documents folder"
+
+# A screenshot needs SDL, which comes in the installed module beside the binary's libraries.
+module=$(find "$prefix/lib"* -name vexwings-sdl.so | head -1)
+[ -n "$module" ] || fail "missing the SDL module"
+loaded=$(cd "$tmp" && LD_DEBUG=files SDL_AUDIODRIVER=dummy "$prefix/bin/vexwings" --headless \
+         --frames 1 --docs "$tmp/docs" --window 240x160 --screenshot "$tmp/shot.png" 2>&1) \
+  || fail "no screenshot from the installed game: $loaded"
+echo "$loaded" | grep -q "file=$module " || fail "the installed game did not load its own module"
+[ -s "$tmp/shot.png" ] || fail "no screenshot written"
 echo "installed and started from $prefix"

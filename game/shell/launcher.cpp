@@ -5,12 +5,11 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/sound_lengths.h"
+#include "engine/backend/desktop.h"
 #include "engine/backend/headless/headless.h"
+#include "engine/backend/headless/headless_pictures.h"
 #include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/sdl/render.h"
-#include "engine/backend/sdl/sdl_platform.h"
-#include "engine/backend/sdl/texture_store.h"
-#include "engine/backend/sdl/window.h"
 #include "engine/core/log.h"
 #include "engine/demo/demo_scene.h"
 #include "engine/input/script.h"
@@ -46,6 +45,35 @@ std::string recordingHeader(const Options& o, const Engine& engine) {
          "\nwhere COPY is a copy of " + engine.documentsDir().string() +
          " as it was before this game, and N the frames at the end of this file";
 }
+
+// The SDL module, loaded the first time a run needs it: installed beside the
+// game's resources, or the one this build made.
+class DesktopModule {
+ public:
+  Desktop* get() {
+    if (!desktop_ && !failed_) {
+      std::error_code ec;
+      const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+      std::vector<std::filesystem::path> candidates;
+      if (!ec) {
+        candidates.push_back(
+            (exe.parent_path() / VEX_INSTALLED_MODULE_DIR / "vexwings-sdl.so").lexically_normal());
+      }
+      candidates.emplace_back(VEX_BUILT_MODULE);
+      std::string error;
+      desktop_ = loadDesktop(candidates, error);
+      if (!desktop_) {
+        logError(error);
+        failed_ = true;
+      }
+    }
+    return desktop_.get();
+  }
+
+ private:
+  std::unique_ptr<Desktop> desktop_;
+  bool failed_ = false;
+};
 
 }  // namespace
 
@@ -93,20 +121,23 @@ int runApp(const Options& o) {
   cfg.device = *device;
 
   // The platform is built here and handed to the engine; nothing past this
-  // point knows which one it got.
-  SdlSession sdl;
-  auto pictures = std::make_shared<TextureStore>(cfg.resourceDir);
-  std::unique_ptr<Window> window;
+  // point knows which one it got. SDL comes in only for a window or a
+  // screenshot, or for a sound file only SDL can read.
+  DesktopModule desktop;
+  const bool drawn = !o.headless || !o.screenshotFile.empty();
+  Desktop* sdl = drawn ? desktop.get() : nullptr;
+  if (drawn && !sdl) return 1;
+  std::shared_ptr<TextureLoader> pictures =
+      sdl ? sdl->pictures(cfg.resourceDir) : std::make_shared<HeadlessPictures>(cfg.resourceDir);
   if (!o.headless) {
-    window = std::make_unique<Window>(WindowOptions{.width = o.windowWidth,
-                                                    .height = o.windowHeight,
-                                                    .fullscreen = o.fullscreen,
-                                                    .fixedStep = !o.recordFile.empty()});
-    if (!window->ok()) {
+    if (!sdl->openWindow(WindowOptions{.width = o.windowWidth,
+                                       .height = o.windowHeight,
+                                       .fullscreen = o.fullscreen,
+                                       .fixedStep = !o.recordFile.empty()},
+                         cfg.pixelWidth, cfg.pixelHeight)) {
       logError("no window could be opened; run with --headless where there is no display");
       return 1;
     }
-    window->pixelSize(cfg.pixelWidth, cfg.pixelHeight);
   } else if (o.windowSizeGiven) {
     cfg.pixelWidth = o.windowWidth;
     cfg.pixelHeight = o.windowHeight;
@@ -115,14 +146,20 @@ int runApp(const Options& o) {
   GameSettings settings = defaultGameSettings();
   settings.serverAddress = serverAddressFor(o.server, cfg.documentsDir, settings.serverAddress);
 
-  PlatformParts platform = o.headless ? makeHeadlessPlatform(cfg.resourceDir, pictures)
-                                      : makeDesktopPlatform(cfg.resourceDir, pictures);
-  // A headless run shows what a player would see, the ad strip's page included.
+  PlatformParts platform;
   if (o.headless) {
+    auto sounds = makeSoundLengthReader([&desktop]() -> std::unique_ptr<SoundDecoder> {
+      Desktop* d = desktop.get();
+      return d ? d->soundDecoder() : nullptr;
+    });
+    platform = makeHeadlessPlatform(cfg.resourceDir, pictures, std::move(sounds));
+    // A headless run shows what a player would see, the ad strip's page included.
     platform.makeWebPopup = [res = cfg.resourceDir.string()](Display& display, UrlOpener& urls,
                                                              FrameListeners& frames) {
       return makeDrawnWebPopup(display, urls, frames, res);
     };
+  } else {
+    platform = sdl->platform(cfg.resourceDir);
   }
   Game game(cfg, std::move(platform), std::move(settings));
   DemoScene demo;
@@ -162,7 +199,7 @@ int runApp(const Options& o) {
     });
   } else {
     long ran = 0;
-    window->run(game.engine(), *pictures, sp, [&] {
+    sdl->run(game.engine(), sp, [&] {
       if (keepStats) stats.frameShown();
       return frames >= 0 && ++ran >= frames;
     });
@@ -182,7 +219,7 @@ int runApp(const Options& o) {
   if (!o.screenshotFile.empty()) {
     int w = o.windowSizeGiven ? o.windowWidth : game.engine().metrics().pixelWidth;
     int h = o.windowSizeGiven ? o.windowHeight : game.engine().metrics().pixelHeight;
-    if (!saveScreenshot(game.engine().display(), *pictures, w, h, o.screenshotFile)) code = 1;
+    if (!sdl->saveScreenshot(game.engine().display(), w, h, o.screenshotFile)) code = 1;
   }
   if (!o.dumpStateFile.empty()) {
     nlohmann::json state = game.dumpState();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/mixer_audio.h"
 
 namespace vex::test {
 namespace fs = std::filesystem;
@@ -61,7 +62,7 @@ EngineConfig testConfig(const fs::path& docs, const std::string& device) {
 }
 
 PlatformParts headlessPlatform(const fs::path& res) {
-  return makeHeadlessPlatform(res, std::make_shared<TextureStore>(res));
+  return makeHeadlessPlatform(res, std::make_shared<TextureStore>(res), makeMixerDecoder());
 }
 
 void Driver::advance(double ms) {
@@ -125,8 +126,9 @@ RecordingWebPopup& Driver::webPopup() {
 
 EngineHarness::EngineHarness(const std::string& device)
     : pictures(std::make_shared<TextureStore>(resourceDir())),
-      engine(std::make_unique<Engine>(testConfig(docs.path(), device),
-                                      makeHeadlessPlatform(resourceDir(), pictures))),
+      engine(std::make_unique<Engine>(
+          testConfig(docs.path(), device),
+          makeHeadlessPlatform(resourceDir(), pictures, makeMixerDecoder()))),
       drive(*engine) {}
 
 }  // namespace vex::test

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,10 +15,12 @@
 
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/input/script_recorder.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
+#include "support/run_binary.h"
 #include "x_geometry.h"
 
 namespace vex {
@@ -53,7 +56,8 @@ struct WindowedGame {
     EngineConfig cfg = test::testConfig(docs);
     window.pixelSize(cfg.pixelWidth, cfg.pixelHeight);
     pictures = std::make_shared<TextureStore>(cfg.resourceDir);
-    game = std::make_unique<game::Game>(cfg, makeHeadlessPlatform(cfg.resourceDir, pictures));
+    game = std::make_unique<game::Game>(
+        cfg, makeHeadlessPlatform(cfg.resourceDir, pictures, makeMixerDecoder()));
     game->boot();
   }
   Engine& engine() { return game->engine(); }
@@ -166,6 +170,35 @@ TEST_F(WindowTest, AGameRecordedInTheWindowReplaysHeadlessToTheSameState) {
   runHeadlessFrames(replay.engine(), static_cast<long>(frames), &player);
   const nlohmann::json replayed = replay.dumpState();
   EXPECT_EQ(replayed.dump(1), live.dump(1)) << text;
+}
+
+// The game binary itself in a window, which it opens through the SDL module it
+// loads for that: a level played there for a while and recorded replays in a
+// headless run of the binary, which loads no SDL at all, to the same state.
+TEST(WindowBinaryTest, AWindowRunOfTheBinaryReplaysHeadlessToTheSameState) {
+  test::TempDir scratch, liveDocs, replayDocs;
+  const std::string recording = (scratch.path() / "game.txt").string();
+  const std::string liveState = (scratch.path() / "live.json").string();
+  const std::string replayState = (scratch.path() / "replay.json").string();
+  const auto live = test::runVexwings(
+      {"--window", "480x320", "--level", "1", "--frames", "90", "--docs", liveDocs.path().string(),
+       "--record", recording, "--dump-state", liveState},
+      scratch.path());
+  ASSERT_EQ(live.exitCode, 0) << live.err;
+  const auto replay = test::runVexwings(
+      {"--headless", "--window", "480x320", "--level", "1", "--frames", "90", "--docs",
+       replayDocs.path().string(), "--input", recording, "--dump-state", replayState},
+      scratch.path());
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  auto state = [](const std::string& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  nlohmann::json a = state(liveState), b = state(replayState);
+  ASSERT_FALSE(a.is_discarded()) << live.err;
+  ASSERT_FALSE(b.is_discarded()) << replay.err;
+  EXPECT_EQ(a["frames"], 90);
+  EXPECT_EQ(a.dump(1), b.dump(1));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/texture_store.h"
 #include "game/shell/game.h"
 
@@ -18,7 +19,7 @@ inline std::unique_ptr<game::Game> headlessGame(const std::filesystem::path& doc
   c.documentsDir = docs;
   c.device = *findDeviceProfile("desktop");
   return std::make_unique<game::Game>(
-      c, makeHeadlessPlatform(res, std::make_shared<TextureStore>(res)));
+      c, makeHeadlessPlatform(res, std::make_shared<TextureStore>(res), makeMixerDecoder()));
 }
 
 }  // namespace vex::tools

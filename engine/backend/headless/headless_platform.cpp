@@ -1,15 +1,15 @@
 #include "engine/backend/headless/headless_platform.h"
 
-#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/services/recording.h"
 
 namespace vex {
 
 PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
-                                   std::shared_ptr<TextureLoader> pictures) {
+                                   std::shared_ptr<TextureLoader> pictures,
+                                   std::unique_ptr<SoundDecoder> sounds) {
   PlatformParts p;
   p.pictures = std::move(pictures);
-  p.audio = makeRecordingAudio(resourceDir.string(), makeMixerDecoder());
+  p.audio = makeRecordingAudio(resourceDir.string(), std::move(sounds));
   p.http = makeCurlHttp();
   p.alerts = std::make_unique<RecordingAlerts>();
   p.urls = makeRecordingUrlOpener();

@@ -8,11 +8,11 @@
 
 namespace vex {
 
-/// Recording audio (each file's length decoded with SDL_mixer on SDL's silent
-/// driver), recording alerts, URL opener, web popup and banner ads, and libcurl
-/// for HTTP. `pictures` loads from `resourceDir`; headless screenshots draw
-/// from the same store.
+/// Recording audio (each file's length told by `sounds`), recording alerts,
+/// URL opener, web popup and banner ads, and libcurl for HTTP. `pictures`
+/// loads from `resourceDir`; headless screenshots draw from the same store.
 PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
-                                   std::shared_ptr<TextureLoader> pictures);
+                                   std::shared_ptr<TextureLoader> pictures,
+                                   std::unique_ptr<SoundDecoder> sounds);
 
 }  // namespace vex

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/texture.h"
+#include "engine/io/picture_size.h"
 
 struct SDL_Surface;
 
@@ -50,8 +51,5 @@ class TextureStore : public TextureLoader {
   std::map<std::string, bool> missingLogged_;
   size_t undecoded_ = 0;
 };
-
-/// Width and height from a PNG or JPEG header; false when it is neither or is cut short.
-bool readPictureSize(const std::filesystem::path& path, int& w, int& h);
 
 }  // namespace vex

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/render.h"
 #include "game/help/help.h"
 #include "game/shell/game.h"
@@ -24,7 +25,8 @@ struct ShotGame {
   explicit ShotGame(const std::string& device) : device(device) {
     EngineConfig c = test::testConfig(docs.path(), device);
     pictures = std::make_shared<TextureStore>(c.resourceDir);
-    game = std::make_unique<Game>(c, makeHeadlessPlatform(c.resourceDir, pictures));
+    game = std::make_unique<Game>(
+        c, makeHeadlessPlatform(c.resourceDir, pictures, makeMixerDecoder()));
     game->boot();
     drive = std::make_unique<test::Driver>(game->engine());
     help = std::make_unique<Help>(game->engine(), game->myFontCode(), game->app(), game->database(),

@@ -1,0 +1,28 @@
+#pragma once
+// Pictures of a headless run that draws nothing: each file known by its size
+// alone, read from its header, so no image library is needed at all.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/texture.h"
+
+namespace vex {
+
+class HeadlessPictures : public TextureLoader {
+ public:
+  explicit HeadlessPictures(std::filesystem::path resourceDir);
+
+  /// Ids count up from 1 in the order files are first loaded, as the drawing store's do.
+  std::shared_ptr<Texture> load(const std::string& file) override;
+  bool exists(const std::string& file) const override;
+
+ private:
+  std::filesystem::path dir_;
+  std::map<std::string, std::shared_ptr<Texture>> byFile_;
+  std::map<std::string, bool> missingLogged_;
+};
+
+}  // namespace vex

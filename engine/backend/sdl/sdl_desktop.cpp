@@ -1,0 +1,64 @@
+// The desktop backend on SDL, as the module the game loads (desktop.h).
+#include <cassert>
+
+#include "engine/backend/desktop.h"
+#include "engine/backend/sdl/mixer_audio.h"
+#include "engine/backend/sdl/render.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/backend/sdl/texture_store.h"
+#include "engine/backend/sdl/window.h"
+
+namespace vex {
+namespace {
+
+class SdlDesktop final : public Desktop {
+ public:
+  ~SdlDesktop() override { window_.reset(); }
+
+  std::shared_ptr<TextureLoader> pictures(const std::filesystem::path& resourceDir) override {
+    if (!store_) store_ = std::make_shared<TextureStore>(resourceDir);
+    return store_;
+  }
+
+  bool openWindow(const WindowOptions& options, int& pixelWidth, int& pixelHeight) override {
+    window_ = std::make_unique<Window>(options);
+    if (!window_->ok()) return false;
+    window_->pixelSize(pixelWidth, pixelHeight);
+    return true;
+  }
+
+  PlatformParts platform(const std::filesystem::path& resourceDir) override {
+    return makeDesktopPlatform(resourceDir, store(resourceDir));
+  }
+
+  void run(Engine& engine, ScriptPlayer* script, const std::function<bool()>& shouldStop) override {
+    assert(window_ && window_->ok() && "run before the window opened");
+    window_->run(engine, *store_, script, shouldStop);
+  }
+
+  bool saveScreenshot(const Display& display, int width, int height,
+                      const std::filesystem::path& file) override {
+    assert(store_ && "a screenshot before the pictures were asked for");
+    return vex::saveScreenshot(display, *store_, width, height, file);
+  }
+
+  std::unique_ptr<SoundDecoder> soundDecoder() override { return makeSdlWavDecoder(); }
+
+ private:
+  std::shared_ptr<TextureStore> store(const std::filesystem::path& resourceDir) {
+    pictures(resourceDir);
+    return store_;
+  }
+
+  SdlSession session_;  // first made, last gone
+  std::shared_ptr<TextureStore> store_;
+  std::unique_ptr<Window> window_;
+};
+
+}  // namespace
+}  // namespace vex
+
+// The module's one entry point (see kDesktopMakerName).
+extern "C" __attribute__((visibility("default"))) vex::Desktop* vex_make_desktop() {
+  return new vex::SdlDesktop();
+}
