@@ -53,10 +53,11 @@ void readStartup(const std::string& text, double launchMs, Figures& f) {
     note(word.substr(0, eq), t - before);
     before = t;
   }
-  for (const char* what : {"decoding pictures ", "uploading them "}) {
+  // The time spent on pictures, within "draw".
+  for (const auto& [what, name] :
+       {std::pair{"decoding pictures ", "(decode)"}, std::pair{"uploading them ", "(upload)"}}) {
     const size_t p = line.find(what);
-    if (p != std::string::npos)
-      note(std::string("(") + what + ")", std::atof(line.c_str() + p + std::strlen(what)));
+    if (p != std::string::npos) note(name, std::atof(line.c_str() + p + std::strlen(what)));
   }
 }
 
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
   }
 
   // Where the time to the first frame went, step by step ("loaded": from the
-  // fork to the game's own code running, the dynamic linker included).
+  // fork to the game's SDL module running, the dynamic linker included).
   std::printf("\nstart-up, ms each step took (medians), to the first frame shown\n");
   for (size_t ci = 0; ci < configs.size(); ++ci) {
     for (size_t gi = 0; gi < games.size(); ++gi) {

@@ -19,8 +19,8 @@ int markCount = 0;
 double decodingMs = 0, uploadingMs = 0;
 bool reported = false;
 
-// Static initialisation runs once the dynamic linker is done: the first moment
-// the program's own code runs.
+// Static initialisation runs once this code is loaded (the SDL module the game
+// loads for a window): the first moment it runs.
 const double loadedMs = nowMs();
 }  // namespace
 
