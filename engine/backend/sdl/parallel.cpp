@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/parallel.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -7,23 +9,32 @@
 
 namespace vex {
 
+namespace {
+struct Shared {
+  size_t count;
+  const std::function<void(size_t)>* job;
+  std::atomic<size_t> next{0};
+};
+
+int work(void* data) {
+  auto* s = static_cast<Shared*>(data);
+  for (size_t i = s->next++; i < s->count; i = s->next++) (*s->job)(i);
+  return 0;
+}
+}  // namespace
+
 void forEachInParallel(size_t count, const std::function<void(size_t)>& job) {
   constexpr size_t kMaxThreads = 8;
   const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
   const size_t threads = std::min({count, cores, kMaxThreads});
-  if (threads <= 1) {
-    for (size_t i = 0; i < count; ++i) job(i);
-    return;
-  }
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < count; i = next++) job(i);
-  };
-  std::vector<std::thread> pool;
-  pool.reserve(threads - 1);
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
+  Shared shared{count, &job};
+  // SDL's own threads: what SDL keeps per thread (the last error, which a
+  // picture that fails to decode sets) goes when each one ends.
+  std::vector<SDL_Thread*> pool;
+  for (size_t t = 1; t < threads; ++t)
+    if (SDL_Thread* th = SDL_CreateThread(work, "vex-decode", &shared)) pool.push_back(th);
+  work(&shared);
+  for (SDL_Thread* th : pool) SDL_WaitThread(th, nullptr);
 }
 
 }  // namespace vex

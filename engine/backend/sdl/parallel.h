@@ -7,8 +7,8 @@
 
 namespace vex {
 
-/// Calls `job(i)` for every i below `count`, spread over a few threads, and
-/// returns when all calls have.
+/// Calls `job(i)` for every i below `count`, spread over a few threads (this
+/// one among them), and returns when all calls have.
 void forEachInParallel(size_t count, const std::function<void(size_t)>& job);
 
 }  // namespace vex

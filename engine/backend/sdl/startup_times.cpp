@@ -50,11 +50,20 @@ void report() {
   reported = true;
   const char* asked = std::getenv("VEX_STARTUP_TIMES");
   if (!asked || std::strcmp(asked, "1") != 0) return;
-  std::string line = "start-up (CLOCK_MONOTONIC ms): loaded=" + std::to_string(loadedMs);
-  for (int i = 0; i < markCount; ++i)
-    line += std::string(" ") + marks[i].step + "=" + std::to_string(marks[i].ms);
-  line += "; decoding pictures " + std::to_string(decodingMs) + " ms, uploading them " +
-          std::to_string(uploadingMs) + " ms";
+  // Piece by piece: GCC 12 at -O3 takes a + b + c for overlapping copies.
+  std::string line = "start-up (CLOCK_MONOTONIC ms): loaded=";
+  line += std::to_string(loadedMs);
+  for (int i = 0; i < markCount; ++i) {
+    line += ' ';
+    line += marks[i].step;
+    line += '=';
+    line += std::to_string(marks[i].ms);
+  }
+  line += "; decoding pictures ";
+  line += std::to_string(decodingMs);
+  line += " ms, uploading them ";
+  line += std::to_string(uploadingMs);
+  line += " ms";
   logInfo(line);
 }
 

@@ -46,7 +46,11 @@ TEST(TextureStoreTest, PicturesDecodedTogetherMatchThoseDecodedOneByOne) {
   test::TempDir dir;
   std::vector<std::string> files;
   for (int i = 0; i < 12; ++i) {
-    files.push_back("p" + std::to_string(i) + ".png");
+    // Piece by piece: GCC 12 at -O3 takes a + b + c for overlapping copies.
+    std::string name = "p";
+    name += std::to_string(i);
+    name += ".png";
+    files.push_back(name);
     writePicture(dir / files.back(), 20 + 7 * i, 10 + 3 * i, i + 1);
   }
   // A file whose header is whole but whose pixels are cut off.
