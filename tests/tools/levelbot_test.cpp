@@ -133,43 +133,86 @@ nlohmann::json killer(double x, double y, double travelTime, double delay) {
           {"travelTime", travelTime}, {"delay", delay}, {"numberOfTravels", 1}};
 }
 
-TEST(LevelBotSearch, ShootsTheBombBesideTheFirstKillerWhenThatIsTheOnlyWin) {
-  // Two arrows, two killers, and a bomber whose bomb breaks the bow at about
-  // 6.8 s. The first killer can be shot from about 4.5 s, but then the bomb
-  // breaks the bow and the second killer takes the fish; shooting the bomb
-  // alone leaves two killers for one arrow. The one win: the bomb shot as the
-  // first killer passes it at the end of the bomber's line, then the second
-  // killer. A search that ranks a kill above saving the bow, or stops looking
-  // soon after the first kill it can make, never finds it.
-  nlohmann::json bomber = {{"birdType", "bomber"}, {"name", "bird"},       {"startX", 540},
-                           {"startY", 60},         {"endX", 130},          {"endY", 61},
-                           {"travelTime", 6501},   {"numberOfTravels", 1}, {"xScale", -1},
-                           {"yScale", -1},         {"imageOrgRotation", 0}};
+nlohmann::json bomber(double startX, double endX, double y, double travelTime, double delay) {
+  return {{"birdType", "bomber"},
+          {"name", "bird"},
+          {"startX", startX},
+          {"startY", y},
+          {"endX", endX},
+          {"endY", y + 1},
+          {"travelTime", travelTime},
+          {"delay", delay},
+          {"numberOfTravels", 1},
+          {"xScale", -1},
+          {"yScale", startX > endX ? -1 : 1},
+          {"imageOrgRotation", 0}};
+}
+
+/// A level of two killers, the first passing (126, 98) at about 6.5 s, and
+/// one bomber whose bomb is at that point then; the fish of level 12.
+nlohmann::json bombBesideKillerLevel(const nlohmann::json& theBomber, int arrows, int star3) {
   nlohmann::json fish = {{"name", "fish"},        {"startX", 250},  {"startY", 295},
                          {"endX", 400},           {"endY", 295},    {"travelTime", 4000},
                          {"numberOfTravels", 0},  {"xScale", 0.17}, {"yScale", 0.17},
                          {"imageOrgRotation", 90}};
-  nlohmann::json record = {
-      {"level", 1},
-      {"sections",
-       {{{"birdCount", 3},
-         {"slots", {killer(-50, -80, 7400, 3000), killer(530, -70, 7400, 6500), bomber}}},
-        {{"arrowCount", 2}},
-        {{"fishCount", 1}, {"slots", {fish}}},
-        {{"star1Score", 30000}, {"star2Score", 50000}, {"star3Score", 70000}},
-        {{"acheivement", 70000}}}}};
-  OneLevelResources res(record);
+  return {{"level", 1},
+          {"sections",
+           {{{"birdCount", 3},
+             {"slots", {killer(-50, -80, 7400, 3000), killer(530, -70, 7400, 6500), theBomber}}},
+            {{"arrowCount", arrows}},
+            {{"fishCount", 1}, {"slots", {fish}}},
+            {{"star1Score", 10000}, {"star2Score", 20000}, {"star3Score", star3}},
+            {{"acheivement", star3}}}}};
+}
+
+/// A coarse grid, with a budget far above what it needs: the games played
+/// decide, not the machine's speed.
+SearchSettings fixtureSettings() {
   SearchSettings settings;
   settings.timeStepMs = 200;
   settings.angleStep = 6;
   settings.branches = 2;
-  settings.budgetSeconds = 900;  // far above what it needs: the games played decide
-  LevelResult r = searchLevel(res.path(), 1, settings);
+  settings.budgetSeconds = 900;
+  return settings;
+}
+
+TEST(LevelBotSearch, ShootsTheBombBesideTheFirstKillerWhenThatIsTheOnlyWin) {
+  // Two arrows, and a bomber whose bomb breaks the bow at about 6.8 s. The
+  // first killer can be shot from about 4.5 s, but then the bomb breaks the
+  // bow and the second killer takes the fish; shooting the bomb alone leaves
+  // two killers for one arrow. The one win: the bomb shot as the first killer
+  // passes it at the end of the bomber's line, then the second killer. A
+  // search that ranks a kill above saving the bow, or stops looking soon
+  // after the first kill it can make, never finds it. The win earns every
+  // star, so the search ends with it.
+  OneLevelResources res(bombBesideKillerLevel(bomber(540, 130, 60, 6501, 0), 2, 30000));
+  LevelResult r = searchLevel(res.path(), 1, fixtureSettings());
   ASSERT_TRUE(r.won) << "best line killed " << r.killersKilled << " of " << r.killers;
   ASSERT_EQ(r.shots.size(), 2u);
   EXPECT_GT(r.shots[0].releaseMs, 5000) << "the bomb is shot as the killer reaches it";
   // The killers and the bomber: 30000, with no arrow left over.
   EXPECT_EQ(r.bestScore, 30000);
+}
+
+TEST(LevelBotSearch, AfterTheFirstWinLooksOnForTheStars) {
+  // Five arrows; the bomber flies rightwards across the first killer's dive
+  // and ends far from the bow, so its bomb harms nothing. Each killer shot on
+  // its own wins at once, with three arrows left: 80000. Waiting for the
+  // first killer to reach the bomb takes the bomber with it: 90000, the
+  // third star, found only by looking on past the first win.
+  OneLevelResources res(bombBesideKillerLevel(bomber(-70, 480, 60, 6001, 4300), 5, 90000));
+  SearchSettings settings = fixtureSettings();
+  settings.searchForStars = false;
+  LevelResult first = searchLevel(res.path(), 1, settings);
+  ASSERT_TRUE(first.won);
+  EXPECT_EQ(first.bestScore, 80000);
+  EXPECT_EQ(first.stars, 2);
+  settings.searchForStars = true;
+  LevelResult best = searchLevel(res.path(), 1, settings);
+  ASSERT_TRUE(best.won);
+  EXPECT_EQ(best.bestScore, 90000);
+  EXPECT_EQ(best.stars, 3);
+  EXPECT_EQ(best.shots.size(), 2u);
 }
 
 TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {

@@ -71,7 +71,7 @@ struct Report {
   double timeMs;
   int killersKilled;
   long score;
-  int lost, cleared, over, bowBroken, arrowsLeft, aliveAtCheck;
+  int lost, cleared, over, bowBroken, arrowsLeft, targetsLeft, aliveAtCheck;
 };
 
 bool writeAll(int fd, const void* data, size_t n) {
@@ -153,6 +153,16 @@ Outcome LevelGame::read() const {
   o.over = s.value("gameOverScreenFired", 0) > 0;
   o.bowBroken = s.value("bowBlownAway", false);
   o.arrowsLeft = s["availableArrows"].get<int>();
+  for (const auto& obj : s["objects"]) {
+    const std::string registry = obj.value("registry", "");
+    if (registry != "killerBirdsTable" && registry != "nonKillerBirdsTable" &&
+        registry != "eggsTable")
+      continue;
+    if (obj.value("dying", false) || obj.value("score", 1) <= 0) continue;
+    ++o.targetsLeft;
+    if (obj.value("birdType", "") == "nonkiller_pregnant" && obj.value("eggsLaid", 0) == 0)
+      ++o.targetsLeft;
+  }
   return o;
 }
 
@@ -220,7 +230,7 @@ std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
         o.aliveAtCheck = !doomed(read());
       }
       Report r{o.timeMs, o.killersKilled, o.score,      o.lost,        o.cleared,
-               o.over,   o.bowBroken,     o.arrowsLeft, o.aliveAtCheck};
+               o.over,   o.bowBroken,     o.arrowsLeft, o.targetsLeft, o.aliveAtCheck};
       bool ok = writeAll(fds[1], &r, sizeof r);
       ::_exit(ok ? 0 : 1);
     }
@@ -243,6 +253,7 @@ std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
     o.over = r.over != 0;
     o.bowBroken = r.bowBroken != 0;
     o.arrowsLeft = r.arrowsLeft;
+    o.targetsLeft = r.targetsLeft;
     o.aliveAtCheck = r.aliveAtCheck != 0;
     out.push_back(o);
   }

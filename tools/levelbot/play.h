@@ -22,6 +22,9 @@ struct Outcome {
   bool over = false;       ///< the game-over screen has opened
   bool bowBroken = false;  ///< a blast broke the bow: no more shots this level
   int arrowsLeft = 0;
+  /// Birds and eggs still worth points, with the egg of each mother that has
+  /// not laid yet: what more shots could score at most, one each.
+  int targetsLeft = 0;
   /// For a try: still alive at the moment it was asked to be looked at again
   /// (see LevelGame::tryEach); true when it was not asked, or not worth asking.
   bool aliveAtCheck = true;

@@ -25,6 +25,9 @@ constexpr double kShotGapMs = 200;
 constexpr double kSameIdeaMs = 300;
 /// A try lives through its parent's doom when it is not doomed this long after it.
 constexpr double kOutliveMs = 250;
+/// What a bird or an egg is worth, and an arrow left at a won level.
+constexpr long kBirdScore = 10000;
+constexpr long kArrowBonus = 20000;
 
 /// A line of play: its shots and what they had done when last looked at.
 struct Line {
@@ -37,14 +40,22 @@ double lastRelease(const Line& l) { return l.shots.empty() ? 0 : l.shots.back().
 /// Cleared first; then a line that has lived through the moment its parent
 /// was doomed (the shot took away the most pressing threat: the bomb about to
 /// break the bow, or the killer about to catch the fish); then killers
-/// killed, score, and the earlier last release.
-bool better(const Line& a, const Line& b) {
+/// killed and score, or score and killers killed once a win is in hand and
+/// the search is after stars; then the earlier last release.
+bool better(const Line& a, const Line& b, bool scoreFirst = false) {
   const Outcome &x = a.outcome, &y = b.outcome;
   if (x.cleared != y.cleared) return x.cleared;
   if (x.aliveAtCheck != y.aliveAtCheck) return x.aliveAtCheck;
+  if (scoreFirst && x.score != y.score) return x.score > y.score;
   if (x.killersKilled != y.killersKilled) return x.killersKilled > y.killersKilled;
   if (x.score != y.score) return x.score > y.score;
   return lastRelease(a) < lastRelease(b);
+}
+
+/// The most a line can still end with: one more bird or egg for every one
+/// left, and the bonus for every arrow left.
+long bestReachable(const Outcome& o) {
+  return o.score + kBirdScore * o.targetsLeft + kArrowBonus * o.arrowsLeft;
 }
 
 bool sameIdea(const Line& a, const Line& b) {
@@ -54,8 +65,9 @@ bool sameIdea(const Line& a, const Line& b) {
 }
 
 /// The best `width` lines of `lines`, leaving out near copies of better ones.
-std::vector<Line> bestDistinct(std::vector<Line> lines, int width) {
-  std::stable_sort(lines.begin(), lines.end(), better);
+std::vector<Line> bestDistinct(std::vector<Line> lines, int width, bool scoreFirst) {
+  std::stable_sort(lines.begin(), lines.end(),
+                   [scoreFirst](const Line& a, const Line& b) { return better(a, b, scoreFirst); });
   std::vector<Line> kept;
   for (auto& l : lines) {
     if (static_cast<int>(kept.size()) >= width) break;
@@ -93,7 +105,13 @@ class Search {
     const Line root{{}, start};
     furthest_ = root;
     star3_ = r.star3;
+    // First a win; then, with the win in hand, the search starts over from
+    // the first shot after a better score.
     depthFirst(root, 0, r.arrows);
+    if (won_ && settings_.searchForStars) {
+      forStars_ = true;
+      depthFirst(root, 0, r.arrows);
+    }
     const Line& best = won_ ? *won_ : furthest_;
     r.won = won_.has_value();
     r.bestScore = best.outcome.score;
@@ -129,9 +147,10 @@ class Search {
   /// best next shots. Every win is offered to keepWin(); the search goes on
   /// past the first one, for a better score, until it is done.
   void depthFirst(const Line& line, int shotsFired, int arrows) {
-    if (shotsFired >= arrows || done()) return;
+    if (shotsFired >= arrows || done() || cannotBeatWin(line)) return;
     for (Line& next : extend(line)) {
       if (done()) return;
+      if (cannotBeatWin(next)) continue;
       if (better(next, furthest_)) furthest_ = next;
       if (next.outcome.cleared) {
         // Played on to the game-over screen, which adds the bonus for the
@@ -150,9 +169,16 @@ class Search {
     if (!won_ || won.outcome.score > won_->outcome.score) won_ = std::move(won);
   }
 
-  /// The budget is spent, or the best win already earns every star.
+  /// Once a level is won, a line that cannot end above that win's score is
+  /// not worth playing on.
+  bool cannotBeatWin(const Line& line) const {
+    return won_ && bestReachable(line.outcome) <= won_->outcome.score;
+  }
+
+  /// Looking for a win: one is found. Looking for stars: the best win earns
+  /// all three. Either way: the budget is spent.
   bool done() {
-    if (won_ && won_->outcome.score >= star3_) return true;
+    if (won_ && (!forStars_ || won_->outcome.score >= star3_)) return true;
     if (!outOfTime_ &&
         ((settings_.maxGames > 0 && replays_ >= settings_.maxGames) || Clock::now() >= deadline_))
       outOfTime_ = true;
@@ -180,7 +206,10 @@ class Search {
     // killer and lives through the doom: a bomb that must be shot first is
     // no reason to stop looking, one that takes a killer with it is.
     double firstSave = std::numeric_limits<double>::infinity();
-    for (double t = first; t < lookBy && t <= firstSave + settings_.lookAheadMs; t += step) {
+    // With a win in hand the search is after stars: a blast that takes many
+    // birds may need waiting for, so releases are tried for longer.
+    const double lookAhead = forStars_ ? settings_.starLookAheadMs : settings_.lookAheadMs;
+    for (double t = first; t < lookBy && t <= firstSave + lookAhead; t += step) {
       if (done()) break;
       // Stop a few frames before this release's press is due.
       played.runTo(t - kPullMs - 3 * kFrameMs);
@@ -193,14 +222,15 @@ class Search {
       for (size_t i = 0; i < next.size(); ++i) {
         const Outcome& o = outcomes[i];
         if (!useful(o, line.outcome)) continue;
+        Line l{line.shots, o};
+        if (cannotBeatWin(l)) continue;
         if (o.aliveAtCheck && o.killersKilled > line.outcome.killersKilled)
           firstSave = std::min(firstSave, t);
-        Line l{line.shots, o};
         l.shots.push_back(next[i]);
         found.push_back(std::move(l));
       }
     }
-    return bestDistinct(std::move(found), settings_.branches);
+    return bestDistinct(std::move(found), settings_.branches, forStars_);
   }
 
   std::filesystem::path resDir_;
@@ -211,6 +241,7 @@ class Search {
   Line furthest_;            ///< the best line seen, for a level that is not won
   std::optional<Line> won_;  ///< the best win so far
   long star3_ = 0;
+  bool forStars_ = false;  ///< a win is in hand: the search is after a better score
   long replays_ = 0;
   bool outOfTime_ = false;
 };

@@ -28,6 +28,11 @@ struct SearchSettings {
   /// After the first release that kills something, later releases are still
   /// tried for this long, for shots that take more than one bird.
   double lookAheadMs = 300;
+  /// The same once a win is in hand and the search is after a better score.
+  double starLookAheadMs = 2500;
+  /// After the first win, search again for a better score (until three stars
+  /// or the budget); off, the first win is the result.
+  bool searchForStars = true;
   /// How long after its release a shot is given to take effect.
   double settleMs = 2000;
   /// Nothing happens after this on the game's clock.
