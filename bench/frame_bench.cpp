@@ -11,6 +11,7 @@
 // goes to SDL_RENDER_DRIVER as it is.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,7 +29,37 @@ using vex::bench::median;
 
 struct Figures {
   std::vector<double> cpuPerFrame, interval, firstFrame, peakMb;
+  std::map<std::string, std::vector<double>> steps;  // start-up step -> ms it took, per round
+  std::vector<std::string> stepOrder;
 };
+
+// The game's start-up line (VEX_STARTUP_TIMES=1): "name=ms" pairs in the
+// order the steps ended, CLOCK_MONOTONIC, then the time spent on pictures.
+void readStartup(const std::string& text, double launchMs, Figures& f) {
+  const size_t at = text.find("start-up (CLOCK_MONOTONIC ms):");
+  if (at == std::string::npos) return;
+  const std::string line = text.substr(at, text.find('\n', at) - at);
+  std::istringstream in(line.substr(line.find(':') + 1));
+  std::string word;
+  double before = launchMs;
+  auto note = [&](const std::string& name, double ms) {
+    if (!f.steps.count(name)) f.stepOrder.push_back(name);
+    f.steps[name].push_back(ms);
+  };
+  while (in >> word) {
+    const size_t eq = word.find('=');
+    if (eq == std::string::npos) break;
+    const double t = std::atof(word.c_str() + eq + 1);
+    note(word.substr(0, eq), t - before);
+    before = t;
+  }
+  // The time spent on pictures, within "draw".
+  for (const auto& [what, name] :
+       {std::pair{"decoding pictures ", "(decode)"}, std::pair{"uploading them ", "(upload)"}}) {
+    const size_t p = line.find(what);
+    if (p != std::string::npos) note(name, std::atof(line.c_str() + p + std::strlen(what)));
+  }
+}
 
 struct Config {
   std::string renderer, size;
@@ -38,6 +69,8 @@ struct Config {
 ChildOptions childFor(const std::string& game, const Config& c, int frames, const std::string& docs,
                       const std::string& stats) {
   ChildOptions o;
+  o.keepStderr = true;
+  o.setEnv = {{"VEX_STARTUP_TIMES", "1"}};
   o.argv = {game,
             "--level",
             std::to_string(c.level),
@@ -52,9 +85,10 @@ ChildOptions childFor(const std::string& game, const Config& c, int frames, cons
   if (c.renderer == "auto") {
     o.unsetEnv = {"SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
   } else if (c.renderer == "software") {
-    o.setEnv = {{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+    o.setEnv.push_back({"SDL_RENDER_DRIVER", "software"});
+    o.setEnv.push_back({"SDL_FRAMEBUFFER_ACCELERATION", "0"});
   } else {
-    o.setEnv = {{"SDL_RENDER_DRIVER", c.renderer}};
+    o.setEnv.push_back({"SDL_RENDER_DRIVER", c.renderer});
     o.unsetEnv = {"SDL_FRAMEBUFFER_ACCELERATION"};
   }
   return o;
@@ -133,6 +167,7 @@ int main(int argc, char** argv) {
         f.interval.push_back((mono[b].get<double>() - mono[a].get<double>()) / (b - a));
         f.firstFrame.push_back(mono[0].get<double>() - run.startMs);
         f.peakMb.push_back(run.peakRssMb);
+        readStartup(run.stderrText, run.startMs, f);
       }
     }
   }
@@ -159,6 +194,21 @@ int main(int argc, char** argv) {
           std::printf("  %10.2f %11.2f %10.2f", cpu / median(base->second.cpuPerFrame),
                       first / median(base->second.firstFrame), peak / median(base->second.peakMb));
       }
+      std::printf("  %s\n", games[gi].c_str());
+    }
+  }
+
+  // Where the time to the first frame went, step by step ("loaded": from the
+  // fork to the game's SDL module running, the dynamic linker included).
+  std::printf("\nstart-up, ms each step took (medians), to the first frame shown\n");
+  for (size_t ci = 0; ci < configs.size(); ++ci) {
+    for (size_t gi = 0; gi < games.size(); ++gi) {
+      auto it = figures.find({ci, gi});
+      if (it == figures.end() || it->second.stepOrder.empty()) continue;
+      std::printf("%-10s %-10s %5d ", configs[ci].renderer.c_str(), configs[ci].size.c_str(),
+                  configs[ci].level);
+      for (const auto& name : it->second.stepOrder)
+        std::printf(" %s %.1f", name.c_str(), median(it->second.steps.at(name)));
       std::printf("  %s\n", games[gi].c_str());
     }
   }

@@ -67,12 +67,13 @@ ChildRun runChild(const ChildOptions& o) {
   run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   run.peakRssMb = usage.ru_maxrss / 1024.0;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!run.ok) {
+  if (!run.ok || o.keepStderr) {
     std::ifstream in(errFile);
     std::stringstream text;
     text << in.rdbuf();
     std::string s = text.str();
-    run.errorTail = s.size() > 400 ? s.substr(s.size() - 400) : s;
+    if (!run.ok) run.errorTail = s.size() > 400 ? s.substr(s.size() - 400) : s;
+    if (o.keepStderr) run.stderrText = std::move(s);
   }
   std::error_code ec;
   std::filesystem::remove_all(std::filesystem::path(errFile).parent_path(), ec);

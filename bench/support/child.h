@@ -7,12 +7,13 @@
 namespace vex::bench {
 
 struct ChildRun {
-  bool ok = false;        ///< exited with status 0
-  double startMs = 0;     ///< CLOCK_MONOTONIC just before the fork
-  double wallMs = 0;      ///< from just before the fork to the reaped exit
-  double cpuMs = 0;       ///< user + system time of the child, every thread
-  double peakRssMb = 0;   ///< the child's largest resident set
-  std::string errorTail;  ///< the end of its stderr when it failed
+  bool ok = false;         ///< exited with status 0
+  double startMs = 0;      ///< CLOCK_MONOTONIC just before the fork
+  double wallMs = 0;       ///< from just before the fork to the reaped exit
+  double cpuMs = 0;        ///< user + system time of the child, every thread
+  double peakRssMb = 0;    ///< the child's largest resident set
+  std::string errorTail;   ///< the end of its stderr when it failed
+  std::string stderrText;  ///< all of its stderr, when ChildOptions::keepStderr
 };
 
 struct ChildOptions {
@@ -20,6 +21,7 @@ struct ChildOptions {
   std::vector<std::pair<std::string, std::string>> setEnv;  ///< added to our environment
   std::vector<std::string> unsetEnv;
   int pinToCpu = -1;  ///< run on this one core (-1: wherever the kernel likes)
+  bool keepStderr = false;
 };
 
 /// Starts the program, waits for it and measures it. stdout goes to /dev/null.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "engine/backend/sdl/quad_copy.h"
 
@@ -13,6 +14,7 @@ constexpr uint64_t kKeepFrames = 60;      // a second at 60 frames per second
 constexpr size_t kMinBudget = 16u << 20;  // bytes
 constexpr size_t kScreensInBudget = 4;    // the budget in window-sized pictures
 constexpr int kMargin = 3;                // pixels around a turned copy's bounds
+constexpr int kStripRows = 32;            // rows of a fill's strip
 
 uint32_t packColour(SDL_Color c) {
   return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
@@ -53,6 +55,45 @@ void CopyCache::release(Entry& e) {
 void CopyCache::clear() {
   for (auto& [key, e] : entries_) release(e);
   entries_.clear();
+  for (auto& [colour, t] : strips_) SDL_DestroyTexture(t);
+  strips_.clear();
+}
+
+bool CopyCache::fill(const SDL_FRect& rect, SDL_Color c) {
+  if (screenFormat_ == SDL_PIXELFORMAT_UNKNOWN || width_ <= 0 || height_ <= 0) return false;
+  // Whole pixels as the software renderer's own fill takes them.
+  SDL_Rect r{static_cast<int>(rect.x), static_cast<int>(rect.y),
+             std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
+  const SDL_Rect screen{0, 0, width_, height_};
+  if (!SDL_IntersectRect(&r, &screen, &r)) return true;
+  const uint32_t rgb = packColour({c.r, c.g, c.b, 0});
+  SDL_Texture*& strip = strips_[rgb];
+  if (!strip) {
+    strip =
+        SDL_CreateTexture(renderer_, screenFormat_, SDL_TEXTUREACCESS_STATIC, width_, kStripRows);
+    SDL_PixelFormat* format = SDL_AllocFormat(screenFormat_);
+    if (strip && format && format->BytesPerPixel == 4) {
+      std::vector<Uint32> px(static_cast<size_t>(width_) * kStripRows,
+                             SDL_MapRGB(format, c.r, c.g, c.b));
+      SDL_UpdateTexture(strip, nullptr, px.data(), width_ * 4);
+    } else if (strip) {
+      SDL_DestroyTexture(strip);
+      strip = nullptr;
+    }
+    if (format) SDL_FreeFormat(format);
+    if (!strip) {
+      strips_.erase(rgb);
+      return false;
+    }
+  }
+  SDL_SetTextureBlendMode(strip, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(strip, c.a);
+  for (int y = r.y; y < r.y + r.h; y += kStripRows) {
+    const int rows = std::min(kStripRows, r.y + r.h - y);
+    const SDL_Rect src{0, 0, r.w, rows}, dst{r.x, y, r.w, rows};
+    SDL_RenderCopy(renderer_, strip, &src, &dst);
+  }
+  return true;
 }
 
 size_t CopyCache::size() const {

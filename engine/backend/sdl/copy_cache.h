@@ -41,6 +41,12 @@ class CopyCache {
   /// draw would use.
   bool draw(SDL_Texture* picture, uint32_t id, bool opaque, const QuadCopy& copy,
             SDL_ScaleMode mode);
+  /// Fills `rect` (in pixels) blended with `colour`, through a strip of the
+  /// colour in the screen's own format that is copied down the rectangle:
+  /// the software renderer blends such a copy at one alpha two to three times
+  /// faster than it blends a fill. False when the screen's format is not
+  /// known; the caller fills it itself.
+  bool fill(const SDL_FRect& rect, SDL_Color colour);
   /// Starts a frame drawn into `width` x `height` pixels: drops what has gone
   /// unused for a while, and everything when the size changed.
   void beginFrame(int width, int height);
@@ -77,6 +83,7 @@ class CopyCache {
 
   SDL_Renderer* renderer_;
   Uint32 screenFormat_;
+  std::unordered_map<uint32_t, SDL_Texture*> strips_;  // by colour, r g b
   std::unordered_map<Key, Entry, KeyHash> entries_;
   uint64_t frame_ = 0;
   int width_ = 0, height_ = 0;

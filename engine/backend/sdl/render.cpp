@@ -7,7 +7,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/backend/sdl/parallel.h"
 #include "engine/backend/sdl/quad_copy.h"
+#include "engine/backend/sdl/startup_times.h"
 #include "engine/core/log.h"
 
 namespace vex {
@@ -48,28 +50,146 @@ bool allOpaque(SDL_Surface* s) {
 }
 }  // namespace
 
+namespace {
+
+// Lists the pictures a frame draws, drawing nothing.
+class PictureLister : public RenderTarget {
+ public:
+  std::vector<const Texture*> pictures;
+  void drawTriangles(const Texture* t, const Vertex*, int, const int*, int) override {
+    if (t && t->id != 0) pictures.push_back(t);
+  }
+};
+}  // namespace
+
+SdlRenderTarget::Prepared SdlRenderTarget::prepare(SDL_Surface* s, Uint32 textureFormat) {
+  Prepared p;
+  p.opaque = allOpaque(s);
+  if (textureFormat != SDL_PIXELFORMAT_UNKNOWN && textureFormat != s->format->format)
+    p.converted = SDL_ConvertSurfaceFormat(s, textureFormat, 0);
+  return p;
+}
+
 const SdlRenderTarget::Picture* SdlRenderTarget::pictureFor(const Texture& t) {
   if (t.id == 0) return nullptr;
   if (pictures_.size() < t.id) pictures_.resize(t.id);
   Picture& p = pictures_[t.id - 1];
   if (p.made) return p.texture ? &p : nullptr;
-  p.made = true;
   SDL_Surface* s = store_.surface(t.id);
-  if (!s) return nullptr;
+  if (!s) {
+    p.made = true;
+    return nullptr;
+  }
+  const double start = startup::nowMs();
+  upload(t, s, prepare(s, textureFormat_));
+  startup::addUploading(startup::nowMs() - start);
+  return p.texture ? &p : nullptr;
+}
+
+void SdlRenderTarget::upload(const Texture& t, SDL_Surface* s, const Prepared& prepared) {
+  Picture& p = pictures_[t.id - 1];
+  p.made = true;
   p.id = t.id;
   p.width = s->w;
   p.height = s->h;
-  p.opaque = allOpaque(s);
-  SDL_Surface* upload = s;
-  if (textureFormat_ != SDL_PIXELFORMAT_UNKNOWN && textureFormat_ != s->format->format)
-    upload = SDL_ConvertSurfaceFormat(s, textureFormat_, 0);
-  if (upload) p.texture = SDL_CreateTextureFromSurface(renderer_, upload);
-  if (upload && upload != s) SDL_FreeSurface(upload);
-  if (!p.texture) {
-    logWarning("cannot upload picture " + t.file + ": " + SDL_GetError());
-    return nullptr;
+  p.opaque = prepared.opaque;
+  p.texture = SDL_CreateTextureFromSurface(renderer_, prepared.converted ? prepared.converted : s);
+  if (prepared.converted) SDL_FreeSurface(prepared.converted);
+  if (!p.texture) logWarning("cannot upload picture " + t.file + ": " + SDL_GetError());
+}
+
+void SdlRenderTarget::preparePictures(const Display& display) {
+  // Only when something loaded is still to be decoded (a new screen, a new
+  // level): then the pictures the frame shows are decoded and made ready
+  // several at once, instead of one by one as the drawing reaches them.
+  if (store_.allDecoded()) return;
+  PictureLister lister;
+  display.stage()->draw(lister, Affine{}, 1);
+  std::vector<const Texture*> fresh;
+  std::vector<uint32_t> ids;
+  for (const Texture* t : lister.pictures) {
+    if (pictures_.size() >= t->id && pictures_[t->id - 1].made) continue;
+    if (std::find(ids.begin(), ids.end(), t->id) != ids.end()) continue;
+    fresh.push_back(t);
+    ids.push_back(t->id);
   }
-  return &p;
+  if (fresh.empty()) return;
+  store_.decode(ids);
+  const double start = startup::nowMs();
+  const uint32_t largest = *std::max_element(ids.begin(), ids.end());
+  if (pictures_.size() < largest) pictures_.resize(largest);
+  if (software_) {
+    uploadInPlace(fresh);
+    startup::addUploading(startup::nowMs() - start);
+    return;
+  }
+  std::vector<Prepared> prepared(fresh.size());
+  forEachInParallel(fresh.size(), [&](size_t i) {
+    if (SDL_Surface* s = store_.decoded(fresh[i]->id)) prepared[i] = prepare(s, textureFormat_);
+  });
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    if (SDL_Surface* s = store_.decoded(fresh[i]->id))
+      upload(*fresh[i], s, prepared[i]);
+    else
+      pictures_[fresh[i]->id - 1].made = true;
+  }
+  startup::addUploading(startup::nowMs() - start);
+}
+
+void SdlRenderTarget::uploadInPlace(const std::vector<const Texture*>& fresh) {
+  // The software renderer's textures are plain memory: each picture is
+  // converted straight into its texture, several at once, rather than
+  // converted and then copied.
+  struct Job {
+    SDL_Surface* decoded = nullptr;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool opaque = false, converted = false;
+  };
+  std::vector<Job> jobs(fresh.size());
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    Job& j = jobs[i];
+    Picture& p = pictures_[fresh[i]->id - 1];
+    p.made = true;
+    j.decoded = store_.decoded(fresh[i]->id);
+    if (!j.decoded) continue;
+    p.id = fresh[i]->id;
+    p.width = j.decoded->w;
+    p.height = j.decoded->h;
+    j.format =
+        textureFormat_ != SDL_PIXELFORMAT_UNKNOWN ? textureFormat_ : j.decoded->format->format;
+    p.texture =
+        SDL_CreateTexture(renderer_, j.format, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
+    if (p.texture && SDL_LockTexture(p.texture, nullptr, &j.pixels, &j.pitch) != 0) {
+      SDL_DestroyTexture(p.texture);
+      p.texture = nullptr;
+    }
+    if (!p.texture) {
+      j.pixels = nullptr;
+      logWarning("cannot upload picture " + fresh[i]->file + ": " + SDL_GetError());
+    }
+  }
+  forEachInParallel(jobs.size(), [&](size_t i) {
+    Job& j = jobs[i];
+    if (!j.pixels) return;
+    j.converted =
+        SDL_ConvertPixels(j.decoded->w, j.decoded->h, j.decoded->format->format, j.decoded->pixels,
+                          j.decoded->pitch, j.format, j.pixels, j.pitch) == 0;
+    j.opaque = allOpaque(j.decoded);
+  });
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    Job& j = jobs[i];
+    if (!j.pixels) continue;
+    Picture& p = pictures_[fresh[i]->id - 1];
+    SDL_UnlockTexture(p.texture);
+    p.opaque = j.opaque;
+    if (!j.converted) {
+      logWarning("cannot upload picture " + fresh[i]->file + ": " + SDL_GetError());
+      SDL_DestroyTexture(p.texture);
+      p.texture = nullptr;
+    }
+  }
 }
 
 void SdlRenderTarget::drawTriangles(const Texture* texture, const Vertex* v, int n, const int* idx,
@@ -111,7 +231,10 @@ void SdlRenderTarget::drawTriangles(const Texture* texture, const Vertex* v, int
 void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
   QuadCopy c = copy;
   if (software_) snapToGrid(c);
+  // Blending at alpha 0 leaves every pixel as it was.
+  if (c.color.a == 0) return;
   if (!picture) {
+    if (software_ && c.color.a < 255 && copies_.fill(c.dst, c.color)) return;
     SDL_SetRenderDrawBlendMode(renderer_,
                                c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -169,6 +292,7 @@ void SdlRenderTarget::renderStage(const Display& display) {
   // clear is left out.
   clearPending_ = true;
   setTransform(display.metrics().contentToPixels());
+  preparePictures(display);
   display.stage()->draw(*this, Affine{}, 1);
   clearIfPending();
 }
@@ -210,6 +334,7 @@ bool saveScreenshot(const Display& display, TextureStore& store, int width, int 
       SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
       SDL_RenderClear(r);
       target.setTransform(m.contentToPixels());
+      target.preparePictures(display);
       display.stage()->draw(target, Affine{}, 1);
       SDL_RenderPresent(r);
     }

@@ -38,6 +38,9 @@ class SdlRenderTarget : public RenderTarget {
                      const int* indices, int indexCount) override;
   /// Clears to black and draws the whole stage.
   void renderStage(const Display& display);
+  /// Decodes and uploads, several at once, the pictures the stage shows that
+  /// are not ready yet (renderStage does it first).
+  void preparePictures(const Display& display);
   int drawCalls() const { return drawCalls_; }
   const CopyCache& copies() const { return copies_; }
 
@@ -50,6 +53,15 @@ class SdlRenderTarget : public RenderTarget {
     bool made = false;    ///< upload tried (texture stays null when it failed)
   };
   const Picture* pictureFor(const Texture& t);
+  /// A picture made ready for upload: whether it is opaque, and its pixels in
+  /// the texture format (null: the decoded ones will do).
+  struct Prepared {
+    bool opaque = false;
+    SDL_Surface* converted = nullptr;
+  };
+  static Prepared prepare(SDL_Surface* decoded, Uint32 textureFormat);
+  void upload(const Texture& t, SDL_Surface* decoded, const Prepared& prepared);
+  void uploadInPlace(const std::vector<const Texture*>& fresh);
   void drawCopy(const Picture* picture, const QuadCopy& copy);
   static void snapToGrid(QuadCopy& copy);
   /// True when the copy, drawn opaque, leaves no pixel of the screen unwritten.

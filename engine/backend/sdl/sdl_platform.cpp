@@ -4,6 +4,7 @@
 
 #include "engine/backend/sdl/desktop_services.h"
 #include "engine/backend/sdl/mixer_audio.h"
+#include "engine/backend/sdl/startup_times.h"
 #include "engine/backend/sdl/texture_store.h"
 #include "engine/services/drawn_web_popup.h"
 
@@ -16,7 +17,9 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   const std::string res = resourceDir.string();
   PlatformParts p;
   p.pictures = std::move(pictures);
+  startup::mark("platform");
   p.audio = makeMixerAudio(res);
+  startup::mark("audio");
   p.http = makeCurlHttp();
   p.alerts = makeDesktopAlerts();
   p.urls = makeDesktopUrlOpener();

@@ -25,6 +25,14 @@ class TextureStore : public TextureLoader {
 
   /// Decoded pixels of a loaded texture (RGBA32), decoding on first use; null on failure.
   SDL_Surface* surface(uint32_t id);
+  /// Decodes those of `ids` not decoded yet, several at once; afterwards
+  /// surface() has them at hand.
+  void decode(const std::vector<uint32_t>& ids);
+  /// True when every picture loaded so far has been decoded (or failed to).
+  bool allDecoded() const { return undecoded_ == 0; }
+  /// The pixels of a picture already decoded, else null; never decodes, so
+  /// several threads may ask at once.
+  SDL_Surface* decoded(uint32_t id) const;
   /// Number of files loaded so far.
   int loadedCount() const { return static_cast<int>(byFile_.size()); }
   const std::filesystem::path& resourceDir() const { return dir_; }
@@ -35,10 +43,13 @@ class TextureStore : public TextureLoader {
     SDL_Surface* surface = nullptr;
     bool decodeFailed = false;
   };
+  void adopt(Entry& e, SDL_Surface* decoded, const std::string& error);
+
   std::filesystem::path dir_;
   std::map<std::string, uint32_t> byFile_;
   std::vector<Entry> entries_;  // index id - 1
   std::map<std::string, bool> missingLogged_;
+  size_t undecoded_ = 0;
 };
 
 }  // namespace vex

@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/render.h"
 #include "engine/backend/sdl/renderer_choice.h"
 #include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/startup_times.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/script.h"
@@ -19,10 +20,12 @@ SDL_Renderer* ren(void* p) { return static_cast<SDL_Renderer*>(p); }
 }  // namespace
 
 Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
+  startup::mark("started");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     logError(std::string("cannot start video: ") + SDL_GetError());
     return;
   }
+  startup::mark("video");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -32,7 +35,9 @@ Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
     return;
   }
   SDL_SetWindowMinimumSize(win(window_), 240, 160);
+  startup::mark("window");
   const RendererChoice choice = chooseWindowRenderer(win(window_));
+  startup::mark("renderer");
   renderer_ = choice.renderer;
   softwareRenderer_ = choice.software;
   // After the renderer: an OpenGL one makes the window anew, where it first stood.
@@ -88,6 +93,7 @@ void Window::followDrawableSize(Engine& engine) {
 void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
                  const std::function<bool()>& shouldStop) {
   if (!ok()) return;
+  startup::mark("game");
   // The software renderer blends fastest when its pictures are laid out like
   // the window's pixels (ARGB for an XRGB window).
   Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN;
@@ -109,6 +115,7 @@ void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
     return engine.metrics().pixelsToContent(wx * double(pw) / std::max(1, ww),
                                             wy * double(ph) / std::max(1, wh));
   });
+  startup::mark("input");
   while (running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -140,8 +147,12 @@ void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
       engine.clock().advanceBy(step);
     if (script) script->queueDue(engine);
     engine.runFrame();
+    startup::mark("update");
     target.renderStage(engine.display());
+    startup::mark("draw");
     SDL_RenderPresent(ren(renderer_));
+    startup::mark("shown");
+    startup::report();
     if (shouldStop && shouldStop()) running = false;
     pacer.waitForNextFrame();
   }

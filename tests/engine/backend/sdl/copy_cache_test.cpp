@@ -208,5 +208,38 @@ TEST_F(CopyCacheTest, KeptCopiesStayWithinTheirBudget) {
   EXPECT_LE(compare(direct, kept).first, 3) << "those not kept are drawn directly";
 }
 
+TEST_F(CopyCacheTest, AFadedFillDrawnThroughAStripMatchesTheRenderersOwnFill) {
+  const struct {
+    const char* what;
+    double left, top, w, h, alpha;
+  } cases[] = {
+      {"the whole screen and past it (a dimmed field)", -40, -20, kW + 80, kH + 40, 0.4},
+      {"taller than a strip, not a whole number of them", 10, 5, 100, 77, 0.7},
+      {"one pixel wide", 33, 0, 1, kH, 0.5},
+      {"off the screen", kW + 10, 0, 50, 50, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto back = display_.newImage(nullptr, "soft.png");
+    back->x = kW / 2.0;
+    back->y = kH / 2.0;
+    back->xScale = kW / 16.0;
+    back->yScale = kH / 16.0;
+    auto dim = display_.newRect(nullptr, c.left, c.top, c.w, c.h);
+    dim->setFillColor(0.1, 0.2, 0.9, c.alpha);
+    const std::vector<Uint32> strips = frame();
+    // The same frame through a target that does not know the screen's
+    // format, which leaves fills to the renderer.
+    target_ = std::make_unique<SdlRenderTarget>(renderer_, store_, SDL_PIXELFORMAT_ARGB8888);
+    const std::vector<Uint32> own = frame();
+    target_ = std::make_unique<SdlRenderTarget>(renderer_, store_, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_PIXELFORMAT_RGB888);
+    const auto [worst, count] = compare(strips, own);
+    EXPECT_LE(worst, 2) << count << " pixels differ";
+    dim->removeSelf();
+    back->removeSelf();
+  }
+}
+
 }  // namespace
 }  // namespace vex
