@@ -147,7 +147,9 @@ TEST(LevelBotScripts, ReplayedFromAFreshStartTheyPlayAsTheBotDid) {
     EXPECT_EQ(replayed["availableArrows"].get<int>(), seen.arrowsLeft);
     EXPECT_EQ(replayed["fishCaught"].get<bool>(), seen.lost);
     EXPECT_EQ(replayed["objects"], bot.state()["objects"]);
-    if (c.level == 1) EXPECT_EQ(seen.killersKilled, 2) << "the fixture's shots must hit";
+    if (c.level == 1) {
+      EXPECT_EQ(seen.killersKilled, 2) << "the fixture's shots must hit";
+    }
   }
 }
 

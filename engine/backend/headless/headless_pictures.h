@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/picture_files.h"
 #include "engine/display/texture.h"
 
 namespace vex {
@@ -20,9 +21,8 @@ class HeadlessPictures : public TextureLoader {
   bool exists(const std::string& file) const override;
 
  private:
-  std::filesystem::path dir_;
+  PictureFiles files_;
   std::map<std::string, std::shared_ptr<Texture>> byFile_;
-  std::map<std::string, bool> missingLogged_;
 };
 
 }  // namespace vex

@@ -12,33 +12,19 @@
 namespace vex {
 namespace fs = std::filesystem;
 
-TextureStore::TextureStore(fs::path resourceDir) : dir_(std::move(resourceDir)) {}
+TextureStore::TextureStore(fs::path resourceDir) : files_(std::move(resourceDir)) {}
 
 TextureStore::~TextureStore() {
   for (auto& e : entries_)
     if (e.surface) SDL_FreeSurface(e.surface);
 }
 
-bool TextureStore::exists(const std::string& file) const {
-  std::error_code ec;
-  return fs::is_regular_file(dir_ / file, ec);
-}
+bool TextureStore::exists(const std::string& file) const { return files_.exists(file); }
 
 std::shared_ptr<Texture> TextureStore::load(const std::string& file) {
   if (auto it = byFile_.find(file); it != byFile_.end()) return entries_[it->second - 1].texture;
-  int w = 0, h = 0;
-  if (!readPictureSize(dir_ / file, w, h)) {
-    if (!missingLogged_[file]) {
-      missingLogged_[file] = true;
-      logWarning("cannot load picture " + file);
-    }
-    return nullptr;
-  }
-  auto t = std::make_shared<Texture>();
-  t->file = file;
-  t->pixelWidth = w;
-  t->pixelHeight = h;
-  t->id = static_cast<uint32_t>(entries_.size() + 1);
+  auto t = files_.describe(file, static_cast<uint32_t>(entries_.size() + 1));
+  if (!t) return nullptr;
   entries_.push_back({t, nullptr, false});
   ++undecoded_;
   byFile_[file] = t->id;
@@ -73,7 +59,7 @@ SDL_Surface* TextureStore::surface(uint32_t id) {
   if (e.surface || e.decodeFailed) return e.surface;
   const double start = startup::nowMs();
   std::string error;
-  adopt(e, decodeFile(dir_ / e.texture->file, error), error);
+  adopt(e, decodeFile(files_.dir() / e.texture->file, error), error);
   startup::addDecoding(startup::nowMs() - start);
   return e.surface;
 }
@@ -93,7 +79,7 @@ void TextureStore::decode(const std::vector<uint32_t>& ids) {
   std::vector<SDL_Surface*> decoded(todo.size(), nullptr);
   std::vector<std::string> errors(todo.size());
   forEachInParallel(todo.size(), [&](size_t i) {
-    decoded[i] = decodeFile(dir_ / todo[i]->texture->file, errors[i]);
+    decoded[i] = decodeFile(files_.dir() / todo[i]->texture->file, errors[i]);
   });
   for (size_t i = 0; i < todo.size(); ++i) adopt(*todo[i], decoded[i], errors[i]);
   startup::addDecoding(startup::nowMs() - start);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/picture_files.h"
 #include "engine/display/texture.h"
-#include "engine/io/picture_size.h"
 
 struct SDL_Surface;
 
@@ -35,7 +35,7 @@ class TextureStore : public TextureLoader {
   SDL_Surface* decoded(uint32_t id) const;
   /// Number of files loaded so far.
   int loadedCount() const { return static_cast<int>(byFile_.size()); }
-  const std::filesystem::path& resourceDir() const { return dir_; }
+  const std::filesystem::path& resourceDir() const { return files_.dir(); }
 
  private:
   struct Entry {
@@ -45,10 +45,9 @@ class TextureStore : public TextureLoader {
   };
   void adopt(Entry& e, SDL_Surface* decoded, const std::string& error);
 
-  std::filesystem::path dir_;
+  PictureFiles files_;
   std::map<std::string, uint32_t> byFile_;
   std::vector<Entry> entries_;  // index id - 1
-  std::map<std::string, bool> missingLogged_;
   size_t undecoded_ = 0;
 };
 
