@@ -131,6 +131,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
   void queue(ContactPhase phase, b2Contact* contact);
 
   void syncFromObjects();
+  // Lets bodies the game just placed skip the step where the step would leave them as they are.
+  void parkPlacedBodies();
   void writeBackToObjects();
   void dispatch(std::vector<QueuedContact> batch);
   // The object of a queued side, if it still stands and still carries that body.
@@ -144,6 +146,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::unique_ptr<b2World> world;   // null once the PhysicsWorld is destroyed
   std::vector<Body::Impl*> bodies;  // in creation order, so every run walks them alike
   std::vector<QueuedContact> pending;
+  std::vector<Body::Impl*> placed;  // moved by syncFromObjects this step, in body order
   uint64_t nextSerial = 1;
   double scale = 30;
   int velocityIterations = 8;
@@ -168,6 +171,13 @@ struct Body::Impl {
   double syncedX = 0, syncedY = 0, syncedRotation = 0;
   b2Vec2 syncedPosition{0.0f, 0.0f};
   float syncedAngle = 0.0f;
+  // Put to sleep for this one step by parkPlacedBodies; still awake to the game.
+  bool parked = false;
+  void unpark() {
+    if (!parked) return;
+    parked = false;
+    b2->SetAwake(true);
+  }
 
   void recordSync(const DisplayObject& o) { recordSync(contentPose(o)); }
   void recordSync(const ContentPose& pose) {
@@ -196,18 +206,59 @@ void PhysicsWorld::Impl::queue(ContactPhase phase, b2Contact* contact) {
 void PhysicsWorld::Impl::syncFromObjects() {
   // Moving bodies touches no display object, so every parent stays put.
   ParentFrames frames;
+  placed.clear();
   for (Body::Impl* b : bodies) {
     DisplayObject* o = b->liveObject();
     if (!o) continue;
     const ContentPose pose = poseIn(frames.of(o->parentGroup()), *o);
-    if (pose.x == b->syncedX && pose.y == b->syncedY && pose.rotation == b->syncedRotation)
+    if (pose.x == b->syncedX && pose.y == b->syncedY && pose.rotation == b->syncedRotation) {
+      b->unpark();  // parked for one step only: a body left alone steps as always
       continue;
+    }
     b->b2->SetTransform(
         b2Vec2(static_cast<float>(pose.x / scale), static_cast<float>(pose.y / scale)),
         static_cast<float>(pose.rotation / kDegPerRad));
     // A moved body must take part in contacts even if it had gone to sleep.
     b->b2->SetAwake(true);
+    b->parked = false;
     b->recordSync(pose);
+    placed.push_back(b);
+  }
+  if (!placed.empty()) parkPlacedBodies();
+}
+
+// A body placed by SetTransform that has no velocity, feels no force and may
+// never sleep is, when awake, solved as an island of its own: the solve leaves
+// its velocity at zero and its centre where it is, recomputes its transform
+// from the centre (the same one, unless the centre's rounding moves it), and
+// syncs its fixtures' boxes again to what SetTransform just gave them. Asleep
+// it skips all that and nothing differs, provided the step's contact update
+// still sees its contacts - Box2D updates a contact only when a side is awake,
+// and wakes nobody through a sensor - and no solid contact could join it to
+// another island. Such a body sleeps through the step and is woken before
+// the next one.
+void PhysicsWorld::Impl::parkPlacedBodies() {
+  // The contacts the placing made, which the step would look for first thing.
+  const_cast<b2ContactManager&>(world->GetContactManager()).FindNewContacts();
+  const bool weightless = world->GetGravity() == b2Vec2_zero;
+  auto plainZero = [](float v) { return v == 0.0f && !std::signbit(v); };
+  for (Body::Impl* b : placed) {
+    b2Body* body = b->b2;
+    if (body->IsSleepingAllowed() || body->GetType() == b2_staticBody) continue;
+    if (body->GetType() == b2_dynamicBody && !weightless) continue;
+    const b2Vec2 v = body->GetLinearVelocity();
+    if (!plainZero(v.x) || !plainZero(v.y) || !plainZero(body->GetAngularVelocity())) continue;
+    const b2Transform& xf = body->GetTransform();
+    if (!(body->GetWorldCenter() - b2Mul(xf.q, body->GetLocalCenter()) == xf.p)) continue;
+    bool alone = true;
+    for (b2ContactEdge* ce = body->GetContactList(); ce && alone; ce = ce->next) {
+      const b2Contact* c = ce->contact;
+      alone = ce->other->IsAwake() && ce->other->GetType() != b2_staticBody &&
+              (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor());
+    }
+    if (!alone) continue;
+    body->SetAwake(false);
+    b->parked = true;
   }
 }
 
@@ -316,7 +367,9 @@ BodyType Body::type() const {
 }
 
 void Body::setType(BodyType type) {
-  if (impl_->b2) impl_->b2->SetType(toBox2D(type));
+  if (!impl_->b2) return;
+  impl_->unpark();
+  impl_->b2->SetType(toBox2D(type));
 }
 
 void Body::setLinearVelocity(double vx, double vy) {
@@ -369,16 +422,20 @@ void Body::setBullet(bool b) {
 bool Body::isBullet() const { return impl_->b2 && impl_->b2->IsBullet(); }
 
 void Body::setSleepingAllowed(bool b) {
-  if (impl_->b2) impl_->b2->SetSleepingAllowed(b);
+  if (!impl_->b2) return;
+  impl_->unpark();
+  impl_->b2->SetSleepingAllowed(b);
 }
 
 bool Body::isSleepingAllowed() const { return impl_->b2 && impl_->b2->IsSleepingAllowed(); }
 
 void Body::setAwake(bool b) {
-  if (impl_->b2) impl_->b2->SetAwake(b);
+  if (!impl_->b2) return;
+  impl_->parked = false;
+  impl_->b2->SetAwake(b);
 }
 
-bool Body::isAwake() const { return impl_->b2 && impl_->b2->IsAwake(); }
+bool Body::isAwake() const { return impl_->b2 && (impl_->parked || impl_->b2->IsAwake()); }
 
 void Body::setSensor(bool b) {
   if (!impl_->b2) return;
