@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -119,6 +120,91 @@ TEST(PhysicsBodies, MovingASleepingBodyStillMakesContacts) {
   egg->x = 190;
   s.steps(1);
   EXPECT_EQ(s.seenBy("blast"), (std::vector<Seen>{{ContactPhase::Began, "blast", "egg", 1, 1}}));
+}
+
+// Bodies the game places every frame (birds along their paths) may skip
+// parts of the step that could not move them; what they meet, at which step,
+// and where everything ends up must not depend on it. Each case runs with the
+// placed bodies forbidden to sleep (the ones that may skip) and allowed to
+// (the ones that may not, being woken by every move), and both runs must agree.
+TEST(PhysicsBodies, PlacedBodiesMeetAndPartAtTheSameStepsEitherWay) {
+  struct Member {
+    const char* name;
+    BodyType type;
+    FixtureDef fixture;
+    double x = 0, dx = 0, turn = 0;  // placed each step by (dx, turn) unless both are 0
+    bool sleeps = false;             // for the ones left alone
+  };
+  struct Case {
+    const char* what;
+    int steps;
+    std::vector<Member> members;
+  };
+  const FixtureDef offsetBox = boxFixture(12, 8, 7, 3);  // its centre of mass off the origin
+  const FixtureDef solid = circleFixture(6, 1, 0xFFFF, false);
+  const Case cases[] = {
+      {"a turning bird crosses a kinematic one",
+       50,
+       {{"a", BodyType::Dynamic, offsetBox, 0, 3, 1.5},
+        {"b", BodyType::Kinematic, circleFixture(5), 100, -3}}},
+      {"two dynamic birds cross",
+       50,
+       {{"a", BodyType::Dynamic, circleFixture(5), 0, 3.1},
+        {"b", BodyType::Dynamic, offsetBox, 100, -2.9, -2}}},
+      {"a bird flies through one standing awake",
+       50,
+       {{"a", BodyType::Dynamic, offsetBox, 0, 4, 0.5},
+        {"b", BodyType::Dynamic, circleFixture(8), 100}}},
+      {"a bird flies through one that fell asleep",
+       120,
+       {{"a", BodyType::Kinematic, circleFixture(5), -250, 3},
+        {"b", BodyType::Dynamic, circleFixture(8), 0, 0, 0, true}}},
+      {"a solid bird pushes a solid ball",
+       60,
+       {{"a", BodyType::Kinematic, solid, 0, 2}, {"b", BodyType::Dynamic, solid, 40, 0, 0, true}}},
+  };
+  struct Run {
+    std::vector<std::pair<int, Seen>> events;
+    std::vector<double> poses;
+    bool placedLookedAwake = true;
+  };
+  auto run = [](const Case& c, bool placedMaySleep) {
+    PhysicsScene s;
+    std::vector<std::shared_ptr<DisplayObject>> objects;
+    for (const Member& m : c.members) {
+      BodyDef def = bodyOf(m.type, {m.fixture});
+      const bool placed = m.dx != 0 || m.turn != 0;
+      def.isSleepingAllowed = placed ? placedMaySleep : m.sleeps;
+      objects.push_back(s.add(m.name, m.x, 0, def));
+    }
+    Run r;
+    for (int step = 0; step < c.steps; ++step) {
+      for (size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->x += c.members[i].dx;
+        objects[i]->rotation += c.members[i].turn;
+      }
+      const size_t before = s.seen.size();
+      s.steps(1);
+      for (size_t i = before; i < s.seen.size(); ++i) r.events.emplace_back(step, s.seen[i]);
+      for (size_t i = 0; i < objects.size(); ++i)
+        if (c.members[i].dx != 0 || c.members[i].turn != 0)
+          r.placedLookedAwake = r.placedLookedAwake && objects[i]->body->isAwake();
+    }
+    for (const auto& o : objects) r.poses.insert(r.poses.end(), {o->x, o->y, o->rotation});
+    return r;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Run skipping = run(c, false);
+    const Run woken = run(c, true);
+    EXPECT_EQ(skipping.events, woken.events);
+    EXPECT_EQ(skipping.poses, woken.poses);  // exactly, not nearly
+    EXPECT_TRUE(skipping.placedLookedAwake);
+    const auto began = [](const std::pair<int, Seen>& e) {
+      return e.second.phase == ContactPhase::Began;
+    };
+    EXPECT_TRUE(std::any_of(skipping.events.begin(), skipping.events.end(), began));
+  }
 }
 
 TEST(PhysicsBodies, DisplayRotationTurnsFixturesClockwise) {
