@@ -122,9 +122,14 @@ void moveObjectStep(FieldTimers& field, Movable& o, double timeMs) {
   // Read after the hooks: a hook that changed the speed or started a new move
   // takes effect in this very step.
   double distance = o.travelDistancePerSec * elapsed;
-  double rad = o.angle / kDegreesPerRadian;
-  double stepX = o.dx == 0 ? 0 : distance * std::cos(rad);
-  double stepY = o.dy == 0 ? 0 : distance * std::sin(rad);
+  if (!(o.angle == o.cosSinOfAngle_)) {
+    const double rad = o.angle / kDegreesPerRadian;
+    o.angleCos_ = std::cos(rad);
+    o.angleSin_ = std::sin(rad);
+    o.cosSinOfAngle_ = o.angle;
+  }
+  double stepX = o.dx == 0 ? 0 : distance * o.angleCos_;
+  double stepY = o.dy == 0 ? 0 : distance * o.angleSin_;
   if (o.rotateGradually) d.rotation += o.rotationPerSec * elapsed;
   d.translate(stepX, stepY);
 }

@@ -12,6 +12,7 @@
 // object: pausing detaches it and keeps the slot, stopFrameListener detaches it and empties the
 // slot.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -109,7 +110,11 @@ class Movable {
  private:
   friend void attachFrameHandler(FieldTimers&, Movable&);
   friend void detachFrameHandler(FieldTimers&, Movable&);
+  friend void moveObjectStep(FieldTimers&, Movable&, double);
   FrameListeners::Id listenerId_ = 0;
+  // The heading's cosine and sine, worked out again only when the heading changes.
+  double cosSinOfAngle_ = std::numeric_limits<double>::quiet_NaN();
+  double angleCos_ = 1, angleSin_ = 0;
 };
 
 /// An engine display type with the movement fields: MovingSprite, MovingImage,
