@@ -45,4 +45,15 @@ loaded=$(cd "$tmp" && LD_DEBUG=files SDL_AUDIODRIVER=dummy "$prefix/bin/vexwings
   || fail "no screenshot from the installed game: $loaded"
 echo "$loaded" | grep -q "file=$module " || fail "the installed game did not load its own module"
 [ -s "$tmp/shot.png" ] || fail "no screenshot written"
+
+# Without its module the installed game draws nothing: it never loads the build tree's.
+rm "$module"
+loaded=$(cd "$tmp" && LD_DEBUG=files SDL_AUDIODRIVER=dummy "$prefix/bin/vexwings" --headless \
+         --frames 1 --docs "$tmp/docs" --window 240x160 --screenshot "$tmp/shot2.png" 2>&1) \
+  && fail "the installed game made a screenshot without its module"
+echo "$loaded" | grep -q "the desktop backend is missing" \
+  || fail "no clear error for the missing module: $loaded"
+if echo "$loaded" | grep -q "file=$build/.*vexwings-sdl.so "; then
+  fail "the installed game loaded the build tree's module"
+fi
 echo "installed and started from $prefix"

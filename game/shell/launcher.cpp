@@ -46,8 +46,15 @@ std::string recordingHeader(const Options& o, const Engine& engine) {
          " as it was before this game, and N the frames at the end of this file";
 }
 
+// True when `path` lies inside the folder `dir`, by their names alone.
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& dir) {
+  const std::filesystem::path rel = path.lexically_normal().lexically_relative(dir);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
 // The SDL module, loaded the first time a run needs it: installed beside the
-// game's resources, or the one this build made.
+// game's resources, or, for a binary still in the build tree, the one this
+// build made. An installed game never loads code from where it was built.
 class DesktopModule {
  public:
   Desktop* get() {
@@ -58,8 +65,8 @@ class DesktopModule {
       if (!ec) {
         candidates.push_back(
             (exe.parent_path() / VEX_INSTALLED_MODULE_DIR / "vexwings-sdl.so").lexically_normal());
+        if (isInside(exe, VEX_BUILD_DIR)) candidates.emplace_back(VEX_BUILT_MODULE);
       }
-      candidates.emplace_back(VEX_BUILT_MODULE);
       std::string error;
       desktop_ = loadDesktop(candidates, error);
       if (!desktop_) {
