@@ -13,7 +13,7 @@ for kind in release asan; do
   dir=build-release; [ "$kind" = asan ] && dir=build-asan
   echo "== tests ($kind) =="
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$dir" --output-on-failure -j "${VEX_JOBS:-$(nproc)}"
 done
 echo "== fuzz targets =="
 bash scripts/fuzz.sh 5
