@@ -21,6 +21,7 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
       pictures_(std::move(platform.pictures)),
       display_(std::make_unique<Display>(*pictures_, metricsFor(config_))),
       touch_(display_->stage()),
+      focus_(*display_, touch_),
       audio_(std::move(platform.audio)),
       http_(std::move(platform.http)),
       random_(config_.randomSeed),
@@ -63,6 +64,12 @@ void Engine::sendAppEvent(AppEvent e) {
   if (onAppEvent) onAppEvent(e);
 }
 
+void Engine::requestQuit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  sendAppEvent(AppEvent::Exit);
+}
+
 void Engine::sendLowMemory() {
   if (onLowMemory) onLowMemory();
 }
@@ -75,12 +82,23 @@ void Engine::deliver(const InputEvent& event, double now) {
   struct Deliver {
     Engine& e;
     double now;
-    void operator()(const TouchInput& t) const { e.touch_.dispatch(t.phase, t.x, t.y, t.id, now); }
+    void operator()(const TouchInput& t) const {
+      e.focus_.onTouch();
+      e.touch_.dispatch(t.phase, t.x, t.y, t.id, now);
+    }
     void operator()(const ButtonInput& b) const {
-      if (e.onButton) e.onButton(ButtonEvent{b.button, b.down, now});
+      const ButtonEvent ev{b.button, b.down, now};
+      if (b.button == Button::Quit) {
+        if (b.down) e.requestQuit();
+        return;
+      }
+      if (e.focus_.onButton(ev)) return;
+      if (e.onButton) e.onButton(ev);
     }
     void operator()(const AxisInput& a) const {
-      if (e.onAxis) e.onAxis(AxisEvent{a.axis, a.value, now});
+      const AxisEvent ev{a.axis, a.value, now};
+      if (e.focus_.onAxis(ev)) return;
+      if (e.onAxis) e.onAxis(ev);
     }
     void operator()(const ResizeInput& r) const { e.resize(r.width, r.height); }
   };
@@ -116,8 +134,10 @@ void Engine::runFrame() {
   // 5. Physics, then its contacts.
   physics_.step(1.0 / 60.0);
 
-  // 6. Audio bookkeeping: finished plays free their channels.
+  // 6. Audio bookkeeping: finished plays free their channels. The key
+  // highlight goes where its button went this frame.
   audio_->update(now);
+  focus_.update();
 }
 
 }  // namespace vex

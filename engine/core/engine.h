@@ -16,6 +16,7 @@
 #include "engine/core/timers.h"
 #include "engine/display/display.h"
 #include "engine/input/buttons.h"
+#include "engine/input/focus.h"
 #include "engine/input/script.h"
 #include "engine/input/touch.h"
 #include "engine/physics/world.h"
@@ -56,7 +57,8 @@ class Engine {
   ///     during the pass does not run);
   ///  4. tweens, then sprite animations;
   ///  5. one physics step of 1/60 s, then the contacts it produced;
-  ///  6. audio bookkeeping. Rendering is the backend's, after this returns.
+  ///  6. audio bookkeeping, and the key highlight follows its button.
+  /// Rendering is the backend's, after this returns.
   /// The caller moves the clock before each call.
   void runFrame();
   uint64_t frameCount() const { return frames_; }
@@ -72,11 +74,17 @@ class Engine {
   void post(std::function<void()> fn);
   /// Delivers an app event now (exit, suspend, resume) to onAppEvent.
   void sendAppEvent(AppEvent e);
+  /// The player asked to quit (Ctrl+Q, a quit prompt): the exit event goes out
+  /// now, as the window's close button sends it, and the frame loop stops
+  /// after this frame.
+  void requestQuit();
+  bool quitRequested() const { return quitRequested_; }
   /// The platform's memory warning.
   void sendLowMemory();
   std::function<void(AppEvent)> onAppEvent;
   std::function<void()> onLowMemory;
-  /// Keys, gamepad buttons and sticks, delivered in step 1.
+  /// Keys, gamepad buttons and sticks, delivered in step 1 to the focus
+  /// navigator first; what it does not take goes on to these.
   std::function<void(const ButtonEvent&)> onButton;
   std::function<void(const AxisEvent&)> onAxis;
   /// While set, every input event is written to `recorder` as the frame takes
@@ -93,6 +101,9 @@ class Engine {
   const Display& display() const { return *display_; }
   TextureLoader& textures() { return *pictures_; }
   TouchDispatcher& touch() { return touch_; }
+  /// Moving between the buttons of a screen with the keys and a gamepad.
+  FocusNavigator& focus() { return focus_; }
+  const FocusNavigator& focus() const { return focus_; }
   PhysicsWorld& physics() { return physics_; }
   Audio& audio() { return *audio_; }
   Http& http() { return *http_; }
@@ -135,6 +146,7 @@ class Engine {
   std::shared_ptr<TextureLoader> pictures_;
   std::unique_ptr<Display> display_;
   TouchDispatcher touch_;
+  FocusNavigator focus_;
   PhysicsWorld physics_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Http> http_;
@@ -149,6 +161,7 @@ class Engine {
   std::vector<std::function<void()>> posted_;
   double lastFrameTime_ = 0;
   uint64_t frames_ = 0;
+  bool quitRequested_ = false;
 };
 
 }  // namespace vex

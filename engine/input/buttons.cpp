@@ -6,7 +6,7 @@
 namespace vex {
 namespace {
 
-constexpr std::array<std::pair<Button, const char*>, 23> kButtons{{
+constexpr std::array<std::pair<Button, const char*>, 24> kButtons{{
     {Button::Up, "up"},
     {Button::Down, "down"},
     {Button::Left, "left"},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<Button, const char*>, 23> kButtons{{
     {Button::PadDown, "pad-down"},
     {Button::PadLeft, "pad-left"},
     {Button::PadRight, "pad-right"},
+    {Button::Quit, "ctrl-q"},
 }};
 
 constexpr std::array<std::pair<Axis, const char*>, 6> kAxes{{

@@ -33,6 +33,8 @@ enum class Button {
   PadDown,
   PadLeft,
   PadRight,
+  /// Ctrl+Q: quit from anywhere, as the window's close button does.
+  Quit,
 };
 
 /// A gamepad's sticks and triggers. Sticks run from -1 (left, up) to 1

@@ -50,6 +50,13 @@ std::shared_ptr<HelpOverlay> Help::newOverlay(HelpOverlay::Kind kind, double dim
   dim->alpha = dimAlpha;
   dim->name = "dim";
   overlays_.push_back(holder);
+  // The keys tap it as a finger does (no highlight round a whole screen), and
+  // back closes it.
+  engine_.focus().add(holder, {.framed = false, .label = helpOverlayName(kind)});
+  std::weak_ptr<HelpOverlay> weak = holder;
+  engine_.focus().setBack(holder, [weak] {
+    if (auto o = weak.lock(); o && o->close) o->close();
+  });
   return holder;
 }
 

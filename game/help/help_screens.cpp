@@ -41,23 +41,27 @@ std::shared_ptr<Image> Help::helpButton(double x, double y, double xScale, doubl
                                         std::weak_ptr<SettingsScreen> settingsScreenGroup,
                                         std::function<void()> pauseFn,
                                         std::function<void()> unpauseFn) {
-  return settingsButton("buttons_help_new.png", x, y, xScale, yScale,
-                        [this, settingsScreenGroup, pauseFn, unpauseFn] {
-                          leaveSettings(settingsScreenGroup, pauseFn);
-                          openHelpPages(unpauseFn);
-                          app_.analyticsLogEvent("HelpTouch");
-                        });
+  auto b = settingsButton("buttons_help_new.png", x, y, xScale, yScale,
+                          [this, settingsScreenGroup, pauseFn, unpauseFn] {
+                            leaveSettings(settingsScreenGroup, pauseFn);
+                            openHelpPages(unpauseFn);
+                            app_.analyticsLogEvent("HelpTouch");
+                          });
+  engine_.focus().add(b, {.label = "help"});
+  return b;
 }
 
 std::shared_ptr<Image> Help::creditsButton(double x, double y, double xScale, double yScale,
                                            std::weak_ptr<SettingsScreen> settingsScreenGroup,
                                            std::function<void()> pauseFn,
                                            std::function<void()> unpauseFn) {
-  return settingsButton("button_credits.png", x, y, xScale, yScale,
-                        [this, settingsScreenGroup, pauseFn, unpauseFn] {
-                          leaveSettings(settingsScreenGroup, pauseFn);
-                          openCredits(unpauseFn);
-                        });
+  auto b = settingsButton("button_credits.png", x, y, xScale, yScale,
+                          [this, settingsScreenGroup, pauseFn, unpauseFn] {
+                            leaveSettings(settingsScreenGroup, pauseFn);
+                            openCredits(unpauseFn);
+                          });
+  engine_.focus().add(b, {.label = "credits"});
+  return b;
 }
 
 void Help::openHelpPages(std::function<void()> unpauseFn) {

@@ -22,6 +22,8 @@ std::shared_ptr<PromoButton> PromoButton::create(Engine& engine,
   };
   b->onTouch = b->touchFunction;
   (parent ? parent : engine.display().stage())->insert(b);
+  // Never where a screen's highlight lands first: the screen's own buttons are.
+  engine.focus().add(b, {.priority = -1, .label = file.substr(0, file.find('.'))});
   return b;
 }
 

@@ -55,15 +55,17 @@ std::shared_ptr<Image> Controls::button(const char* file, double x, double y, do
 }
 
 std::shared_ptr<Image> Controls::replayButton(double x, double y, double xScale, double yScale) {
-  return button("buttons_replay_new.png", x, y, xScale, yScale, [this] {
+  auto b = button("buttons_replay_new.png", x, y, xScale, yScale, [this] {
     run_.removeAllObjects();
     replayLevel();
     app_.analyticsLogEvent("LevelReplayed");
   });
+  engine_.focus().add(b, {.label = "replay"});
+  return b;
 }
 
 std::shared_ptr<Image> Controls::levelsButton(double x, double y, double xScale, double yScale) {
-  return button("buttons_levels_new.png", x, y, xScale, yScale, [this] {
+  auto b = button("buttons_levels_new.png", x, y, xScale, yScale, [this] {
     run_.removeAllObjects();
     auto holder = engine_.display().newGroup();
     holder->name = "levelsBackground";
@@ -74,13 +76,18 @@ std::shared_ptr<Image> Controls::levelsButton(double x, double y, double xScale,
     if (hooks.showGlobalMoreGames) hooks.showGlobalMoreGames("Global_LevelsScreen", 0);
     if (hooks.showGlobalRateUs) hooks.showGlobalRateUs("Global_LevelsScreen", 0);
   });
+  engine_.focus().add(b, {.label = "levels"});
+  return b;
 }
 
 std::shared_ptr<Image> Controls::nextLevelButton(double x, double y, double xScale, double yScale) {
-  return button("buttons_nextlevel_new.png", x, y, xScale, yScale, [this] {
+  auto b = button("buttons_nextlevel_new.png", x, y, xScale, yScale, [this] {
     run_.removeAllObjects();
     playNextLevel();
   });
+  // Where a keys player lands after a cleared level: on to the next one.
+  engine_.focus().add(b, {.priority = 1, .label = "next"});
+  return b;
 }
 
 std::shared_ptr<Group> Controls::speakerButton(double x, double y, double xScale, double yScale) {
@@ -114,6 +121,7 @@ std::shared_ptr<Group> Controls::speakerButton(double x, double y, double xScale
       offImage->isVisible = false;
     }
   });
+  engine_.focus().add(holder, {.label = "speaker"});
   return holder;
 }
 
@@ -132,6 +140,7 @@ std::shared_ptr<Image> Controls::playButton(double x, double y, double xScale, d
     if (!sound_.musicOff()) sound_.playBgMusic();
     run_.playLevel(database_.getCurrentLevel());
   });
+  engine_.focus().add(b, {.priority = 1, .label = "play"});
   return b;
 }
 
@@ -209,6 +218,7 @@ void Controls::openSettings() {
   screen->closeSettings = [this] { closeSettings(); };
   run_.settingsScreenGroup = screen;
   screen->onTouch = onTouchEnded([this] { closeSettings(); });
+  engine_.focus().setBack(screen, [this] { closeSettings(); });
 
   auto closeArea =
       display.newRoundedRect(screen, 240 - kCloseAreaWidth / 2, 160 - kCloseAreaHeight / 2,

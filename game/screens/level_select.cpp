@@ -104,6 +104,11 @@ void LevelSelect::levelsScreenInGroup(int groupNum, int levelNumInGroup, RemoveB
   if (auto page = std::dynamic_pointer_cast<LevelsPage>(screen->child(shown))) showPage(*page);
   // Nothing beneath the levels screen reacts while it is up.
   screen->onTouch = swallowTouch;
+  // Back leads to the groups screen, as the first page's back arrow does.
+  engine_.focus().setBack(screen, [this, removeBg] {
+    if (removeBg) removeBg();
+    levelsScreen(0, 0);
+  });
 }
 
 std::shared_ptr<LevelsPage> LevelSelect::levelsSubScreen(
@@ -142,6 +147,9 @@ std::shared_ptr<LevelsPage> LevelSelect::levelsSubScreen(
           onTouchEnded(boundTo(button, [this, removeBg](const std::shared_ptr<LevelButton>& b) {
             levelButtonTouch(*b, removeBg);
           }));
+      // A locked button takes no touch, so the keys pass it by too.
+      engine_.focus().add(button, {.priority = db == database_.getCurrentLevel() ? 1 : 0,
+                                   .label = "level-" + std::to_string(db)});
     } else {
       button->alpha = kLockedAlpha;
       number->alpha = kLockedAlpha;
@@ -168,6 +176,7 @@ std::shared_ptr<LevelsPage> LevelSelect::levelsSubScreen(
     a->onTouch = onTouchEnded(boundTo(a, [this, removeBg](const std::shared_ptr<PageArrow>& p) {
       showOtherScreen(*p, removeBg);
     }));
+    engine_.focus().add(a, {.label = name});
   };
   arrow("back", kBackX, -kArrowScale);
   arrow("next", kNextX, kArrowScale);
@@ -242,6 +251,9 @@ void LevelSelect::displayGroupsScreen() {
     button->buttonsGroup = holder;
     button->onTouch = onTouchEnded(
         boundTo(button, [this](const std::shared_ptr<GroupButton>& b) { groupTouch(*b); }));
+    const auto currentGroup = database_.getGroupNumOfLevel(database_.getCurrentLevel());
+    engine_.focus().add(
+        button, {.priority = currentGroup == k ? 1 : 0, .label = "group-" + std::to_string(k)});
 
     const int rating = stars_.starsAcheivedForGroup(k).value_or(0);
     if (rating > 0) {
@@ -263,11 +275,14 @@ void LevelSelect::displayGroupsScreen() {
   back->xScale = -kArrowScale;
   back->yScale = kArrowScale;
   std::weak_ptr<Group> weakHolder = holder;
-  back->onTouch = onTouchEnded([this, weakHolder] {
+  auto toTitle = [this, weakHolder] {
     if (hooks.showStaticSplashScreen) hooks.showStaticSplashScreen();
     if (auto h = weakHolder.lock()) removeIfPresent(h);
     if (hooks.hideGlobalButtons) hooks.hideGlobalButtons();
-  });
+  };
+  back->onTouch = onTouchEnded(toTitle);
+  engine_.focus().add(back, {.label = "back"});
+  engine_.focus().setBack(holder, toTitle);
 
   if (hooks.showGlobalButtons) hooks.showGlobalButtons("Global_GroupsScreen", 0);
 }

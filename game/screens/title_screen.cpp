@@ -56,12 +56,22 @@ void TitleScreen::showStaticSplashScreen() {
   run_.splashScreenGroup->insert(play);
   play->alpha = 1;
 
+  engine_.focus().setBack(run_.splashScreenGroup, [this] { askToQuit(); });
+
   if (engine_.device().platformName == "Android") {
     if (hooks.rateUsButton)
       hooks.rateUsButton(run_.splashScreenGroup, 340, 230, "fromSplashScreen");
     if (hooks.moreGamesButton)
       hooks.moreGamesButton(run_.splashScreenGroup, 140, 230, "fromSplashScreen");
   }
+}
+
+void TitleScreen::askToQuit() {
+  if (engine_.alerts().isShowing()) return;
+  engine_.alerts().show(kQuitTitle, "Your progress is saved.", {"Quit", "Play on"},
+                        [this](int button) {
+                          if (button == 1) engine_.requestQuit();
+                        });
 }
 
 }  // namespace vex::game

@@ -45,6 +45,11 @@ class TitleScreen {
   /// Draws the title screen, which stays until the next teardown. The caller
   /// has torn down what was on screen.
   void showStaticSplashScreen();
+  /// Asks whether to quit; "Quit" ends the game as the window's close button
+  /// does. What the back key does on this screen.
+  void askToQuit();
+
+  static constexpr const char* kQuitTitle = "Quit Vexwings?";
 
  private:
   Engine& engine_;

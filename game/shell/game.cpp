@@ -283,8 +283,9 @@ void Game::onGameOverDue() {
 }
 
 void Game::onButton(const ButtonEvent& ev) {
-  const bool settingsKey =
-      ev.button == Button::Escape || ev.button == Button::PadBack || ev.button == Button::PadStart;
+  // The pad's B is back, as Esc is: on the field it opens the settings.
+  const bool settingsKey = ev.button == Button::Escape || ev.button == Button::PadB ||
+                           ev.button == Button::PadBack || ev.button == Button::PadStart;
   if (!settingsKey) {
     bowKeys_->onButton(ev);
     return;
@@ -380,6 +381,9 @@ nlohmann::json Game::dumpState() const {
     if (bow_) s["bowBlownAway"] = bow_->bowBlownAway;
   }
   if (score_) s["score"] = score_->getScore();
+  // Which button the keys' highlight is on (null while none shows).
+  const std::string focus = e.focus().focusedLabel();
+  s["focus"] = focus.empty() ? nlohmann::json() : nlohmann::json(focus);
   if (help_) {
     auto overlay = help_->openOverlay();
     s["helpOverlay"] = overlay ? helpOverlayName(overlay->kind) : "none";

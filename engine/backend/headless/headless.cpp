@@ -12,7 +12,7 @@ void runHeadlessFrames(Engine& engine, long frames, ScriptPlayer* script,
     engine.clock().advanceTo(static_cast<double>(engine.frameCount() + 1) * 1000.0 / 60.0);
     if (script) script->queueDue(engine);
     engine.runFrame();
-    if (shouldStop && shouldStop()) break;
+    if ((shouldStop && shouldStop()) || engine.quitRequested()) break;
   }
 }
 

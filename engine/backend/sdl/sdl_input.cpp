@@ -167,6 +167,10 @@ bool SdlInput::translate(const SDL_Event& e, Engine& engine) {
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+        press(engine, Button::Quit, e.type == SDL_KEYDOWN);
+        return true;
+      }
       if (auto b = keyButton(e.key.keysym.sym)) press(engine, *b, e.type == SDL_KEYDOWN);
       return true;
     case SDL_CONTROLLERBUTTONDOWN:

@@ -153,7 +153,7 @@ void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
     SDL_RenderPresent(ren(renderer_));
     startup::mark("shown");
     startup::report();
-    if (shouldStop && shouldStop()) running = false;
+    if ((shouldStop && shouldStop()) || engine.quitRequested()) running = false;
     pacer.waitForNextFrame();
   }
 }

@@ -114,12 +114,13 @@ TEST(BowKeysTest, NothingWhilePausedAndAPullThePauseCutsEndsWithoutAShot) {
   const double aim = k.rotation();
   k.press(Button::Escape);
   ASSERT_EQ(k.game->screen(), "settings");
+  // Over the settings the keys and the stick move between its buttons; the bow stays.
   k.press(Button::Down, 10);
-  k.press(Button::Space);
   k.engine().queueInput(AxisInput{Axis::LeftY, -1});
   k.frames(10);
   EXPECT_EQ(k.rotation(), aim);
   EXPECT_EQ(k.quiver(), 5);
+  EXPECT_FALSE(k.engine().focus().focusedLabel().empty());
   k.engine().queueInput(AxisInput{Axis::LeftY, 0});
   k.press(Button::PadBack);  // closes it, as Esc does
   ASSERT_EQ(k.game->screen(), "level");
