@@ -83,6 +83,7 @@ class Database {
   void setScoreInDatabase(std::int64_t score) { progress_.setScoreInDatabase(score); }
   void setTimeTakenInDatabase(double seconds) { progress_.setTimeTakenInDatabase(seconds); }
   std::optional<int> unlockNextLevel() { return progress_.unlockNextLevel(); }
+  void openLevel(int level) { progress_.openLevel(level); }
   /// Keeps the result of the current level: for a cleared level its score and
   /// time (where they beat the stored ones) and the next level unlocked.
   /// Nothing for a level that was not cleared.

@@ -361,6 +361,10 @@ void ProgressStore::setTimeTakenInDatabase(double seconds) {
   }
 }
 
+void ProgressStore::openLevel(int level) {
+  if (level >= 1 && level <= totalLevels_ && isLevelLocked(level)) unlockLevel(level);
+}
+
 std::optional<int> ProgressStore::unlockNextLevel() {
   const int c = currentLevel_;
   if (!isLevelCleared(c)) return c;

@@ -63,6 +63,9 @@ class ProgressStore {
   /// If the current level is cleared: unlocks the next and returns it, or
   /// nullopt after the last level. Otherwise returns the current level.
   std::optional<int> unlockNextLevel();
+  /// Opens `level` (1 to the total) as though it had been reached; an open
+  /// level keeps its row.
+  void openLevel(int level);
   /// A cleared current level's score, time and the unlock of the next level,
   /// written as one transaction: a crash or kill part-way leaves either all
   /// of it or none on disk, never a cleared level whose successor has no row.

@@ -121,6 +121,28 @@ bool Launcher::start() {
     code_ = 2;
     return false;
   }
+  // Every option is checked before anything is written: a level that is not
+  // there stops the run before a launch is counted or an event logged.
+  const std::filesystem::path resDir =
+      o.resDir.empty() ? defaultResourceDir() : std::filesystem::path(o.resDir);
+  if (o.level > 0 && !o.demo) {
+    int levels = 0;
+    try {
+      const LevelData data = loadLevelData(levelDataPathIn(resDir));
+      if (const Catalogue* c = data.catalogueFor(defaultGameSettings().gameType))
+        for (const LevelGroup& group : c->allGroups) levels += static_cast<int>(group.size());
+    } catch (const LevelDataError& e) {
+      logError(e.what());
+      code_ = 2;
+      return false;
+    }
+    if (o.level > levels) {
+      logError("--level " + std::to_string(o.level) + ": there is no level " +
+               std::to_string(o.level) + " (the game has " + std::to_string(levels) + ")");
+      code_ = 2;
+      return false;
+    }
+  }
   run_ = std::make_unique<Run>();
   Run& r = *run_;
   if (!o.inputFile.empty()) {
@@ -149,7 +171,7 @@ bool Launcher::start() {
   }
 
   EngineConfig& cfg = r.cfg;
-  cfg.resourceDir = o.resDir.empty() ? defaultResourceDir().string() : o.resDir;
+  cfg.resourceDir = resDir;
   cfg.documentsDir = o.docsDir.empty() ? defaultDocumentsDir() : o.docsDir;
   cfg.device = *device;
 
@@ -211,6 +233,9 @@ bool Launcher::start() {
       code_ = 2;
       return false;
     }
+    // A level asked for by number is played as if reached: its result is kept
+    // (and unlocks the next), so no screen shows a clear that is not.
+    if (o.level > 0) game.database().openLevel(o.level);
     if (o.level > 0 && (!game.database().getLevelConfig(o.level) || !game.startLevel(o.level))) {
       logError("--level " + std::to_string(o.level) + ": there is no level " +
                std::to_string(o.level) + " (the game has " +

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/services/services.h"
+#include "game/shell/resource_dir.h"
 
 #ifndef VEX_VERSION
 #define VEX_VERSION "unknown"
@@ -44,6 +45,16 @@ struct OptionSpec {
   const char* valueWanted = "";  ///< what a good value looks like, for the error
 };
 
+// "one of desktop, android, iphone, ipad", from the profiles themselves.
+const char* deviceNames() {
+  static const std::string text = [] {
+    std::string t = "one of";
+    for (const std::string& id : deviceProfileIds()) t += (t.size() > 6 ? ", " : " ") + id;
+    return t;
+  }();
+  return text.c_str();
+}
+
 bool setText(std::string& field, std::string_view v) {
   if (v.empty()) return false;  // "" is never a file, folder or name
   field = std::string(v);
@@ -73,7 +84,7 @@ const std::array<OptionSpec, 18>& optionTable() {
        [](Options& o, std::string_view v) { return setText(o.frameStatsFile, v); }, "a file name"},
       {"--window", "WxH", "window or screenshot size in pixels (default 960x640)",
        [](Options& o, std::string_view v) {
-         const auto x = v.find('x');
+         const auto x = v.find_first_of("xX");  // 960x640 or 960X640
          long w = 0, h = 0;
          if (x == std::string_view::npos ||
              !parseWhole(v.substr(0, x), kSmallestWindow, kLargestWindow, w) ||
@@ -86,10 +97,13 @@ const std::array<OptionSpec, 18>& optionTable() {
        },
        "WIDTHxHEIGHT in pixels from 16 to 8192, such as 960x640"},
       {"--device", "NAME", "device profile: desktop, android, iphone or ipad",
-       [](Options& o, std::string_view v) { return setText(o.device, v); }, "a device name"},
-      {"--docs", "DIR", "where progress and settings are kept (default ~/.local/share/vexwings)",
+       [](Options& o, std::string_view v) {
+         return findDeviceProfile(std::string(v)) && setText(o.device, v);
+       },
+       deviceNames()},
+      {"--docs", "DIR", "where progress and settings are kept",
        [](Options& o, std::string_view v) { return setText(o.docsDir, v); }, "a directory"},
-      {"--res", "DIR", "pictures, sounds and level data (default the build's res/)",
+      {"--res", "DIR", "pictures, sounds and level data",
        [](Options& o, std::string_view v) { return setText(o.resDir, v); }, "a directory"},
       {"--server", "URL", "the game's web server (default: the settings file's, else built in)",
        [](Options& o, std::string_view v) {
@@ -127,7 +141,13 @@ std::string buildUsage() {
     if (spec.value) left += std::string(" ") + spec.value;
     if (std::string_view(spec.name) == "--help") left += ", -h";
     left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
-    text += left + spec.help + "\n";
+    std::string help = spec.help;
+    // Where this binary really looks, installed or in its build tree.
+    if (std::string_view(spec.name) == "--res")
+      help = "pictures, sounds and level data (default " + defaultResourceDir().string() + ")";
+    if (std::string_view(spec.name) == "--docs")
+      help = "where progress and settings are kept (default " + defaultDocumentsDir() + ")";
+    text += left + help + "\n";
   }
   return text;
 }

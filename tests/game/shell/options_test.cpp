@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "game/shell/resource_dir.h"
 #include "support/harness.h"
 #include "support/run_binary.h"
 
@@ -84,6 +87,7 @@ TEST(OptionsTest, BadValuesAndUnknownOptionsAreRefusedByName) {
       {{"--window", "0x0"}, "--window needs WIDTHxHEIGHT"},
       {{"--window", "960"}, "--window needs WIDTHxHEIGHT"},
       {{"--window", "960x99999"}, "--window needs WIDTHxHEIGHT"},
+      {{"--device", "nokia"}, "--device needs one of desktop, android, iphone, ipad, not 'nokia'"},
       {{"--fulscreen"}, "unknown option --fulscreen"},
       {{"level", "3"}, "unknown option level"},
   };
@@ -128,12 +132,15 @@ TEST(OptionsTest, TheBinaryAnswersWithOneLineAndExitTwo) {
       {{"--headless", "--docs", docs, "--level", "36"},
        2,
        "--level 36: there is no level 36 (the game has 35)"},
+      {{"--headless", "--docs", docs, "--device", "nokia"}, 2, "one of desktop, android"},
       {{"--version"}, 0, "vexwings "},
       {{"--help"}, 0, "--fullscreen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
     const test::BinaryRun run = test::runVexwings(c.args, dir.path());
+    // Refused before anything is written: no launch counted, no event logged.
+    EXPECT_FALSE(std::filesystem::exists(docs)) << "a refused run wrote into " << docs;
     EXPECT_EQ(run.exitCode, c.exitCode);
     if (c.exitCode == 0) {
       EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
@@ -143,6 +150,47 @@ TEST(OptionsTest, TheBinaryAnswersWithOneLineAndExitTwo) {
     ASSERT_EQ(lines.size(), 1u) << run.err;
     EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
   }
+}
+
+TEST(OptionsTest, TheWindowSizeTakesEitherX) {
+  for (const char* size : {"960x640", "960X640"}) {
+    std::string error;
+    auto o = parse({"--window", size}, error);
+    ASSERT_TRUE(o) << size << ": " << error;
+    EXPECT_EQ(o->windowWidth, 960);
+    EXPECT_EQ(o->windowHeight, 640);
+  }
+}
+
+TEST(OptionsTest, TheHelpNamesTheFoldersThisBinaryReallyUses) {
+  const std::string help = usageText();
+  EXPECT_NE(help.find("(default " + defaultResourceDir().string() + ")"), std::string::npos)
+      << help;
+  EXPECT_NE(help.find("(default " + defaultDocumentsDir() + ")"), std::string::npos) << help;
+}
+
+// A level started by number plays as though reached: a locked one is opened,
+// its clear is kept, and Next goes on to the level after it.
+TEST(OptionsTest, ALockedLevelByNumberIsPlayedAndItsClearKept) {
+  test::TempDir dir;
+  const std::string docs = (dir / "docs").string();
+  std::ifstream win(std::string(VEX_TEST_SOURCE_DIR) + "/tests/data/level2_win.txt");
+  std::ofstream script(dir / "win_then_next.txt");
+  script << win.rdbuf() << "14000 began 320 190\n14050 ended 320 190\n";
+  script.close();
+  const test::BinaryRun run =
+      test::runVexwings({"--headless", "--docs", docs, "--level", "2", "--input",
+                         (dir / "win_then_next.txt").string(), "--frames", "900", "--dump-state",
+                         (dir / "state.json").string()},
+                        dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream in(dir / "state.json");
+  const auto state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["level"], 3) << "Next after the clear";
+  ASSERT_EQ(state["progress"].size(), 3u) << state["progress"];
+  EXPECT_EQ(state["progress"][1]["level"], 2);
+  EXPECT_EQ(state["progress"][1]["highScore"], 70000);
+  EXPECT_EQ(state["progress"][2]["level"], 3);
 }
 
 }  // namespace
