@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/services/services.h"
-#include "game/shell/resource_dir.h"
+#include "game/services/resource_dir.h"
 
 #ifndef VEX_VERSION
 #define VEX_VERSION "unknown"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/resource_dir.h"
+#include "game/services/resource_dir.h"
 #include "support/harness.h"
 #include "support/run_binary.h"
 
