@@ -6,7 +6,7 @@
 # (scripts/fuzz.sh). Warnings are errors throughout. Needs no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-test-deps.sh
 echo "== format =="
 bash scripts/format-check.sh
 export SDL_AUDIODRIVER=dummy

@@ -34,6 +34,7 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
   if (ec) logWarning("cannot make documents directory " + config_.documentsDir.string());
   webPopup_ = platform.makeWebPopup(*display_, *urls_, frameListeners_);
   alerts_ = platform.makeAlerts(*display_);
+  alerts_->useFocus(focus_);
   analytics_ = makeFileAnalytics(config_.documentsDir);
 }
 

@@ -131,7 +131,10 @@ class Engine {
   void resize(int pixelWidth, int pixelHeight);
 
   /// Replaces a service (tests install their own recorders).
-  void setAlerts(std::unique_ptr<Alerts> a) { alerts_ = std::move(a); }
+  void setAlerts(std::unique_ptr<Alerts> a) {
+    alerts_ = std::move(a);
+    alerts_->useFocus(focus_);
+  }
   void setWebPopup(std::unique_ptr<WebPopup> w) { webPopup_ = std::move(w); }
   void setUrlOpener(std::unique_ptr<UrlOpener> u) { urls_ = std::move(u); }
   void setBannerAds(std::unique_ptr<BannerAds> b) { ads_ = std::move(b); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/display/display.h"
+#include "engine/input/focus.h"
 #include "engine/input/touch.h"
 
 namespace vex {
@@ -132,7 +133,16 @@ void DrawnAlerts::draw(const std::string& title, const std::string& message) {
       return true;
     };
     drawText(b.label, {b.area.x + 4, b.area.y + 6, b.area.w - 8, b.area.h - 12});
+    // The keys land on the first answer and press a button as a tap does.
+    if (focus_) focus_->add(face, {.label = b.label});
   }
+  // Back answers nothing, as closing a desktop alert does.
+  if (focus_)
+    focus_->setBack(drawn_, [this] {
+      auto fn = std::move(onClick_);
+      close();
+      if (fn) fn(0);
+    });
   pressed_ = 0;
 }
 

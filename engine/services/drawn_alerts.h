@@ -48,6 +48,7 @@ class DrawnAlerts : public Alerts {
   bool isShowing() const override { return static_cast<bool>(drawn_); }
   void frameDone() override;
   void setTextDrawer(TextDrawer drawer) override { drawText_ = std::move(drawer); }
+  void useFocus(FocusNavigator& focus) override { focus_ = &focus; }
 
   /// The open alert's layout; nullptr when none shows.
   const AlertLayout* layout() const { return drawn_ ? &layout_ : nullptr; }
@@ -64,6 +65,7 @@ class DrawnAlerts : public Alerts {
 
   Display& display_;
   TextDrawer drawText_;
+  FocusNavigator* focus_ = nullptr;
   AlertLayout layout_;
   std::shared_ptr<Group> drawn_;
   std::function<void(int)> onClick_;

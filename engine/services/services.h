@@ -12,6 +12,7 @@
 namespace vex {
 
 class DisplayObject;
+class FocusNavigator;
 
 /// What the game may ask about the device it runs on.
 struct DeviceProfile {
@@ -50,6 +51,8 @@ class Alerts {
   virtual void frameDone() {}
   /// How an alert drawn in the scene writes its title, message and buttons.
   virtual void setTextDrawer(TextDrawer) {}
+  /// The keys and a gamepad answer an alert drawn in the scene through this.
+  virtual void useFocus(FocusNavigator&) {}
 };
 
 /// Opens an address in the browser or store app. Only http and https are opened.

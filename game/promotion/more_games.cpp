@@ -39,7 +39,13 @@ MoreGames::MoreGames(Engine& engine, MyFont& font, const GameSettings& settings,
       appWallAllowed_(
           engine.device().platformName == "Android" ||
           (engine.device().platformName == "iPhone OS" && settings.gameType == Edition::Lite)),
-      global_(engine, {{45 - bleedX + 30, 30 - bleedY + 20}, {45 - bleedX - 12, 30 - bleedY + 46}}),
+      // Shown 12 points past the left edge: anchored 12 points right of its
+      // centre, the art starts at the edge; and 12 points higher up the art,
+      // it ends where the rate-us button begins.
+      global_(engine, {{45 - bleedX + 30, 30 - bleedY + 20},
+                       {45 - bleedX - 12, 30 - bleedY + 46},
+                       {(PromoButton::kWidth / 2 - 12) / PromoButton::kWidth,
+                        (PromoButton::kHeight / 2 + 12) / PromoButton::kHeight}}),
       life_(engine.timers()) {
   drawGlobalMoreGamesButton();
   hideGlobalMoreGamesButton();

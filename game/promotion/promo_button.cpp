@@ -32,6 +32,7 @@ GlobalButton::GlobalButton(Engine& engine, GlobalButtonPlaces places)
 
 void GlobalButton::draw(std::shared_ptr<PromoButton> button) {
   button_ = std::move(button);
+  button_->setAnchor(places_.anchor.x, places_.anchor.y);
   button_->x = places_.drawn.x;
   button_->y = places_.drawn.y;
   engine_.display().stage()->insert(button_);

@@ -39,6 +39,11 @@ class PromoButton : public Image {
 struct GlobalButtonPlaces {
   Point drawn;
   Point shown;
+  /// The point of the art that sits at those places (0..1 across and down).
+  /// The shown places lie left of the visible edge by a few points; anchored
+  /// off centre, the whole art and its label stay on the screen there, and the
+  /// two buttons stacked at the left edge clear each other.
+  Point anchor{0.5, 0.5};
 };
 
 /// A button that floats above every screen, at the top level of the stage, for

@@ -10,7 +10,11 @@ Rating::Rating(Engine& engine, AppServices& app, const GameSettings& settings,
       app_(app),
       settings_(settings),
       totalLevels_(std::move(totalLevels)),
-      global_(engine, {{45 - bleedX + 30, 30 - bleedY - 10}, {45 - bleedX - 14, 30 - bleedY + 94}}),
+      // Shown 14 points past the left edge: anchored 14 points right of its
+      // centre, the art starts at the edge.
+      global_(engine, {{45 - bleedX + 30, 30 - bleedY - 10},
+                       {45 - bleedX - 14, 30 - bleedY + 94},
+                       {(PromoButton::kWidth / 2 - 14) / PromoButton::kWidth, 0.5}}),
       life_(engine.timers()) {}
 
 std::shared_ptr<PromoButton> Rating::drawRateUsButton(const std::shared_ptr<Group>& parent,

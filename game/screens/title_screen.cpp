@@ -68,9 +68,10 @@ void TitleScreen::showStaticSplashScreen() {
 
 void TitleScreen::askToQuit() {
   if (engine_.alerts().isShowing()) return;
-  engine_.alerts().show(kQuitTitle, "Your progress is saved.", {"Quit", "Play on"},
+  // "Play on" first: where the keys land, so a second press by mistake stays.
+  engine_.alerts().show(kQuitTitle, "Your progress is saved.", {"Play on", "Quit"},
                         [this](int button) {
-                          if (button == 1) engine_.requestQuit();
+                          if (button == 2) engine_.requestQuit();
                         });
 }
 

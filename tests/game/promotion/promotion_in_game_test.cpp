@@ -121,6 +121,41 @@ TEST(PromotionAtGameOver, RateUsShowsOnlyForAClearedLevelAboveSevenMoreGamesAlwa
   }
 }
 
+bool overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The global buttons at the left edge of the levels and groups screens, on
+// every profile: each whole on the screen, clear of the other and of the back
+// arrow below them.
+TEST(PromotionGlobalButtons, StayWholeOnScreenAndClearOfEachOtherOnEveryProfile) {
+  for (const char* device : {"desktop", "android", "iphone", "ipad"}) {
+    SCOPED_TRACE(device);
+    ScreenGame g(device);
+    g.play(1);
+    g.engine().queueButton(Button::Escape);
+    g.advance(400);
+    g.tap(240, 180);  // levels, on the settings screen
+    g.advance(800);
+    ASSERT_EQ(g.game->screen(), "levels");
+    const auto& m = g.engine().metrics();
+    const Rect more = g.game->moreGames().globalButton()->contentBounds();
+    const Rect rate = g.game->rating().globalRateUsButton()->contentBounds();
+    for (const Rect& r : {more, rate}) {
+      EXPECT_GE(r.x, m.screenOriginX - 1e-9) << "past the left edge";
+      EXPECT_GE(r.y, m.screenOriginY - 1e-9) << "past the top";
+    }
+    EXPECT_FALSE(overlap(more, rate)) << more.y + more.h << " over " << rate.y;
+    // The pictures keep 3 points clear round their art (assets/art/buttons.py).
+    const Rect rateArt{rate.x + 3, rate.y + 3, rate.w - 6, rate.h - 6};
+    for (const auto& arrow : g.drive->findAll("back")) {
+      if (!arrow->isVisible || !arrow->parent() || !arrow->parent()->isVisible) continue;
+      const Rect a = arrow->contentBounds();
+      EXPECT_FALSE(overlap(rateArt, {a.x + 3, a.y + 3, a.w - 6, a.h - 6})) << "on the back arrow";
+    }
+  }
+}
+
 TEST(PromotionAfterTheLastLevel, TheLiteEditionOffersTheFullVersion) {
   TwoGroupResources res;
   GameSettings lite = defaultGameSettings();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/services/drawn_alerts.h"
 #include "tests/game/screens/screens_support.h"
 
 namespace vex::game {
@@ -215,10 +216,10 @@ TEST(KeyPathsTest, EscOnTheTitleAsksToQuitAndQuitSavesAsTheCloseButtonDoes) {
   auto& alerts = g.drive->alerts();
   ASSERT_EQ(alerts.shown().size(), 1u);
   EXPECT_EQ(alerts.shown()[0].title, TitleScreen::kQuitTitle);
-  EXPECT_TRUE(alerts.click(2));  // play on
+  EXPECT_TRUE(alerts.click(1));  // play on
   EXPECT_FALSE(g.engine().quitRequested());
   g.key(B::Escape);
-  EXPECT_TRUE(alerts.click(1));
+  EXPECT_TRUE(alerts.click(2));
   EXPECT_TRUE(g.engine().quitRequested());
 }
 
@@ -245,6 +246,8 @@ std::string dataFile(const char* name) {
 
 TEST(GamepadTest, AGamepadAlonePlaysFromTheTitleThroughLevelThreeAndQuits) {
   KeyGame g;
+  // The quit question drawn in the scene, as the binary draws it.
+  g.engine().setAlerts(makeDrawnAlerts(g.engine().display()));
   std::ifstream in(dataFile("gamepad_levels_1_to_3.txt"));
   std::stringstream text;
   text << in.rdbuf();
@@ -255,17 +258,21 @@ TEST(GamepadTest, AGamepadAlonePlaysFromTheTitleThroughLevelThreeAndQuits) {
     ASSERT_FALSE(std::holds_alternative<TouchInput>(line.event)) << "a touch at " << line.timeMs;
   ScriptPlayer player(std::move(*script));
   std::vector<int> levels;
-  for (int frame = 0; !player.done() || frame < 60; frame += player.done()) {
+  for (int frame = 0; (!player.done() || frame < 60) && !g.engine().quitRequested();
+       frame += player.done()) {
     runHeadlessFrames(g.engine(), 1, &player);
     if (g.game->screen() == "level" && (levels.empty() || levels.back() != g.run().level()))
       levels.push_back(g.run().level());
   }
   EXPECT_EQ(levels, (std::vector<int>{1, 2, 3}));
-  for (int level = 1; level <= 3; ++level) EXPECT_EQ(g.db().getOldHighScore(level), 70000);
   EXPECT_EQ(g.game->screen(), "title");
-  ASSERT_EQ(g.drive->alerts().shown().back().title, TitleScreen::kQuitTitle);
-  g.drive->alerts().click(1);
-  EXPECT_TRUE(g.engine().quitRequested());
+  EXPECT_TRUE(g.engine().quitRequested()) << "B on the title, right to Quit, A";
+  // What was saved on the way out comes back.
+  g.game.reset();
+  Game again(test::testConfig(g.docs.path()), test::headlessPlatform());
+  again.boot();
+  for (int level = 1; level <= 3; ++level)
+    EXPECT_EQ(again.database().getOldHighScore(level), 70000) << level;
 }
 
 nlohmann::json runBinary(const test::TempDir& dir, const std::string& args) {
@@ -287,15 +294,20 @@ TEST(GamepadTest, TheBinaryPlaysThePadScriptAndItsRecordingReplaysTheSame) {
                          " --frames 2600" + " --record " + rec);
   ASSERT_FALSE(first.is_discarded());
   EXPECT_EQ(first["screen"], "title");
-  EXPECT_EQ(first["focus"], "play");
-  ASSERT_GE(first["progress"].size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(first["progress"][i]["highScore"], 70000) << i;
+  EXPECT_LT(first["frames"], 2600) << "the pad quit the game";
 
   // The recording, from a fresh folder as the first run had, ends the same.
-  auto again = runBinary(dir, "--docs " + copy + " --input " + rec + " --frames 2600");
-  ASSERT_FALSE(again.is_discarded());
-  for (const char* key : {"screen", "focus", "progress", "currentLevel", "score"})
-    EXPECT_EQ(again[key], first[key]) << key;
+  auto replayed = runBinary(dir, "--docs " + copy + " --input " + rec + " --frames 2600");
+  ASSERT_FALSE(replayed.is_discarded());
+  for (const char* key : {"screen", "frames", "score", "launchCount"})
+    EXPECT_EQ(replayed[key], first[key]) << key;
+
+  // Both kept the three clears: the next start of each shows them.
+  for (const std::string& folder : {docs, copy}) {
+    auto next = runBinary(dir, "--docs " + folder + " --frames 1");
+    ASSERT_GE(next["progress"].size(), 4u) << folder;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(next["progress"][i]["highScore"], 70000) << i;
+  }
 }
 
 TEST(GamepadTest, CtrlQInAScriptEndsTheRunThere) {
