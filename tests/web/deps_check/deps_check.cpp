@@ -199,7 +199,7 @@ std::string checkJson() {
 }  // namespace
 
 int main() {
-  bool inNode = EM_ASM_INT({ return typeof document == = 'undefined' ? 1 : 0; });
+  bool inNode = emscripten_run_script_int("typeof document === 'undefined' ? 1 : 0") != 0;
   if (inNode) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
