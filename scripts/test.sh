@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: once in the release
+# Installs what is missing, checks that the sources follow .clang-format
+# (scripts/format-check.sh), builds and runs every test: once in the release
 # configuration a packager builds, once under the address and
 # undefined-behaviour sanitizers; then the browser build's libraries (built once into a
 # cache outside the clone, scripts/web-deps.sh) are checked under node; then a short run of
@@ -7,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+echo "== format =="
+bash scripts/format-check.sh
 export SDL_AUDIODRIVER=dummy
 export VEX_WERROR=ON
 for kind in release asan; do
