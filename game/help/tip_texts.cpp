@@ -30,15 +30,17 @@ std::vector<Tip> makeTips() {
        {AtOnce, Button, Button, Button},
        false,
        true,
-       {240, 60},
+       // Higher and closer than the other tips: its fourth text reaches down to
+       // the top of the bow otherwise.
+       {240, 46},
        1,
        {
            {" Vexwings are angry that\nyou are protecting CutieFish."},
            {"They realized they can't get\n      CutieFish as long as\n   you have a bow "
             "with you.",
-            240, 10},
-           {" Another GrumpetFriend is coming now...", 240, 10},
-           {"Be careful.. it could blow up your bow.", 240, 10},
+            240, 5},
+           {" Another GrumpetFriend is coming now...", 240, 5},
+           {"Be careful.. it could blow up your bow.", 240, 5},
        }});
   tips.push_back(
       {"pregnant",

@@ -60,12 +60,24 @@ void MoreGames::showLeadBoltAppWall() {
 void MoreGames::showMoreGames() {
   auto dim = dimmingRect(engine_);
   auto text = font_.printText(kNoticeText);
+  text->name = "moreGamesNotice";
   text->x = 240;
   text->y = 140;
-  std::weak_ptr<RectShape> weakDim = dim;
+  // A panel of its own under the text: over the cleared panel's pictures the
+  // letters alone were hard to read.
+  const Rect t = text->contentBounds();
+  auto backing = engine_.display().newRoundedRect(nullptr, t.x - kNoticePadding,
+                                                  t.y - kNoticePadding, t.w + 2 * kNoticePadding,
+                                                  t.h + 2 * kNoticePadding, kNoticeCorner);
+  backing->name = "moreGamesNoticeBacking";
+  backing->setFillColor(0.1, 0.13, 0.24);
+  backing->alpha = 0.92;
+  engine_.display().stage()->insert(text);  // above its backing
+  std::weak_ptr<RectShape> weakDim = dim, weakBacking = backing;
   std::weak_ptr<Group> weakText = text;
-  life_.after(kNoticeTime, [weakDim, weakText] {
+  life_.after(kNoticeTime, [weakDim, weakBacking, weakText] {
     if (auto d = weakDim.lock()) d->removeSelf();
+    if (auto b = weakBacking.lock()) b->removeSelf();
     if (auto t = weakText.lock()) t->removeSelf();
   });
   life_.after(kNoticeTime, [this] { showLeadBoltAppWall(); });

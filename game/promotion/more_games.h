@@ -16,6 +16,9 @@ namespace vex::game {
 class MoreGames {
  public:
   static constexpr const char* kButtonFile = "more-games.png";
+  /// The notice's panel reaches this far round its text, with these corners.
+  static constexpr double kNoticePadding = 10;
+  static constexpr double kNoticeCorner = 8;
   static constexpr double kNoticeTime = 5000;
   static const char* const kNoticeText;
 

@@ -205,7 +205,7 @@ TEST(TipOverlayTest, TextsAreCentredWhereTheyBelongAndStackedByTheirHeightsOnEve
   };
   const Layout layouts[] = {
       {"level1help", {240, 45}, {240, 240, 270, 300}, {9, 9, 10, 9}, 0.6},
-      {"bomber", {240, 60}, {240, 240, 240}, {10, 10, 10}, 0.6},
+      {"bomber", {240, 46}, {240, 240, 240}, {5, 5, 5}, 0.6},
       {"pregnant", {240, 50}, {240, 240, 240}, {10, 10, 10}, 0.6},
       {"military", {240, 50}, {240, 240, 240}, {10, 10, 10}, 0.6 * 0.96},
       {"twoEggsInOneShot", {240, 140}, {}, {}, 0.6},
@@ -423,6 +423,34 @@ using screentest::ScreenGame;
 
 void tapTipAway(ScreenGame& g, int texts) {
   for (int i = 0; i < texts; ++i) g.tap(240, 300);
+}
+
+// The bomber's tip (level 10), with all its texts shown, stays clear of the
+// bow's whole rectangle on every profile: its last line warns of the bow.
+TEST(HelpInGameTest, TheBomberTipStaysClearOfTheBowOnEveryProfile) {
+  for (const char* device : {"desktop", "android", "iphone", "ipad"}) {
+    for (int level : {10}) {
+      SCOPED_TRACE(std::string(device) + " level " + std::to_string(level));
+      ScreenGame g(device);
+      g.playWithTip(level);
+      auto overlay = g.game->help().openOverlay();
+      ASSERT_TRUE(overlay);
+      const Rect bow = g.game->bow().bow()->contentBounds();
+      for (int i = 2; i <= overlay->numChildren(); ++i) {
+        const DisplayObjectPtr item = overlay->child(i);
+        item->isVisible = true;
+        const DisplayObject* text = item.get();
+        if (auto* pair = dynamic_cast<const Group*>(text);
+            pair && pair->child(2) && pair->child(2)->name == "pointer")
+          text = pair->child(1).get();
+        const Rect t = text->contentBounds();
+        const bool apart = t.y + t.h <= bow.y || bow.y + bow.h <= t.y || t.x + t.w <= bow.x ||
+                           bow.x + bow.w <= t.x;
+        EXPECT_TRUE(apart) << "text " << i << " reaches the bow: its foot at " << t.y + t.h
+                           << ", the bow's top at " << bow.y;
+      }
+    }
+  }
 }
 
 TEST(HelpInGameTest, TheFirstLevelOneStartOpensTheTipOverThePausedFieldAndReplaysGetTheBulb) {

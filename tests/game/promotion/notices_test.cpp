@@ -98,7 +98,17 @@ TEST(Prompts, TheMoreGamesQuestionAndTheFullVersionOffer) {
   EXPECT_EQ(ask.title, "Want to download a free game?");
   EXPECT_EQ(ask.buttons, (std::vector<std::string>{"No, Thanks", "Yes"}));
   rig.h.drive.alerts().click(2);
-  rig.h.drive.advance(100 + MoreGames::kNoticeTime + 20);
+  rig.h.drive.advance(200);
+  // The notice's text stands on a panel of its own, whole, over the dimming.
+  auto text = rig.h.drive.find("moreGamesNotice");
+  auto backing = rig.h.drive.find("moreGamesNoticeBacking");
+  ASSERT_TRUE(text && backing);
+  const Rect t = text->contentBounds(), b = backing->contentBounds();
+  EXPECT_TRUE(b.x < t.x && b.y < t.y && b.x + b.w > t.x + t.w && b.y + b.h > t.y + t.h);
+  EXPECT_TRUE(isInFrontOf(*text, *backing));
+  EXPECT_GT(backing->alpha, 0.8);
+  rig.h.drive.advance(MoreGames::kNoticeTime);
+  EXPECT_FALSE(rig.h.drive.find("moreGamesNoticeBacking")) << "it goes with the text";
   EXPECT_EQ(rig.urls().opened().size(), 1u) << "Yes: the notice, then the app wall";
 
   rig.notices.showMoregamesPopup();
