@@ -20,7 +20,7 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   startup::mark("platform");
   p.audio = makeMixerAudio(res);
   startup::mark("audio");
-  p.http = makeCurlHttp();
+  p.http = makeSystemHttp();
   p.alerts = makeDesktopAlerts();
   p.urls = makeDesktopUrlOpener();
   p.ads = makeDesktopBannerAds();

@@ -1,0 +1,96 @@
+#include "engine/backend/web/web_page.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace vex::web {
+namespace {
+
+// SDL's Web Audio context, when sound is open: suspended while the page is
+// out of sight, so nothing plays behind a locked phone.
+// clang-format off
+EM_JS(void, vex_hold_sound, (int hold), {
+  const sdl = Module["SDL2"];
+  const context = sdl && sdl.audioContext;
+  if (!context) return;
+  if (hold) context.suspend(); else context.resume();
+});
+
+// With "noopener" the browser hands back no window, opened or not.
+EM_JS(void, vex_open_tab, (const char* url), {
+  window.open(UTF8ToString(url), "_blank", "noopener");
+});
+
+EM_JS(int, vex_flush_documents, (), {
+  return Module.vexFlushDocuments ? Module.vexFlushDocuments() : 0;
+});
+// clang-format on
+
+void holdSound(bool hold) { vex_hold_sound(hold ? 1 : 0); }
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
+  auto* engine = static_cast<Engine*>(data);
+  if (event->hidden) {
+    holdSound(true);
+    engine->sendAppEvent(AppEvent::Suspend);
+  } else {
+    holdSound(false);
+    engine->sendAppEvent(AppEvent::Resume);
+  }
+  return EM_FALSE;
+}
+
+class TabUrlOpener final : public UrlOpener {
+ public:
+  bool open(const std::string& url) override {
+    if (!isWebUrl(url)) {
+      logWarning("open url: refusing an address that is not http or https");
+      return false;
+    }
+    vex_open_tab(url.c_str());
+    return true;
+  }
+};
+
+class PageAlerts final : public Alerts {
+ public:
+  void show(const std::string& title, const std::string& message,
+            const std::vector<std::string>& buttons, std::function<void(int)> onClick) override {
+    std::string line = "alert \"" + title + "\": " + message + " [";
+    for (size_t i = 0; i < buttons.size(); ++i) line += (i ? " | " : "") + buttons[i];
+    logInfo(line + "] taken as dismissed");
+    pending_ = std::move(onClick);
+  }
+  bool isShowing() const override { return static_cast<bool>(pending_); }
+  // Answered on the next frame, as a click between two frames would be.
+  void poll() override {
+    if (auto answer = std::move(pending_)) {
+      pending_ = nullptr;
+      answer(0);
+    }
+  }
+
+ private:
+  std::function<void(int)> pending_;
+};
+
+}  // namespace
+
+void followPageVisibility(Engine& engine) {
+  emscripten_set_visibilitychange_callback(&engine, EM_FALSE, onVisibility);
+}
+
+std::unique_ptr<UrlOpener> makeTabUrlOpener() { return std::make_unique<TabUrlOpener>(); }
+
+std::unique_ptr<Alerts> makePageAlerts() { return std::make_unique<PageAlerts>(); }
+
+bool flushWrittenDocuments() {
+  // The page's script (web/page.js) marks every write under the documents
+  // directory and does the flush.
+  return vex_flush_documents() != 0;
+}
+
+}  // namespace vex::web
