@@ -25,7 +25,7 @@ add_executable(vexwings web_main.cpp)
 target_link_libraries(vexwings PRIVATE vex_game vex_engine_sdl)
 target_link_options(vexwings PRIVATE ${VEX_WEB_LINK} -sENVIRONMENT=web -lidbfs.js
   -sFORCE_FILESYSTEM=1 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_vex_dump_state,_vex_step,_vex_fetch_answered]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_vex_dump_state,_vex_step,_vex_fetch_answered,_vex_touch]
   --preload-file ${VEX_WEB_RES_DIR}@/res)
 set_target_properties(vexwings PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set_property(TARGET vexwings APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/res-web.stamp)

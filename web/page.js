@@ -54,7 +54,7 @@
     canvas: canvas,
     arguments: args,
     vexManualFrames: manual,
-    vexStarted: () => started(),
+    vexStarted: () => { window.vexwings.running = true; started(); },
     vexFlushDocuments: function () {
       if (!written) return flushing ? 1 : 0;
       written = false;
@@ -89,6 +89,29 @@
     printErr: (text) => console.warn(text),
   };
 
+  // Touches go to the game at the browser's own precision (web_page.h says
+  // why), ahead of SDL's handlers, which would round them; and the first one
+  // lets the sound start, as browsers allow only after a gesture.
+  function sendTouches(kind) {
+    return function (event) {
+      if (event.target !== canvas || !window.vexwings.running) return;
+      event.preventDefault();
+      event.stopPropagation();
+      const sdl = Module['SDL2'];
+      if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended' && !document.hidden)
+        sdl.audioContext.resume();
+      const box = canvas.getBoundingClientRect();
+      for (const t of event.changedTouches) {
+        Module._vex_touch(kind, t.identifier, (t.clientX - box.left) / box.width,
+                          (t.clientY - box.top) / box.height);
+      }
+    };
+  }
+  for (const [name, kind] of [['touchstart', 0], ['touchmove', 1], ['touchend', 2],
+                              ['touchcancel', 2]]) {
+    addEventListener(name, sendTouches(kind), { capture: true, passive: false });
+  }
+
   // Kept on the way out too: another tab, a locked phone, a closed tab.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden' && typeof FS !== 'undefined') flush();
@@ -96,7 +119,9 @@
   addEventListener('pagehide', () => { if (typeof FS !== 'undefined') flush(); });
 
   window.vexwings = {
+    /// Resolves once the game has started; `running` says the same.
     ready: ready,
+    running: false,
     /// The --dump-state JSON text of the game as it stands.
     dumpState: () => UTF8ToString(Module._vex_dump_state()),
     /// With ?frames=manual: runs n frames of exactly 1000/60 ms, waiting for

@@ -51,6 +51,7 @@ class WebDesktop final : public Desktop {
     assert(window_ && window_->ok() && "frames before the window opened");
     window_->startFrames(engine, *store_);
     web::followPageVisibility(engine);
+    web::takeTouches(window_->sdlWindow());
   }
   bool frame(ScriptPlayer* script) override { return window_->frame(script); }
   // The browser calls each frame from its own animation frames.

@@ -1,5 +1,6 @@
 #include "engine/backend/web/web_page.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -79,6 +80,14 @@ class PageAlerts final : public Alerts {
 
 }  // namespace
 
+namespace {
+Uint32 touchWindow = 0;  // the SDL window id the page's touches go to
+}  // namespace
+
+void takeTouches(void* sdlWindow) {
+  touchWindow = SDL_GetWindowID(static_cast<SDL_Window*>(sdlWindow));
+}
+
 void followPageVisibility(Engine& engine) {
   emscripten_set_visibilitychange_callback(&engine, EM_FALSE, onVisibility);
 }
@@ -94,3 +103,19 @@ bool flushWrittenDocuments() {
 }
 
 }  // namespace vex::web
+
+/// One finger of a page touch event: `kind` 0 down, 1 moved, 2 up or
+/// cancelled; (x, y) as fractions of the canvas, as SDL's finger events have them.
+extern "C" EMSCRIPTEN_KEEPALIVE void vex_touch(int kind, int finger, double x, double y) {
+  if (!vex::web::touchWindow) return;
+  SDL_Event e{};
+  e.tfinger.type = kind == 0 ? SDL_FINGERDOWN : kind == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
+  e.tfinger.timestamp = SDL_GetTicks();
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = static_cast<float>(x);
+  e.tfinger.y = static_cast<float>(y);
+  e.tfinger.pressure = 1;
+  e.tfinger.windowID = vex::web::touchWindow;
+  SDL_PushEvent(&e);
+}

@@ -19,6 +19,13 @@ namespace vex::web {
 /// window's clock takes the gap as one short step. `engine` must outlive the page.
 void followPageVisibility(Engine& engine);
 
+/// From now on the page's touches reach the window `sdlWindow` (an
+/// SDL_Window) as SDL finger events at the browser's own precision: SDL's
+/// own touch handling rounds each finger to a whole CSS pixel, nearly a point
+/// of the game on a phone, which is a wide miss at the end of a long shot.
+/// The page's script (web/page.js) sends them in.
+void takeTouches(void* sdlWindow);
+
 /// Opens http and https addresses in a new tab.
 std::unique_ptr<UrlOpener> makeTabUrlOpener();
 
