@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/texture_store.h"
 #include "engine/backend/sdl/window.h"
 #include "engine/backend/web/web_page.h"
+#include "engine/services/drawn_alerts.h"
 #include "engine/services/drawn_web_popup.h"
 
 namespace vex {
@@ -38,7 +39,7 @@ class WebDesktop final : public Desktop {
     p.pictures = store_;
     p.audio = makeMixerAudio(res);
     p.http = makeSystemHttp();
-    p.alerts = web::makePageAlerts();
+    p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
     p.urls = web::makeTabUrlOpener();
     p.ads = makeDesktopBannerAds();
     p.makeWebPopup = [res](Display& display, UrlOpener& urls, FrameListeners& frames) {

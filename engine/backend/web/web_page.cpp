@@ -56,28 +56,6 @@ class TabUrlOpener final : public UrlOpener {
   }
 };
 
-class PageAlerts final : public Alerts {
- public:
-  void show(const std::string& title, const std::string& message,
-            const std::vector<std::string>& buttons, std::function<void(int)> onClick) override {
-    std::string line = "alert \"" + title + "\": " + message + " [";
-    for (size_t i = 0; i < buttons.size(); ++i) line += (i ? " | " : "") + buttons[i];
-    logInfo(line + "] taken as dismissed");
-    pending_ = std::move(onClick);
-  }
-  bool isShowing() const override { return static_cast<bool>(pending_); }
-  // Answered on the next frame, as a click between two frames would be.
-  void poll() override {
-    if (auto answer = std::move(pending_)) {
-      pending_ = nullptr;
-      answer(0);
-    }
-  }
-
- private:
-  std::function<void(int)> pending_;
-};
-
 }  // namespace
 
 namespace {
@@ -93,8 +71,6 @@ void followPageVisibility(Engine& engine) {
 }
 
 std::unique_ptr<UrlOpener> makeTabUrlOpener() { return std::make_unique<TabUrlOpener>(); }
-
-std::unique_ptr<Alerts> makePageAlerts() { return std::make_unique<PageAlerts>(); }
 
 bool flushWrittenDocuments() {
   // The page's script (web/page.js) marks every write under the documents

@@ -29,11 +29,6 @@ void takeTouches(void* sdlWindow);
 /// Opens http and https addresses in a new tab.
 std::unique_ptr<UrlOpener> makeTabUrlOpener();
 
-/// Alerts of the page. Until the engine draws its own, each one is written
-/// to the log and taken as dismissed, which every question of the game
-/// treats as "not now".
-std::unique_ptr<Alerts> makePageAlerts();
-
 /// The documents directory lives in the browser's IndexedDB (the page mounts
 /// it before the game starts). When anything in it was written since the last
 /// call, a flush to IndexedDB starts and the page holds the frames until it
