@@ -15,6 +15,10 @@ namespace {
 // clang-format off
 EM_JS(int, vex_manual_frames, (), { return Module.vexManualFrames ? 1 : 0; });
 EM_JS(void, vex_started, (), { if (Module.vexStarted) Module.vexStarted(); });
+// The page's marker of its first drawn frame, in ms since navigation.
+EM_JS(void, vex_frame_shown, (), {
+  if (window.vexwings && !window.vexwings.firstFrameAt) window.vexwings.firstFrameAt = performance.now();
+});
 // clang-format on
 
 vex::game::Launcher* app = nullptr;  // lives as long as the page
@@ -26,6 +30,8 @@ bool stepOnce() {
   if (!app->step()) {
     over = true;
     app->finish();
+  } else {
+    vex_frame_shown();
   }
   vex::web::flushWrittenDocuments();
   return !over;

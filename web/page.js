@@ -122,6 +122,8 @@
     /// Resolves once the game has started; `running` says the same.
     ready: ready,
     running: false,
+    /// performance.now() of the first frame drawn (0 until then).
+    firstFrameAt: 0,
     /// The --dump-state JSON text of the game as it stands.
     dumpState: () => UTF8ToString(Module._vex_dump_state()),
     /// With ?frames=manual: runs n frames of exactly 1000/60 ms, waiting for

@@ -190,10 +190,13 @@ class PhoneTest(unittest.TestCase):
 
 
 def shots(folder):
-    """Title, a level with every kind of bird, and the game-over screen, at a phone's and a
-    tablet's viewport."""
+    """The title, level 24 (killers, military birds, bombers), level 33 (killers, bombers,
+    pregnant birds and their babies: no level flies every kind at once) and the game-over
+    screen, at a phone's and a tablet's viewport."""
     os.makedirs(folder, exist_ok=True)
     site = Site(SITE)
+    tip = [(150 + 200 * i + d, p, 240, 300) for i in range(5)
+           for d, p in ((0, "began"), (50, "ended"))]
     try:
         for name, viewport in (("phone", PHONE), ("tablet", TABLET)):
             with cdp.Chromium() as browser:
@@ -201,15 +204,16 @@ def shots(folder):
                 g.open()
                 g.step(30)
                 browser.screenshot(os.path.join(folder, name + "-title.png"))
-                g.open("&level=24")
-                g.play([(200 + 200 * i, p, 240, 300) for i in range(5) for p in ("began",)] +
-                       [])
-                g.step(60 * 9)
-                browser.screenshot(os.path.join(folder, name + "-level24.png"))
+                for level, frames in ((24, 420), (33, 400)):
+                    g.open("&level=%d" % level)
+                    g.play(tip)
+                    g.step_to(frames * FRAME_MS)
+                    browser.screenshot(os.path.join(folder, "%s-level%d.png" % (name, level)))
                 g.open("&level=1")
-                g.step(60 * 30)
+                g.play(tip)
+                g.step_to(16000)
                 browser.screenshot(os.path.join(folder, name + "-gameover.png"))
-                print(name, g.state()["screen"])
+                print(name, g.state()["screen"], g.state().get("gameOverForm"))
     finally:
         site.stop()
 
