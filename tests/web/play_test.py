@@ -103,8 +103,13 @@ class Game:
         return json.loads(self.b.evaluate("vexwings.dumpState()"))
 
     def step(self, frames):
-        if frames > 0:
-            self.b.evaluate("vexwings.step(%d)" % frames, timeout=120)
+        # A few at a time: every frame is drawn, and the browser draws a phone's screen on the
+        # CPU here, so a long run of frames in one call would outrun it.
+        while frames > 0:
+            n = min(frames, 60)
+            self.b.evaluate("vexwings.step(%d).then(() => new Promise(requestAnimationFrame))" % n,
+                            timeout=120)
+            frames -= n
 
     def step_to(self, ms):
         """Runs frames until the next one to run is the first at or after ms."""
