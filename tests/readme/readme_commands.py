@@ -8,7 +8,9 @@ same way: a block runs as one script, in order, in one scratch folder):
   run            here: in a scratch folder, and it must succeed
   starts         here: it must still be running (or have succeeded) after a while
   window         here, under a virtual X display: the game must show its window
-  ci             by CI (.ci/run calls this script with --ci), as "window" or "run"
+  ci-run, ci-starts, ci-window
+                 the same, by CI (.ci/run calls this script with --ci) after the
+                 test command, with the real HOME (its caches) and the builds it made
   ci-itself      what CI is (.ci/run runs it)
 
 A scratch folder stands in for the repository root: build/ is the build under
@@ -29,7 +31,7 @@ import sys
 import tempfile
 import time
 
-KINDS = {"run", "starts", "window", "ci", "ci-itself"}
+KINDS = {"run", "starts", "window", "ci-run", "ci-starts", "ci-window", "ci-itself"}
 WINDOW_SHOWN = "renderer:"  # what the game logs once its window draws
 
 
@@ -64,10 +66,13 @@ def registry(path):
     return entries
 
 
-def scratch_root(source, build):
+def scratch_root(source, build, in_ci):
     root = tempfile.mkdtemp(prefix="vex-readme-")
     for name in os.listdir(source):
-        if name.startswith(("build", ".")) or name in ("debian", "scripts"):
+        if name.startswith(".") or name in ("debian", "scripts"):
+            continue
+        # In CI the test command's other builds are there to be used (build-web/).
+        if name.startswith("build") and not (in_ci and name not in ("build", "build-release")):
             continue
         os.symlink(os.path.join(source, name), os.path.join(root, name))
     os.symlink(build, os.path.join(root, "build"))
@@ -84,8 +89,9 @@ def scratch_root(source, build):
             os.symlink(os.path.join(source, "scripts", name), target)
     home = os.path.join(root, "home")
     os.makedirs(home)
-    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
-               SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(home, "data"), SDL_AUDIODRIVER="dummy")
+    if not in_ci:
+        env["HOME"] = home
     return root, env
 
 
@@ -151,11 +157,10 @@ def main():
                 failures.append(f"one block, several kinds: {block}")
             continue
         how, seconds = kinds.pop()
-        if how == "ci-itself" or (how == "ci") != in_ci:
+        if how == "ci-itself" or how.startswith("ci-") != in_ci:
             continue
-        if how == "ci":
-            how = "window" if any("play.sh" in c for c in block) else "run"
-        root, env = scratch_root(source, build)
+        how = how.removeprefix("ci-")
+        root, env = scratch_root(source, build, in_ci)
         try:
             ok, why, text = run_one(block, how, seconds, root, env)
         finally:
