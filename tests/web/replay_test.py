@@ -29,6 +29,9 @@ RUNS = {
     "title_to_level2.txt": ["--frames", "1500"],
     "phone_title_to_level1_win.txt": ["--device", "android", "--window", "2532x1170",
                                       "--frames", "780"],
+    "level2_win.txt": ["--level", "2", "--frames", "900"],
+    # Keys and a gamepad only, to the quit question's answer, which ends the run.
+    "gamepad_levels_1_to_3.txt": ["--frames", "2600"],
 }
 
 
