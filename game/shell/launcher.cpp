@@ -16,6 +16,7 @@
 #include "engine/input/script_recorder.h"
 #include "engine/io/files.h"
 #include "engine/services/drawn_web_popup.h"
+#include "game/levels/database.h"
 #include "game/levels/level_data.h"
 #include "game/services/resource_dir.h"
 #include "game/services/server_address.h"

@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/input/script_recorder.h"
+#include "game/playfield/level_run.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 #include "support/run_binary.h"

@@ -13,6 +13,7 @@
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/render.h"
 #include "game/help/help.h"
+#include "game/playfield/level_run.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 

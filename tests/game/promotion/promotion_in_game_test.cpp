@@ -6,7 +6,13 @@
 
 #include <algorithm>
 
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/promotion/more_games.h"
+#include "game/promotion/promo_button.h"
 #include "game/promotion/promo_rig.h"
+#include "game/promotion/rating.h"
+#include "game/screens/controls.h"
 #include "game/screens/screens_support.h"
 
 namespace vex::game::promotest {

@@ -14,6 +14,10 @@
 
 #include "engine/backend/headless/headless.h"
 #include "engine/input/script.h"
+#include "game/help/help.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/screens/level_select.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 
