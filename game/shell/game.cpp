@@ -132,8 +132,6 @@ void Game::boot() {
   run_->isPhysicsPaused = false;
   run_->hooks.reclaimMemory = [this] { reclaimMemory(); };
   pause_ = std::make_unique<Pause>(e, *fieldTimers_, *run_);
-  run_->hooks.pauseObjects = [this] { pause_->pauseObjects(); };
-  run_->hooks.unpauseObjects = [this] { pause_->unpauseObjects(); };
 
   // Status bar, analytics, store identifier.
   e.statusBarHidden = true;
@@ -174,16 +172,13 @@ void Game::boot() {
   // The screens: selection, the controls and settings screen, game over, title.
   levelSelect_ = std::make_unique<LevelSelect>(e, *database_, *score_, *stars_, *platform_, *run_);
   controls_ = std::make_unique<Controls>(e, *database_, *app_, *sound_, *score_, *platform_, *run_,
-                                         *levelSelect_);
+                                         *levelSelect_, *pause_);
   gameOver_ =
       std::make_unique<GameOverScreen>(e, *database_, *score_, *stars_, *app_, *run_, *controls_);
   gameOver_->loadSheets();
   title_ = std::make_unique<TitleScreen>(e, *platform_, *run_, *controls_);
   levelSelect_->hooks.showStaticSplashScreen = [this] { showStaticSplashScreen(); };
   controls_->hooks.showStaticSplashScreen = [this] { showStaticSplashScreen(); };
-  controls_->pauseObjects = [this] {
-    if (run_->hooks.pauseObjects) run_->hooks.pauseObjects();
-  };
   run_->hooks.levelNumberText = [this]() -> DisplayObjectPtr {
     return levelSelect_->levelNumberText(nullptr, 0, 0);
   };
