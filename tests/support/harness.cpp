@@ -72,7 +72,8 @@ PlatformParts withDrawnPictures(PlatformParts parts, std::shared_ptr<TextureStor
   return parts;
 }
 
-PlatformParts withRecordingWebPopup(PlatformParts parts) {
+PlatformParts withRecordingServices(PlatformParts parts) {
+  parts.makeAlerts = recordingAlertsMaker();
   parts.makeWebPopup = recordingWebPopupMaker();
   return parts;
 }
@@ -140,7 +141,7 @@ namespace {
 PlatformParts harnessPlatform(const HarnessParts& wanted, std::shared_ptr<TextureStore>& store) {
   PlatformParts parts = headlessPlatform();
   if (wanted.pictures == Pictures::Drawn) parts = withDrawnPictures(std::move(parts), store);
-  if (wanted.recordingWebPopup) parts = withRecordingWebPopup(std::move(parts));
+  if (wanted.recordingServices) parts = withRecordingServices(std::move(parts));
   return parts;
 }
 }  // namespace

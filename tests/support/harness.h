@@ -52,15 +52,15 @@ EngineConfig testConfig(const std::filesystem::path& docs, const std::string& de
 /// The headless platform the binary ships (makeHeadlessPlatform) over the
 /// pictures and sounds of `res`, with SDL's WAV decoder for the sounds only SDL
 /// reads, as the binary loads it. A test that needs another part replaces that
-/// field (withDrawnPictures, withRecordingWebPopup).
+/// field (withDrawnPictures, withRecordingServices).
 PlatformParts headlessPlatform(const std::filesystem::path& res = resourceDir());
 /// `parts` with SDL's drawing store of `res` as its pictures, kept in `store`
 /// for the test's screenshots.
 PlatformParts withDrawnPictures(PlatformParts parts, std::shared_ptr<TextureStore>& store,
                                 const std::filesystem::path& res = resourceDir());
-/// `parts` with a RecordingWebPopup, for a test that reads what the popup was
-/// asked to show (Driver::webPopup).
-PlatformParts withRecordingWebPopup(PlatformParts parts);
+/// `parts` with RecordingAlerts and a RecordingWebPopup, for a test that reads
+/// what they were asked to show (Driver::alerts, Driver::webPopup).
+PlatformParts withRecordingServices(PlatformParts parts);
 
 /// Drives an engine the way a player and the clock would.
 class Driver {
@@ -91,8 +91,9 @@ enum class Pictures { Headers, Drawn };
 /// The parts of the shipped headless platform a harness replaces.
 struct HarnessParts {
   Pictures pictures = Pictures::Headers;
-  /// A RecordingWebPopup instead of the drawn one (Driver::webPopup).
-  bool recordingWebPopup = false;
+  /// Recording alerts and web popup instead of the drawn ones (Driver::alerts,
+  /// Driver::webPopup).
+  bool recordingServices = false;
 };
 
 /// A fresh engine in its own temporary documents directory.

@@ -2,6 +2,7 @@
 
 #include "engine/audio/sound_lengths.h"
 #include "engine/backend/headless/headless_pictures.h"
+#include "engine/services/drawn_alerts.h"
 #include "engine/services/drawn_web_popup.h"
 #include "engine/services/recording.h"
 
@@ -13,7 +14,7 @@ PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
   p.pictures = std::make_shared<HeadlessPictures>(resourceDir);
   p.audio = makeRecordingAudio(resourceDir.string(), makeSoundLengthReader(std::move(sdlSounds)));
   p.http = makeCurlHttp();
-  p.alerts = std::make_unique<RecordingAlerts>();
+  p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
   p.urls = makeRecordingUrlOpener();
   p.ads = makeRecordingBannerAds();
   p.makeWebPopup = [res = resourceDir.string()](Display& display, UrlOpener& urls,
@@ -21,6 +22,10 @@ PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
     return makeDrawnWebPopup(display, urls, frames, res);
   };
   return p;
+}
+
+std::function<std::unique_ptr<Alerts>(Display&)> recordingAlertsMaker() {
+  return [](Display&) -> std::unique_ptr<Alerts> { return std::make_unique<RecordingAlerts>(); };
 }
 
 std::function<std::unique_ptr<WebPopup>(Display&, UrlOpener&, FrameListeners&)>

@@ -33,6 +33,7 @@ struct LaunchedGame : ScreenGame {
   LaunchedGame(LoopbackServer& server, const std::string& device, int launch,
                GameSettings s = defaultGameSettings(), const std::filesystem::path& res = {})
       : ScreenGame(Unbooted{}) {
+    recordingServices = true;
     s.serverAddress = server.url("");
     if (launch > 1) std::ofstream(docs.path() / Game::kLaunchCountFile) << launch - 1;
     boot(device, res, std::move(s));

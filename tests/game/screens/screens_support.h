@@ -61,10 +61,14 @@ struct ScreenGame {
   /// For a test that puts files into the documents folder before start-up.
   struct Unbooted {};
   explicit ScreenGame(Unbooted) {}
+  /// Set before boot() by a test that reads the alerts and the web popup.
+  bool recordingServices = false;
   void boot(const std::string& device, const fs::path& res, GameSettings settings) {
     EngineConfig c = test::testConfig(docs.path(), device);
     if (!res.empty()) c.resourceDir = res;
-    game = std::make_unique<Game>(c, test::headlessPlatform(c.resourceDir), std::move(settings));
+    PlatformParts parts = test::headlessPlatform(c.resourceDir);
+    if (recordingServices) parts = test::withRecordingServices(std::move(parts));
+    game = std::make_unique<Game>(c, std::move(parts), std::move(settings));
     game->boot();
     drive = std::make_unique<test::Driver>(game->engine());
   }
