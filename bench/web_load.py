@@ -45,7 +45,7 @@ def site_handler():
 
 
 class Tally:
-    """Bytes sent for each path, and when the last response ended."""
+    """Bytes and responses sent for each path, and when the last response ended."""
 
     def __init__(self):
         self.lock = threading.Lock()
@@ -53,16 +53,21 @@ class Tally:
 
     def reset(self):
         with self.lock:
-            self.by_path, self.requests, self.last = {}, 0, time.monotonic()
+            self.by_path, self.responses, self.last = {}, {}, time.monotonic()
 
     def add(self, path, sent):
         with self.lock:
             self.by_path[path] = self.by_path.get(path, 0) + sent
+            self.responses[path] = self.responses.get(path, 0) + 1
             self.last = time.monotonic()
 
     def snapshot(self):
         with self.lock:
             return dict(self.by_path)
+
+    def counts(self):
+        with self.lock:
+            return dict(self.responses)
 
 
 def counting(handler, tally):
@@ -108,10 +113,11 @@ def one_run(url, tally, first_frame, timeout):
         cold = float(browser.wait_for(first_frame, timeout=timeout))
         before_frame = sum(tally.snapshot().values())
         wait_quiet(tally)
-        sent = tally.snapshot()
+        sent, responses = tally.snapshot(), tally.counts()
         browser.reload(timeout=timeout)
         warm = float(browser.wait_for(first_frame, timeout=timeout))
-    return {"cold_ms": cold, "warm_ms": warm, "before_frame": before_frame, "sent": sent}
+    return {"cold_ms": cold, "warm_ms": warm, "before_frame": before_frame, "sent": sent,
+            "responses": responses}
 
 
 def measure(site, first_frame=DEFAULT_FIRST_FRAME, runs=5, timeout=60.0, handler=None):
@@ -126,7 +132,8 @@ def report(results):
     print(f"first load: {last['before_frame'] / 1e6:.3f} MB sent before the first frame, "
           f"{total / 1e6:.3f} MB in all ({len(last['sent'])} paths)")
     for path, sent in sorted(last["sent"].items(), key=lambda p: -p[1])[:8]:
-        print(f"  {sent / 1e6:8.3f} MB  {path}")
+        times = last["responses"][path]
+        print(f"  {sent / 1e6:8.3f} MB  {path}" + (f" ({times} responses)" if times > 1 else ""))
     for key, name in (("cold_ms", "first load"), ("warm_ms", "reload")):
         times = [r[key] / 1000 for r in results]
         print(f"navigation to first frame, {name}: median {statistics.median(times):.3f} s, "

@@ -13,7 +13,7 @@ PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
   PlatformParts p;
   p.pictures = std::make_shared<HeadlessPictures>(resourceDir);
   p.audio = makeRecordingAudio(resourceDir.string(), makeSoundLengthReader(std::move(sdlSounds)));
-  p.http = makeCurlHttp();
+  p.http = makeSystemHttp();
   p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
   p.urls = makeRecordingUrlOpener();
   p.ads = makeRecordingBannerAds();

@@ -18,7 +18,7 @@ using SoundDecoderMaker = std::function<std::unique_ptr<SoundDecoder>()>;
 /// goes to the decoder `sdlSounds` makes, the first time one is needed; left
 /// out, such a file has no length), the alerts and the web popup drawn on the
 /// stage as a player would see them (and tapped as in a window), recording URL
-/// opener and banner ads, and libcurl for HTTP; everything read from
+/// opener and banner ads, and the system's HTTP; everything read from
 /// `resourceDir`. A run that needs another part replaces that field of the
 /// result (a screenshot's drawing store as `pictures`, recording alerts as
 /// `makeAlerts`, a recording popup as `makeWebPopup`).
