@@ -17,7 +17,7 @@ LevelEnd::LevelEnd(LevelRun& run, Score& score, Bow& bow, const Database& databa
 std::optional<LevelResult> LevelEnd::endLevel() {
   if (!run_.hasField()) return std::nullopt;
   LevelResult result;
-  result.level = database_.getCurrentLevel();
+  result.level = run_.level();  // the level on the field, whatever the store's current one is
   result.cleared = !run_.fishCaught;
   if (result.cleared) {
     const double helpPause = helpPauseTimeMsec ? helpPauseTimeMsec() : 0;
