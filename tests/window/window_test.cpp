@@ -17,6 +17,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"
@@ -219,6 +220,13 @@ class RunningGame {
     std::vector<char*> c;
     for (auto& a : argv) c.push_back(a.data());
     c.push_back(nullptr);
+    // SDL's software renderer: how the game quits has nothing to do with GL,
+    // and a GL set-up on the CPU can stall for a long while on a busy machine.
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).substr(0, 18) != "SDL_RENDER_DRIVER=") env.push_back(*e);
+    env.push_back(softwareRenderer_.data());
+    env.push_back(nullptr);
     // Everything is made before the fork: this process has threads (SDL's,
     // libcurl's), and the child may only make system calls until it execs.
     const int o = open((scratch / "game.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -229,7 +237,7 @@ class RunningGame {
       dup2(in, 0);
       dup2(o, 1);
       dup2(e, 2);
-      execv(c[0], c.data());
+      execve(c[0], c.data(), env.data());
       _exit(127);
     }
     for (int fd : {o, e, in})
@@ -290,6 +298,7 @@ class RunningGame {
     return true;
   }
 
+  std::string softwareRenderer_ = "SDL_RENDER_DRIVER=software";
   pid_t pid_ = -1;
   bool ended_ = false;
   std::filesystem::path err_;
