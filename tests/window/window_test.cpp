@@ -220,12 +220,16 @@ class RunningGame {
     std::vector<char*> c;
     for (auto& a : argv) c.push_back(a.data());
     c.push_back(nullptr);
-    // SDL's software renderer: how the game quits has nothing to do with GL,
-    // and a GL set-up on the CPU can stall for a long while on a busy machine.
+    // SDL's software renderer and no session bus: how the game quits has
+    // nothing to do with GL or D-Bus, and a GL set-up on the CPU or a bus
+    // started on demand for this X display can stall a start for long.
     std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-      if (std::string_view(*e).substr(0, 18) != "SDL_RENDER_DRIVER=") env.push_back(*e);
-    env.push_back(softwareRenderer_.data());
+    for (char** e = environ; *e; ++e) {
+      const std::string_view v(*e);
+      if (!v.starts_with("SDL_RENDER_DRIVER=") && !v.starts_with("DBUS_SESSION_BUS_ADDRESS="))
+        env.push_back(*e);
+    }
+    for (std::string& v : extraEnv_) env.push_back(v.data());
     env.push_back(nullptr);
     // Everything is made before the fork: this process has threads (SDL's,
     // libcurl's), and the child may only make system calls until it execs.
@@ -298,7 +302,8 @@ class RunningGame {
     return true;
   }
 
-  std::string softwareRenderer_ = "SDL_RENDER_DRIVER=software";
+  std::vector<std::string> extraEnv_{"SDL_RENDER_DRIVER=software",
+                                     "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"};
   pid_t pid_ = -1;
   bool ended_ = false;
   std::filesystem::path err_;
