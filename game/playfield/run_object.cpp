@@ -16,6 +16,11 @@ void RunObject::rearmStartTimer(FieldTimers& field) {
   delayTimerStartTime = field.now();
 }
 
+void RunObject::neverStart(FieldTimers& field) {
+  TimerId pending = delayTimer;  // cancelled through a copy: the id stays
+  field.cancel(pending);
+}
+
 void RunObject::holdMove(FieldTimers& field) {
   if (Movable* m = movable()) detachFrameHandler(field, *m);
 }

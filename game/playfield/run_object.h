@@ -39,6 +39,10 @@ class RunObject {
   /// shifted by the pause and goes on, a waiting object's start timer goes on
   /// for what it had left, and the animation plays unless staysStill().
   virtual void resumeInField(FieldTimers& field, double pausedMs);
+  /// The object will never start: its start timer is dropped, but delayTimer
+  /// keeps its id, so that it still reads as waiting everywhere (hidden, and
+  /// no send-off takes it for a bird on its way).
+  void neverStart(FieldTimers& field);
   /// Teardown, when the run empties its registries: the move and the timers
   /// the run holds on it stop for good and the object is removed.
   virtual void tearDownInField(FieldTimers& field);
