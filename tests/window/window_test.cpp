@@ -20,10 +20,9 @@
 #include <string_view>
 
 #include "engine/backend/headless/headless.h"
-#include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/input/script_recorder.h"
+#include "game/playfield/level_run.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 #include "support/run_binary.h"
@@ -62,9 +61,9 @@ struct WindowedGame {
       : window(WindowOptions{.fixedStep = true}) {
     EngineConfig cfg = test::testConfig(docs);
     window.pixelSize(cfg.pixelWidth, cfg.pixelHeight);
-    pictures = std::make_shared<TextureStore>(cfg.resourceDir);
     game = std::make_unique<game::Game>(
-        cfg, makeHeadlessPlatform(cfg.resourceDir, pictures, makeMixerDecoder()));
+        cfg, test::withDrawnPictures(test::headlessPlatform(cfg.resourceDir), pictures,
+                                     cfg.resourceDir));
     game->boot();
   }
   Engine& engine() { return game->engine(); }
