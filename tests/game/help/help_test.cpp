@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/bow/bow.h"
 #include "game/hud/score.h"
 #include "game/playfield/level_run.h"
 #include "game/services/sound.h"

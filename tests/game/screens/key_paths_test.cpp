@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/services/drawn_alerts.h"
+#include "game/screens/title_screen.h"
 #include "tests/game/screens/screens_support.h"
 
 namespace vex::game {
