@@ -213,14 +213,17 @@ TEST(KeyPathsTest, APressSoundsAndCountsAsTheTapDoes) {
 
 TEST(KeyPathsTest, EscOnTheTitleAsksToQuitAndQuitSavesAsTheCloseButtonDoes) {
   KeyGame g;
+  g.engine().setAlerts(makeDrawnAlerts(g.engine().display()));
   g.key(B::Escape);
-  auto& alerts = g.drive->alerts();
-  ASSERT_EQ(alerts.shown().size(), 1u);
-  EXPECT_EQ(alerts.shown()[0].title, TitleScreen::kQuitTitle);
-  EXPECT_TRUE(alerts.click(1));  // play on
+  ASSERT_TRUE(g.engine().alerts().isShowing());
+  EXPECT_EQ(g.state()["focus"], "Play on") << "the question lands on staying";
+  g.key(B::Enter);
+  EXPECT_FALSE(g.engine().alerts().isShowing());
   EXPECT_FALSE(g.engine().quitRequested());
-  g.key(B::Escape);
-  EXPECT_TRUE(alerts.click(2));
+  g.keys({B::Escape, B::PadB});  // back answers nothing
+  EXPECT_FALSE(g.engine().alerts().isShowing());
+  EXPECT_FALSE(g.engine().quitRequested());
+  g.keys({B::Escape, B::Right, B::Enter});
   EXPECT_TRUE(g.engine().quitRequested());
 }
 
