@@ -100,15 +100,10 @@ int runApp(const Options& o) {
   }
   std::optional<ScriptPlayer> script;
   if (!o.inputFile.empty()) {
-    auto text = readFile(o.inputFile);
-    if (!text) {
-      logError("cannot read input file " + o.inputFile);
-      return 2;
-    }
     std::string err;
-    auto parsed = InputScript::parse(*text, err);
+    auto parsed = readInputScript(o.inputFile, err);
     if (!parsed) {
-      logError(o.inputFile + ": " + err);
+      logError(err);
       return 2;
     }
     script.emplace(std::move(*parsed));
