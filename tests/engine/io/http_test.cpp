@@ -200,6 +200,22 @@ TEST_F(HttpTest, ABadAddressAnswersOnALaterPoll) {
   EXPECT_TRUE(called);
 }
 
+// Transfers do not wait for the frames: a name lookup, a connection or a TLS
+// handshake never runs inside poll(), so the server hears the request and the
+// reply is ready with no frame having polled.
+TEST_F(HttpTest, TransfersRunOnTheirOwnWithoutPolls) {
+  std::optional<HttpReply> reply;
+  http_->get(server_.url("/hello"), [&](const HttpReply& r) { reply = r; });
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (server_.paths().empty() && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(server_.paths(), std::vector<std::string>{"/hello"}) << "no poll() ran yet";
+  EXPECT_FALSE(reply) << "replies come only from poll()";
+  pollUntil([&] { return reply.has_value(); });
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->body, "hello from the pond");
+}
+
 TEST_F(HttpTest, DestroyingWithRequestsInFlightDropsThem) {
   int calls = 0;
   http_->get(server_.url("/stall"), [&](const HttpReply&) { ++calls; });
