@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/script_recorder.h"
+#include "engine/io/paced_http.h"
 
 namespace vex {
 namespace {
@@ -32,6 +33,8 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
   std::error_code ec;
   std::filesystem::create_directories(config_.documentsDir, ec);
   if (ec) logWarning("cannot make documents directory " + config_.documentsDir.string());
+  if (config_.virtualClock)
+    http_ = makeClockPacedHttp(std::move(http_), clock_, EngineConfig::kVirtualReplyDelayMs);
   webPopup_ = platform.makeWebPopup(*display_, *urls_, frameListeners_);
   analytics_ = makeFileAnalytics(config_.documentsDir);
 }

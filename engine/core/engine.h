@@ -31,6 +31,12 @@ struct EngineConfig {
   int pixelWidth = 0;                  ///< screen size in pixels; 0 takes the device's
   int pixelHeight = 0;
   uint64_t randomSeed = 1;
+  /// The clock is virtual (a headless run: exactly 1000/60 ms a frame). Outside
+  /// replies are then handed over kVirtualReplyDelayMs of game time after their
+  /// request, the frame of that moment waiting for a late one, so that the same
+  /// input and the same server give the same run.
+  bool virtualClock = false;
+  static constexpr double kVirtualReplyDelayMs = 250;
 };
 
 class ScriptRecorder;

@@ -146,6 +146,7 @@ bool Launcher::start() {
   cfg.resourceDir = o.resDir.empty() ? defaultResourceDir().string() : o.resDir;
   cfg.documentsDir = o.docsDir.empty() ? defaultDocumentsDir() : o.docsDir;
   cfg.device = *device;
+  cfg.virtualClock = o.headless;
 
   // The platform is built here and handed to the engine; nothing past this
   // point knows which one it got. SDL comes in only for a window or a
