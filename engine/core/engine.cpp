@@ -24,6 +24,7 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
       touch_(display_->stage()),
       audio_(std::move(platform.audio)),
       http_(std::move(platform.http)),
+      background_(config_.virtualClock),
       random_(config_.randomSeed),
       alerts_(std::move(platform.alerts)),
       urls_(std::move(platform.urls)),
@@ -35,7 +36,7 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
   if (ec) logWarning("cannot make documents directory " + config_.documentsDir.string());
   if (config_.virtualClock)
     http_ = makeClockPacedHttp(std::move(http_), clock_, EngineConfig::kVirtualReplyDelayMs);
-  webPopup_ = platform.makeWebPopup(*display_, *urls_, frameListeners_);
+  webPopup_ = platform.makeWebPopup(*display_, *urls_, frameListeners_, background_);
   analytics_ = makeFileAnalytics(config_.documentsDir);
 }
 
@@ -101,6 +102,7 @@ void Engine::runFrame() {
   input.swap(input_);
   for (const auto& event : input) deliver(recorder_ ? recorder_->record(now, event) : event, now);
   http_->poll();
+  background_.poll();
   alerts_->poll();
   std::vector<std::function<void()>> posted;
   posted.swap(posted_);

@@ -187,8 +187,9 @@ bool Launcher::start() {
     platform = makeHeadlessPlatform(cfg.resourceDir, pictures, std::move(sounds));
     // A headless run shows what a player would see, the ad strip's page included.
     platform.makeWebPopup = [res = cfg.resourceDir.string()](Display& display, UrlOpener& urls,
-                                                             FrameListeners& frames) {
-      return makeDrawnWebPopup(display, urls, frames, res);
+                                                             FrameListeners& frames,
+                                                             BackgroundWork& work) {
+      return makeDrawnWebPopup(display, urls, frames, work, res);
     };
   } else {
     platform = r.sdl->platform(cfg.resourceDir);

@@ -124,10 +124,17 @@ RecordingWebPopup& Driver::webPopup() {
   return *w;
 }
 
-EngineHarness::EngineHarness(const std::string& device)
+namespace {
+EngineConfig withClock(EngineConfig c, bool virtualClock) {
+  c.virtualClock = virtualClock;
+  return c;
+}
+}  // namespace
+
+EngineHarness::EngineHarness(const std::string& device, bool virtualClock)
     : pictures(std::make_shared<TextureStore>(resourceDir())),
       engine(std::make_unique<Engine>(
-          testConfig(docs.path(), device),
+          withClock(testConfig(docs.path(), device), virtualClock),
           makeHeadlessPlatform(resourceDir(), pictures, makeMixerDecoder()))),
       drive(*engine) {}
 

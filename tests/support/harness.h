@@ -75,9 +75,11 @@ class Driver {
   Engine& e_;
 };
 
-/// A fresh engine in its own temporary documents directory.
+/// A fresh engine in its own temporary documents directory. With
+/// `virtualClock`, as in a headless run of the game, async work is handed over
+/// at fixed moments (EngineConfig::virtualClock).
 struct EngineHarness {
-  explicit EngineHarness(const std::string& device = "desktop");
+  explicit EngineHarness(const std::string& device = "desktop", bool virtualClock = false);
   TempDir docs;
   std::shared_ptr<TextureStore> pictures;  ///< what the engine loads from, for screenshots
   std::unique_ptr<Engine> engine;

@@ -14,7 +14,7 @@ PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
   p.alerts = std::make_unique<RecordingAlerts>();
   p.urls = makeRecordingUrlOpener();
   p.ads = makeRecordingBannerAds();
-  p.makeWebPopup = [](Display&, UrlOpener&, FrameListeners&) {
+  p.makeWebPopup = [](Display&, UrlOpener&, FrameListeners&, BackgroundWork&) {
     return std::make_unique<RecordingWebPopup>();
   };
   return p;

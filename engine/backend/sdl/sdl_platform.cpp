@@ -24,8 +24,9 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   p.alerts = makeDesktopAlerts();
   p.urls = makeDesktopUrlOpener();
   p.ads = makeDesktopBannerAds();
-  p.makeWebPopup = [res](Display& display, UrlOpener& urls, FrameListeners& frames) {
-    return makeDrawnWebPopup(display, urls, frames, res);
+  p.makeWebPopup = [res](Display& display, UrlOpener& urls, FrameListeners& frames,
+                         BackgroundWork& work) {
+    return makeDrawnWebPopup(display, urls, frames, work, res);
   };
   return p;
 }
