@@ -122,6 +122,16 @@ class DrawnWebPopupTest : public ::testing::Test {
     });
   }
 
+  /// A fresh popup over the pages in `res`, its text written as boxes 50 wide.
+  void usePagesFrom(const test::TempDir& res) {
+    popup_ = makeDrawnWebPopup(h_.engine->display(), opener_, h_.engine->frameListeners(),
+                               h_.engine->background(), res.path().string());
+    popup_->setTextDrawer([this](const std::string& t) -> DisplayObjectPtr {
+      written_.push_back(t);
+      return h_.engine->display().newRect(nullptr, 0, 0, 50, 10);
+    });
+  }
+
   /// Shows `page` (a resource) at the ad strip's place, answering every question with
   /// `allow`, and runs the frame that draws it.
   void show(const std::string& page, bool allow = true) {
@@ -171,12 +181,7 @@ TEST_F(DrawnWebPopupTest, TheListenerDecidesEveryLoad) {
   test::TempDir res;
   ASSERT_TRUE(writeFileAtomically(res / "one.html", "<a href='two.html'>next</a>"));
   ASSERT_TRUE(writeFileAtomically(res / "two.html", "<p>second page, no link</p>"));
-  popup_ = makeDrawnWebPopup(h_.engine->display(), opener_, h_.engine->frameListeners(),
-                             h_.engine->background(), res.path().string());
-  popup_->setTextDrawer([this](const std::string& t) -> DisplayObjectPtr {
-    written_.push_back(t);
-    return h_.engine->display().newRect(nullptr, 0, 0, 50, 10);
-  });
+  usePagesFrom(res);
   written_.clear();
   asked_.clear();
   show("one.html");
@@ -225,12 +230,7 @@ TEST_F(DrawnWebPopupTest, APageIsReadAwayFromTheFrameAndDrawnInTheNextOne) {
   test::TempDir res;
   ASSERT_TRUE(writeFileAtomically(res / "one.html", "<p>one</p>"));
   ASSERT_TRUE(writeFileAtomically(res / "two.html", "<p>two</p>"));
-  popup_ = makeDrawnWebPopup(h_.engine->display(), opener_, h_.engine->frameListeners(),
-                             h_.engine->background(), res.path().string());
-  popup_->setTextDrawer([this](const std::string& t) -> DisplayObjectPtr {
-    written_.push_back(t);
-    return h_.engine->display().newRect(nullptr, 0, 0, 50, 10);
-  });
+  usePagesFrom(res);
   popup_->show("one.html", {40, -2, 320, 50}, nullptr);
   popup_->show("two.html", {40, -2, 320, 50}, nullptr);
   h_.drive.frames(1);
