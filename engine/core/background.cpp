@@ -16,6 +16,15 @@ BackgroundWork::~BackgroundWork() {
   if (worker_.joinable()) worker_.join();
 }
 
+// Without threads (a browser build without them) a job is done where it is
+// started; its Finish still waits for the next poll().
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+void BackgroundWork::run(Job job) {
+  Finish finish = job();
+  std::lock_guard<std::mutex> lock(mutex_);
+  done_.push_back(std::move(finish));
+}
+#else
 void BackgroundWork::run(Job job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -26,6 +35,7 @@ void BackgroundWork::run(Job job) {
   if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   wake_.notify_one();
 }
+#endif
 
 void BackgroundWork::poll() {
   std::vector<Finish> ready;

@@ -3,7 +3,8 @@
 // thread of its own; what it makes is handed back on the game's thread in step
 // 1 of a frame, with the other finished async work. On the virtual clock every
 // job is handed back in the first frame after it was started, that frame
-// waiting for it, so headless runs repeat.
+// waiting for it, so headless runs repeat. A browser build without threads
+// does each job as it is started and hands it back in the same way.
 #include <condition_variable>
 #include <deque>
 #include <functional>

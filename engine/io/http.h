@@ -1,8 +1,8 @@
 #pragma once
 // HTTP GET with asynchronous replies. Transfers run away from the game's
-// thread (libcurl's on a thread of its own, a browser's fetch on its own
-// loop); replies are delivered from poll() on the game's thread, which never
-// waits on the network. A run on the virtual clock puts makeClockPacedHttp
+// thread (libcurl's on a thread of its own, in the browser the page's fetch);
+// replies are delivered from poll() on the game's thread, which never waits on
+// the network. A run on the virtual clock puts makeClockPacedHttp
 // (paced_http.h) on top, so that replies come at fixed moments of game time.
 #include <cstddef>
 #include <functional>
@@ -45,5 +45,9 @@ class Http {
 /// The libcurl implementation (http and https only), its transfers on a thread
 /// of their own. Redirects are followed (at most 5), within http and https.
 std::unique_ptr<Http> makeCurlHttp();
+
+/// The platform's own: libcurl on the desktop, the browser's fetch in the web
+/// build (http_fetch.cpp), with the same limits and the same replies.
+std::unique_ptr<Http> makeSystemHttp();
 
 }  // namespace vex

@@ -16,8 +16,10 @@ using WallClock = std::chrono::steady_clock;
 /// How long past its own timeout a request may take before it is given up
 /// here: the transport should have failed it by then.
 constexpr std::chrono::milliseconds kGrace{2000};
+#if !defined(__EMSCRIPTEN__)
 /// How often a frame that waits for a reply looks again.
 constexpr std::chrono::microseconds kLookAgain{500};
+#endif
 
 class ClockPacedHttp final : public Http {
  public:
@@ -65,7 +67,8 @@ class ClockPacedHttp final : public Http {
     for (const auto& [at, id] : due) waitFor(id);
     for (const auto& [at, id] : due) {
       auto it = requests_.find(id);
-      if (it == requests_.end()) continue;  // cancelled by an earlier callback
+      // Cancelled by an earlier callback, or (in a browser) not answered yet.
+      if (it == requests_.end() || !it->second.reply) continue;
       HttpCallback cb = std::move(it->second.callback);
       const HttpReply reply = std::move(*it->second.reply);
       requests_.erase(it);
@@ -87,6 +90,9 @@ class ClockPacedHttp final : public Http {
 
   // Holds the frame until the transport answers request `id`.
   void waitFor(int id) {
+#if defined(__EMSCRIPTEN__)
+    (void)id;  // the page's fetch answers only once this frame has ended
+#else
     for (;;) {
       auto it = requests_.find(id);
       if (it == requests_.end() || it->second.reply) return;
@@ -101,6 +107,7 @@ class ClockPacedHttp final : public Http {
       std::this_thread::sleep_for(kLookAgain);
       transport_->poll();
     }
+#endif
   }
 
   std::unique_ptr<Http> transport_;

@@ -5,7 +5,8 @@
 // the frame of that moment waits for it, up to the request's own timeout, so
 // the same input and the same server give the same run. It sits on top of any
 // transport (libcurl here, fetch in a browser) and asks nothing more of it than
-// the Http interface.
+// the Http interface. A browser cannot hold its frame for fetch, which answers
+// only between frames: there a late reply comes at the first frame after it.
 #include <memory>
 
 #include "engine/io/http.h"
