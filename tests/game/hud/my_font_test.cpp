@@ -134,9 +134,15 @@ TEST(Utf8Text, DecodesCharactersAndReadsEachBrokenSequenceAsOne) {
       {"ASCII", "a1?", U"a1?"},
       {"two, three and four bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x90\x9f",
        U"\u00e9\u20ac\U0001F41F"},
-      {"a lone continuation byte", "a\x80" "b", {U'a', R, U'b'}},
+      {"a lone continuation byte",
+       "a\x80"
+       "b",
+       {U'a', R, U'b'}},
       {"Latin-1 bytes, not UTF-8", "caf\xe9!", {U'c', U'a', U'f', R, U'!'}},
-      {"a sequence cut short goes on at the byte that broke it", "\xe2\x82" "a", {R, U'a'}},
+      {"a sequence cut short goes on at the byte that broke it",
+       "\xe2\x82"
+       "a",
+       {R, U'a'}},
       {"cut short at the end", "x\xf0\x9f\x90", {U'x', R}},
       {"overlong forms", "\xc0\xaf\xe0\x80\xaf", {R, R, R, R, R}},
       {"a surrogate", "\xed\xa0\x80", {R, R, R}},
@@ -325,10 +331,13 @@ TEST_F(MyFontTest, UnicodeTextIsOneGlyphPerCharacterAndItsLineEndsAreClean) {
   };
   const Case cases[] = {
       {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac", {"u00e9", "t", "u00e9", "u20ac"}},
-      {"a\r\nb\r\n", {"a", "b"}},                // a line end written "\r\n" draws nothing
-      {"a\r", {"a"}},                            // nor one at the very end
-      {"a\rb", {"a", "#", "b"}},                 // a lone return is a character without a glyph
-      {"a\xc2\xa0" "b\xc2\xad" "c", {"a", "b", "c"}},  // no-break space, soft hyphen
+      {"a\r\nb\r\n", {"a", "b"}},  // a line end written "\r\n" draws nothing
+      {"a\r", {"a"}},              // nor one at the very end
+      {"a\rb", {"a", "#", "b"}},   // a lone return is a character without a glyph
+      {"a\xc2\xa0"
+       "b\xc2\xad"
+       "c",
+       {"a", "b", "c"}},  // no-break space, soft hyphen
   };
   for (const Case& c : cases) {
     std::vector<std::string> want;
@@ -342,7 +351,9 @@ TEST_F(MyFontTest, UnicodeTextIsOneGlyphPerCharacterAndItsLineEndsAreClean) {
     return out;
   };
   EXPECT_EQ(xy(layout("ab\r\nc")), xy(layout("ab\nc")));
-  EXPECT_EQ(xy(layout("a\xc2\xa0" "b")), xy(layout("a b")));
+  EXPECT_EQ(xy(layout("a\xc2\xa0"
+                      "b")),
+            xy(layout("a b")));
   // A Latin-1 capital is a capital: it sits two higher.
   auto p = layout("a\xc3\x89");
   ASSERT_EQ(p.size(), 2u);
