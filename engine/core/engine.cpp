@@ -24,7 +24,7 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
       touch_(display_->stage()),
       audio_(std::move(platform.audio)),
       http_(std::move(platform.http)),
-      background_(config_.virtualClock),
+      background_(true),
       random_(config_.randomSeed),
       urls_(std::move(platform.urls)),
       ads_(std::move(platform.ads)) {

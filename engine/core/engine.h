@@ -34,9 +34,9 @@ struct EngineConfig {
   uint64_t randomSeed = 1;
   /// The clock is virtual (a headless run: exactly 1000/60 ms a frame). Outside
   /// replies are then handed over kVirtualReplyDelayMs of game time after their
-  /// request, the frame of that moment waiting for a late one, and background
-  /// work in the frame after it started, so that the same input and the same
-  /// server give the same run.
+  /// request, the frame of that moment waiting for a late one, so that the same
+  /// input and the same server give the same run. (Background work is handed
+  /// back in the frame after it started in every run.)
   bool virtualClock = false;
   static constexpr double kVirtualReplyDelayMs = 250;
 };
@@ -105,7 +105,11 @@ class Engine {
   PhysicsWorld& physics() { return physics_; }
   Audio& audio() { return *audio_; }
   Http& http() { return *http_; }
-  /// Work done off the game's thread, handed back in step 1.
+  /// Work done off the game's thread, between frames: each job is handed back
+  /// in step 1 of the frame after it started, that frame waiting for it if need
+  /// be, so that every run, headless or not, repeats. Jobs are small: the ad
+  /// page parses in a fraction of a millisecond, the largest page read (256 KB)
+  /// in some tens of them.
   BackgroundWork& background() { return background_; }
   Random& random() { return random_; }
   Alerts& alerts() { return *alerts_; }

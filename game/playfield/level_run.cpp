@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/hud/score.h"
 #include "game/levels/database.h"
+#include "game/levels/level_config.h"
 #include "game/playfield/field_timers.h"
 #include "game/playfield/platform.h"
 
@@ -160,7 +161,7 @@ bool LevelRun::hasField() const {
 
 void LevelRun::cancelStartTimers(Registry& table) {
   for (auto& o : table)
-    if (o) field_.cancel(o->delayTimer);
+    if (o) o->neverStart(field_);
 }
 
 void LevelRun::openGameOverScreenWithDelayWrapper(double delayMs) {

@@ -62,7 +62,20 @@ EngineConfig testConfig(const fs::path& docs, const std::string& device) {
 }
 
 PlatformParts headlessPlatform(const fs::path& res) {
-  return makeHeadlessPlatform(res, std::make_shared<TextureStore>(res), makeMixerDecoder());
+  return makeHeadlessPlatform(res, [] { return makeSdlWavDecoder(); });
+}
+
+PlatformParts withDrawnPictures(PlatformParts parts, std::shared_ptr<TextureStore>& store,
+                                const fs::path& res) {
+  store = std::make_shared<TextureStore>(res);
+  parts.pictures = store;
+  return parts;
+}
+
+PlatformParts withRecordingServices(PlatformParts parts) {
+  parts.makeAlerts = recordingAlertsMaker();
+  parts.makeWebPopup = recordingWebPopupMaker();
+  return parts;
 }
 
 void Driver::advance(double ms) {
@@ -125,17 +138,17 @@ RecordingWebPopup& Driver::webPopup() {
 }
 
 namespace {
-EngineConfig withClock(EngineConfig c, bool virtualClock) {
-  c.virtualClock = virtualClock;
-  return c;
+PlatformParts harnessPlatform(const HarnessParts& wanted, std::shared_ptr<TextureStore>& store) {
+  PlatformParts parts = headlessPlatform();
+  if (wanted.pictures == Pictures::Drawn) parts = withDrawnPictures(std::move(parts), store);
+  if (wanted.recordingServices) parts = withRecordingServices(std::move(parts));
+  return parts;
 }
 }  // namespace
 
-EngineHarness::EngineHarness(const std::string& device, bool virtualClock)
-    : pictures(std::make_shared<TextureStore>(resourceDir())),
-      engine(std::make_unique<Engine>(
-          withClock(testConfig(docs.path(), device), virtualClock),
-          makeHeadlessPlatform(resourceDir(), pictures, makeMixerDecoder()))),
+EngineHarness::EngineHarness(const std::string& device, HarnessParts parts)
+    : engine(std::make_unique<Engine>(testConfig(docs.path(), device),
+                                      harnessPlatform(parts, pictures))),
       drive(*engine) {}
 
 }  // namespace vex::test

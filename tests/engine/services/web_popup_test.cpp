@@ -142,8 +142,7 @@ class DrawnWebPopupTest : public ::testing::Test {
     h_.drive.frames(1);
   }
 
-  // As headless: the page read away from the frame is drawn in the next one.
-  test::EngineHarness h_{"desktop", true};
+  test::EngineHarness h_;
   RecordingUrlOpener opener_;
   std::unique_ptr<WebPopup> popup_;
   std::vector<std::string> asked_;

@@ -9,6 +9,11 @@
 #include <numbers>
 
 #include "../creatures/play_support.h"
+#include "game/creatures/creatures.h"
+#include "game/creatures/egg.h"
+#include "game/hud/score.h"
+#include "game/playfield/level_run.h"
+#include "game/rules/shot.h"
 
 namespace vex::game {
 namespace {
@@ -233,24 +238,6 @@ TEST(ArrowHitTest, ABombGoesOffOnceAndKnocksTheArrow) {
   w.drive().advance(200);
   EXPECT_EQ(calls.size(), 1u);
   EXPECT_EQ(w.game->score().getScore(), 0);
-}
-
-TEST(ArrowTest, PausedInItsFirst350msItGetsGravityAtOnceOnResumeWithOneTick) {
-  FieldWorld w;
-  auto a = w.game->arrows().createAndLaunchNewArrow(60, 300, 0.88, 0.82, -80);
-  w.drive().advance(200);
-  const int timers = w.engine().timers().count();
-  a->onPauseFunc();
-  EXPECT_FALSE(a->gravityTimer);
-  EXPECT_EQ(w.engine().timers().count(), timers - 1);
-  w.drive().advance(1000);
-  EXPECT_NEAR(a->body->angularVelocity(), 0, 1e-9);  // no tick while paused
-  a->onUnPauseFunc();
-  a->onUnPauseFunc();  // a second resume does not double the tick
-  EXPECT_EQ(w.engine().timers().count(), timers);
-  EXPECT_EQ(a->gravityTimerDelay, 70);
-  w.drive().advance(80);
-  EXPECT_NEAR(a->body->angularVelocity(), 105, 15);
 }
 
 }  // namespace

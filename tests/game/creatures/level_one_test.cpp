@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "game/creatures/creatures.h"
+#include "game/hud/score.h"
+#include "game/playfield/level_run.h"
 #include "play_support.h"
 
 namespace vex::game {
@@ -52,7 +55,7 @@ TEST(LevelOneTest, LeftAloneTheFirstKillerCatchesTheFishAndTheOthersFollowOrNeve
   EXPECT_EQ(follower->body->type(), BodyType::Kinematic);
 
   const auto& third = killers[2];
-  EXPECT_FALSE(third->delayTimer);
+  EXPECT_FALSE(p.engine().timers().isActive(third->delayTimer));
   EXPECT_FALSE(third->isVisible);
   EXPECT_FALSE(third->body);
   EXPECT_FALSE(third->isFrameHandlerAttached());

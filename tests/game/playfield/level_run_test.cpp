@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/help/help.h"
+#include "game/hud/score.h"
+#include "game/levels/database.h"
+#include "game/playfield/field_timers.h"
 #include "game/playfield/movement.h"
+#include "game/playfield/platform.h"
+#include "game/promotion/more_games.h"
+#include "game/promotion/rating.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 
@@ -188,8 +195,8 @@ TEST_F(LevelRunTest, GameOverIsScheduledOnceAndFiresAfterTwoSeconds) {
   EXPECT_TRUE(run().gameOverScheduled);
   EXPECT_EQ(run().levelEndTime(), decided);
   // Birds that have not started never will.
-  EXPECT_FALSE(killer->delayTimer);
-  EXPECT_FALSE(military->delayTimer);
+  EXPECT_FALSE(engine().timers().isActive(killer->delayTimer));
+  EXPECT_FALSE(engine().timers().isActive(military->delayTimer));
 
   drive.advance(700);
   // A second deciding event (another killer in the same blast): the other
