@@ -379,8 +379,9 @@ TEST(PregnantBirdTest, KilledAfterHerDropHerEggHatchesWithHerSettings) {
   w.play(3000, [&] { return w.eggs().empty(); });
   ASSERT_EQ(w.eggs().size(), 1u);
   // The egg carries the hops its baby will make, and the dump shows them.
+  const nlohmann::json state = w.game->dumpState();
   nlohmann::json egg;
-  for (const auto& o : w.game->dumpState()["objects"])
+  for (const auto& o : state["objects"])
     if (o["name"] == "egg") egg = o;
   EXPECT_EQ(egg["babyTotalHops"], 1);
   EXPECT_EQ(egg["babyHopXincr"], 30);
