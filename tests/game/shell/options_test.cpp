@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/script.h"
+#include "engine/io/files.h"
 #include "game/services/resource_dir.h"
 #include "support/harness.h"
 #include "support/run_binary.h"
@@ -120,6 +122,13 @@ TEST(OptionsTest, TheHelpAndTheReadmeListEveryOption) {
 TEST(OptionsTest, TheBinaryAnswersWithOneLineAndExitTwo) {
   test::TempDir dir;
   const std::string docs = (dir / "docs").string();
+  // Input files that are no script: time going back, and one far too large.
+  const std::string backwards = (dir / "backwards.txt").string();
+  ASSERT_TRUE(writeFileAtomically(backwards, "100 press up\n# ok so far\n90 release up\n"));
+  const std::string huge = (dir / "huge.txt").string();
+  ASSERT_TRUE(writeFileAtomically(huge, "0 press up\n"));
+  std::filesystem::resize_file(huge, kMaxScriptBytes + 1);  // sparse: costs no disk
+  std::filesystem::create_directories(docs);
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -133,6 +142,14 @@ TEST(OptionsTest, TheBinaryAnswersWithOneLineAndExitTwo) {
        2,
        "--level 36: there is no level 36 (the game has 35)"},
       {{"--headless", "--docs", docs, "--device", "nokia"}, 2, "one of desktop, android"},
+      {{"--headless", "--docs", docs, "--input", "/dev/zero"},
+       2,
+       "input file /dev/zero is not a regular file"},
+      {{"--headless", "--docs", docs, "--input", docs}, 2, "is not a regular file"},
+      {{"--headless", "--docs", docs, "--input", huge}, 2, "is larger than 64 MB"},
+      {{"--headless", "--docs", docs, "--input", backwards},
+       2,
+       "backwards.txt: line 3: time 90.000 is before the time of the line before it (100.000)"},
       {{"--version"}, 0, "vexwings "},
       {{"--help"}, 0, "--fullscreen"},
   };
@@ -140,7 +157,8 @@ TEST(OptionsTest, TheBinaryAnswersWithOneLineAndExitTwo) {
     SCOPED_TRACE(c.args[0]);
     const test::BinaryRun run = test::runVexwings(c.args, dir.path());
     // Refused before anything is written: no launch counted, no event logged.
-    EXPECT_FALSE(std::filesystem::exists(docs)) << "a refused run wrote into " << docs;
+    EXPECT_TRUE(!std::filesystem::exists(docs) || std::filesystem::is_empty(docs))
+        << "a refused run wrote into " << docs;
     EXPECT_EQ(run.exitCode, c.exitCode);
     if (c.exitCode == 0) {
       EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
