@@ -3,6 +3,7 @@
 // physics body, or the copy that falls with a shot bird.
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 #include "engine/display/shapes.h"
@@ -45,6 +46,8 @@ class Arrow : public FieldObject<Image> {
   void resumeInField(FieldTimers&, double) override {
     if (onUnPauseFunc) onUnPauseFunc();
   }
+  /// Its body's velocity (0 without one) and whether it ignores what it meets.
+  void dumpFields(nlohmann::json& out) const override;
 
  protected:
   using FieldObject::FieldObject;

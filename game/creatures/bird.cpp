@@ -4,6 +4,11 @@
 
 namespace vex::game {
 
+void Bird::dumpAsMember(nlohmann::json& out) const {
+  out["sequence"] = sequence();
+  out["birdType"] = birdType;
+}
+
 void Bird::dumpFields(nlohmann::json& out) const {
   out["birdType"] = birdType;
   out["score"] = score;

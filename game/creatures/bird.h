@@ -112,6 +112,8 @@ class Bird : public FieldObject<MovingSprite> {
   bool staysStill() const override { return dying || (!isKiller() && bombBlastedAlready); }
   /// Its kind, score, whether it holds the fish and moves, and its kind's own state.
   void dumpFields(nlohmann::json& out) const override;
+  /// In a falling group: the sequence it shows and its kind.
+  void dumpAsMember(nlohmann::json& out) const override;
 
  protected:
   using FieldObject::FieldObject;

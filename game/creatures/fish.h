@@ -1,6 +1,7 @@
 #pragma once
 // The fish that swims back and forth along the pond.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "game/playfield/movement.h"
@@ -27,6 +28,8 @@ class Fish : public FieldObject<MovingSprite> {
   void resumeInField(FieldTimers& field, double pausedMs) override {
     if (!jumping) FieldObject::resumeInField(field, pausedMs);
   }
+  /// The face it was last asked for.
+  void dumpFields(nlohmann::json& out) const override;
 
  protected:
   using FieldObject::FieldObject;

@@ -25,6 +25,9 @@ class ArrowBirdGroup : public FieldObject<MovingGroup> {
     auto b = bird.lock();
     return b && b->dying;
   }
+  /// Whether it moves, and its members (name, scale and what the bird shows
+  /// of itself) instead of a life of its own.
+  void dumpState(nlohmann::json& out) const override;
 
  protected:
   ArrowBirdGroup() = default;

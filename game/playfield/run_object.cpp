@@ -1,5 +1,7 @@
 #include "game/playfield/run_object.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/playfield/field_timers.h"
 
 namespace vex::game {
@@ -19,6 +21,16 @@ void RunObject::rearmStartTimer(FieldTimers& field) {
 void RunObject::neverStart(FieldTimers& field) {
   TimerId pending = delayTimer;  // cancelled through a copy: the id stays
   field.cancel(pending);
+}
+
+void RunObject::dumpAnimation(nlohmann::json& out, const Sprite& sprite) {
+  out["sequence"] = sprite.sequence();
+  out["playing"] = sprite.isPlaying();
+}
+
+void RunObject::dumpLife(nlohmann::json& out) const {
+  out["dying"] = dying;
+  out["waiting"] = static_cast<bool>(delayTimer);
 }
 
 void RunObject::holdMove(FieldTimers& field) {

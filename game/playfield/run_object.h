@@ -48,9 +48,15 @@ class RunObject {
   virtual void tearDownInField(FieldTimers& field);
   /// True when its animation must stay still through a resume.
   virtual bool staysStill() const { return dying; }
-  /// Adds the fields that show its own state to its entry of the automation
-  /// dump (the common ones - registry, name, place, sequence - are there already).
+  /// Its entry of the automation dump past the fields every entry has
+  /// (registry, name, place): FieldObject adds the sequence a sprite plays and
+  /// whether it is dying or waiting to start, then dumpFields.
+  virtual void dumpState(nlohmann::json& out) const = 0;
+  /// Adds the fields that show a kind's own state to its dump entry.
   virtual void dumpFields(nlohmann::json& /*out*/) const {}
+  /// What it shows as a member of a falling group's dump entry, past its name
+  /// and scale; nothing by default.
+  virtual void dumpAsMember(nlohmann::json& /*out*/) const {}
 
   /// A bird's pending start timer, present until the bird starts (empty when none).
   TimerId delayTimer;
@@ -76,6 +82,9 @@ class RunObject {
   void rearmStartTimer(FieldTimers& field);
   void holdMove(FieldTimers& field);
   void resumeMove(FieldTimers& field, double pausedMs);
+  /// The dump's sequence and playing fields of a sprite, and dying and waiting.
+  static void dumpAnimation(nlohmann::json& out, const Sprite& sprite);
+  void dumpLife(nlohmann::json& out) const;
 };
 
 using RunObjectPtr = std::shared_ptr<RunObject>;
@@ -101,6 +110,11 @@ class FieldObject : public Base, public RunObject {
       return this;
     else
       return nullptr;
+  }
+  void dumpState(nlohmann::json& out) const override {
+    if constexpr (std::is_base_of_v<Sprite, Base>) dumpAnimation(out, *this);
+    dumpLife(out);
+    dumpFields(out);
   }
 
  protected:

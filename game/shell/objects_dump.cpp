@@ -3,11 +3,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/physics/world.h"
-#include "game/bow/arrow.h"
-#include "game/creatures/bird.h"
-#include "game/creatures/fish.h"
-#include "game/playfield/arrow_bird_group.h"
 #include "game/playfield/level_run.h"
 
 namespace vex::game {
@@ -34,42 +29,16 @@ nlohmann::json dumpObjects(const LevelRun& run) {
   for (const auto& [table, registry] : tables) {
     for (const RunObjectPtr& entry : *registry) {
       if (!entry) continue;
-      const DisplayObject* o = &entry->displayObject();
-      const auto* g = dynamic_cast<const ArrowBirdGroup*>(o);
+      const DisplayObject& o = entry->displayObject();
       nlohmann::json j;
       j["registry"] = table;
-      j["name"] = o->name;
-      j["x"] = reported(o->x);
-      j["y"] = reported(o->y);
-      j["rotation"] = reported(o->rotation);
-      j["xScale"] = o->xScale;
-      j["visible"] = o->isVisible;
-      if (auto* s = dynamic_cast<const Sprite*>(o)) {
-        j["sequence"] = s->sequence();
-        j["playing"] = s->isPlaying();
-      }
-      if (!g) {  // a falling group reports its members instead
-        j["dying"] = entry->dying;
-        j["waiting"] = static_cast<bool>(entry->delayTimer);
-      }
-      entry->dumpFields(j);
-      if (auto* f = dynamic_cast<const Fish*>(o)) j["anim"] = f->anim;
-      if (auto* a = dynamic_cast<const Arrow*>(o)) {
-        Point v = a->body ? a->body->linearVelocity() : Point{0, 0};
-        j["velocity"] = {v.x, v.y};
-        j["dontActOnCollisions"] = a->dontActOnCollisions;
-      }
-      if (g) {
-        j["moving"] = g->isFrameHandlerAttached();
-        nlohmann::json members = nlohmann::json::array();
-        for (const auto& m : g->children()) {
-          nlohmann::json mj{{"name", m->name}, {"xScale", m->xScale}};
-          if (auto* s = dynamic_cast<const Sprite*>(m.get())) mj["sequence"] = s->sequence();
-          if (auto* b = dynamic_cast<const Bird*>(m.get())) mj["birdType"] = b->birdType;
-          members.push_back(mj);
-        }
-        j["members"] = members;
-      }
+      j["name"] = o.name;
+      j["x"] = reported(o.x);
+      j["y"] = reported(o.y);
+      j["rotation"] = reported(o.rotation);
+      j["xScale"] = o.xScale;
+      j["visible"] = o.isVisible;
+      entry->dumpState(j);
       out.push_back(j);
     }
   }
