@@ -140,7 +140,9 @@ int runApp(const Options& o) {
     if (!sdl->openWindow(WindowOptions{.width = o.windowWidth,
                                        .height = o.windowHeight,
                                        .fullscreen = o.fullscreen,
-                                       .fixedStep = !o.recordFile.empty()},
+                                       // A recording or a replay keeps to the frames'
+                                       // own clock, so it plays as it would headless.
+                                       .fixedStep = !o.recordFile.empty() || script.has_value()},
                          cfg.pixelWidth, cfg.pixelHeight)) {
       logError("no window could be opened; run with --headless where there is no display");
       return 1;
