@@ -166,6 +166,8 @@ bool Launcher::start() {
       r.sdl ? r.sdl->pictures(cfg.resourceDir)
             : std::make_shared<HeadlessPictures>(cfg.resourceDir);
   if (!o.headless) {
+    // A returning player's pictures are read back decoded, not decoded anew.
+    r.sdl->keepDecodedPicturesIn(cfg.documentsDir / "pictures");
     if (!r.sdl->openWindow(
             WindowOptions{.width = o.windowWidth,
                           .height = o.windowHeight,

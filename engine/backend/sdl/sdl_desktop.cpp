@@ -20,6 +20,11 @@ class SdlDesktop final : public Desktop {
     return store_;
   }
 
+  void keepDecodedPicturesIn(const std::filesystem::path& dir) override {
+    assert(store_ && "the pictures are asked for first");
+    store_->keepDecodedIn(dir);
+  }
+
   bool openWindow(const WindowOptions& options, int& pixelWidth, int& pixelHeight) override {
     window_ = std::make_unique<Window>(options);
     if (!window_->ok()) return false;
