@@ -171,20 +171,37 @@ int main(int argc, char** argv) {
   // Rounds outermost and builds innermost, so a busy moment of the machine
   // falls on every build alike.
   std::map<std::pair<size_t, size_t>, Figures> figures;  // (config, game)
+  // A documents folder per config and build, first launched once for one
+  // frame (a first launch: the progress made, the pictures decoded and kept),
+  // so that every round after is a returning player's.
+  std::map<std::pair<size_t, size_t>, std::string> docsFor;
+  std::map<std::pair<size_t, size_t>, double> firstLaunchMs;
+  for (size_t ci = 0; ci < configs.size(); ++ci) {
+    for (size_t gi = 0; gi < games.size(); ++gi) {
+      const std::string docs = vex::bench::makeTempDir("vexwings-frame-bench");
+      docsFor[{ci, gi}] = docs;
+      const std::string stats = docs + "/stats.json", input = docs + "/play.txt";
+      std::ofstream(input) << plays[configs[ci].level].script;
+      auto run = vex::bench::runChild(childFor(games[gi], configs[ci], 1, docs, stats, input));
+      nlohmann::json j;
+      if (std::ifstream in(stats); in) j = nlohmann::json::parse(in, nullptr, false);
+      if (run.ok && j.is_object() && j.value("frames", 0L) >= 1)
+        firstLaunchMs[{ci, gi}] = j["monotonicMs"][0].get<double>() - run.startMs;
+    }
+  }
   for (int round = 0; round < rounds; ++round) {
     for (size_t ci = 0; ci < configs.size(); ++ci) {
       const vex::bench::LevelPlay& play = plays[configs[ci].level];
       const long frames = play.gameOverFrame + kFramesAfterGameOver;
       for (size_t gi = 0; gi < games.size(); ++gi) {
-        const std::string docs = vex::bench::makeTempDir("vexwings-frame-bench");
+        const std::string& docs = docsFor[{ci, gi}];
         const std::string stats = docs + "/stats.json", input = docs + "/play.txt";
-        std::ofstream(input) << play.script;
         auto run =
             vex::bench::runChild(childFor(games[gi], configs[ci], frames, docs, stats, input));
         nlohmann::json j;
         if (std::ifstream in(stats); in) j = nlohmann::json::parse(in, nullptr, false);
         std::error_code ec;
-        std::filesystem::remove_all(docs, ec);
+        std::filesystem::remove(stats, ec);
         if (!run.ok || !j.is_object() || j.value("frames", 0L) < frames) {
           std::fprintf(stderr, "frame_bench: %s %s %s level %d failed: %s\n", games[gi].c_str(),
                        configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level,
@@ -216,15 +233,21 @@ int main(int argc, char** argv) {
     }
   }
 
+  for (const auto& [key, docs] : docsFor) {
+    std::error_code ec;
+    std::filesystem::remove_all(docs, ec);
+  }
+
   std::printf(
       "frame cost, medians of %d rounds; each level played whole (%s) to a second of its\n"
       "game-over screen; CPU and frame ms: means over the frames after the tip closed, every\n"
-      "thread; worst: of any frame after the first; slow: intervals over %.0f ms\n",
+      "thread; worst: of any frame after the first; slow: intervals over %.0f ms; first: a\n"
+      "returning player's first frame, 1st launch: the very first launch's\n",
       rounds, scripts.empty() ? "tip closed, no shots" : "the level bot's scripts",
       kSlowIntervalMs);
-  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %5s %9s %8s", "renderer", "size",
+  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %5s %9s %10s %8s", "renderer", "size",
               "level", "frames", "cpu ms", "budget", "frame ms", "fps", "worst iv", "worst cpu",
-              "slow", "first ms", "peak MB");
+              "slow", "first ms", "1st launch", "peak MB");
   if (games.size() > 1) std::printf("  %s", "cpu/first first/first peak/first");
   std::printf("  build\n");
   for (size_t ci = 0; ci < configs.size(); ++ci) {
@@ -234,11 +257,12 @@ int main(int argc, char** argv) {
       const Figures& f = it->second;
       const double cpu = median(f.cpuPerFrame), iv = median(f.interval);
       const double first = median(f.firstFrame), peak = median(f.peakMb);
-      std::printf("%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %5.0f %9.1f %8.1f",
-                  configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level,
-                  plays[configs[ci].level].gameOverFrame + kFramesAfterGameOver, cpu,
-                  100 * cpu / (1000.0 / 60), iv, 1000 / iv, median(f.worstInterval),
-                  median(f.worstCpu), median(f.slowIntervals), first, peak);
+      std::printf(
+          "%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %5.0f %9.1f %10.1f %8.1f",
+          configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level,
+          plays[configs[ci].level].gameOverFrame + kFramesAfterGameOver, cpu,
+          100 * cpu / (1000.0 / 60), iv, 1000 / iv, median(f.worstInterval), median(f.worstCpu),
+          median(f.slowIntervals), first, firstLaunchMs[{ci, gi}], peak);
       if (games.size() > 1) {
         auto base = figures.find({ci, 0});
         if (base != figures.end())

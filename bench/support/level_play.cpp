@@ -80,7 +80,10 @@ std::unique_ptr<game::Game> startedGame(const fs::path& docs, const fs::path& re
 }
 
 std::string scriptFileFor(const std::string& dir, int level) {
-  return dir.empty() ? "" : (fs::path(dir) / ("level_" + std::to_string(level) + ".txt")).string();
+  if (dir.empty()) return "";
+  const fs::path file = fs::path(dir) / ("level_" + std::to_string(level) + ".txt");
+  std::error_code ec;
+  return fs::exists(file, ec) ? file.string() : "";
 }
 
 std::optional<LevelPlay> playLevel(const fs::path& res, int level, const std::string& scriptFile,

@@ -34,7 +34,8 @@ std::optional<LevelPlay> playLevel(const std::filesystem::path& res, int level,
                                    const std::string& scriptFile, long capFrames,
                                    std::string& error);
 
-/// The bot's script for `level` in `dir` (level_N.txt), or "" when `dir` is "".
+/// The bot's script for `level` in `dir` (level_N.txt), or "" when `dir` is ""
+/// or the bot found no win there (the tip's taps alone are played then).
 std::string scriptFileFor(const std::string& dir, int level);
 
 }  // namespace vex::bench
