@@ -17,10 +17,10 @@
 #include "engine/io/files.h"
 #include "engine/services/drawn_web_popup.h"
 #include "game/levels/level_data.h"
+#include "game/services/resource_dir.h"
+#include "game/services/server_address.h"
 #include "game/shell/frame_stats.h"
 #include "game/shell/game.h"
-#include "game/shell/resource_dir.h"
-#include "game/shell/server_address.h"
 
 namespace vex::game {
 namespace {
