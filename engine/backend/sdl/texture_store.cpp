@@ -114,13 +114,16 @@ int TextureStore::decodeAheadLoop(void* data) {
 void TextureStore::decodeAhead() {
   if (aheadFrom_ == entries_.size()) return;
   {
+    // One picture a frame: the background's CPU is the frame's too, and a
+    // level's pictures are ready long before its birds come out all the same.
     std::lock_guard guard(lock_);
-    for (; aheadFrom_ < entries_.size(); ++aheadFrom_) {
-      Entry& e = entries_[aheadFrom_];
-      if (e.state != State::Waiting) continue;
-      e.state = State::Ahead;
-      aheadQueue_.emplace_back(e.texture->id, e.texture->file);
-    }
+    if (!aheadQueue_.empty() || aheadBusy_ != 0) return;
+    while (aheadFrom_ < entries_.size() && entries_[aheadFrom_].state != State::Waiting)
+      ++aheadFrom_;
+    if (aheadFrom_ == entries_.size()) return;
+    Entry& e = entries_[aheadFrom_++];
+    e.state = State::Ahead;
+    aheadQueue_.emplace_back(e.texture->id, e.texture->file);
   }
   if (!aheadThread_) {
     // The decoders' libraries are loaded here, before another thread uses them.

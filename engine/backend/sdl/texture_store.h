@@ -1,8 +1,9 @@
 #pragma once
 // Pictures from the resource directory. Sizes come from the file header, so a
 // headless run that never draws never decodes pixels; pixels are decoded on the
-// first draw, or ahead of it on a thread of their own once the window has shown
-// a frame, so that a picture first shown mid-level does not stall that frame.
+// first draw, or ahead of it on a thread of their own, one a frame once the
+// window has shown one, so that a picture first shown mid-level does not stall
+// that frame.
 // Once a picture's texture holds its pixels the decoded copy can go.
 #include <condition_variable>
 #include <deque>
@@ -45,10 +46,10 @@ class TextureStore : public TextureLoader {
   /// The pixels of a picture already decoded, else null; never decodes, so
   /// several threads may ask at once.
   SDL_Surface* decoded(uint32_t id) const;
-  /// Starts decoding every picture loaded since the last call, in the
-  /// background, one after another; surface() and decode() take what it has
-  /// done, waiting only for a picture it is decoding at that moment. Call it
-  /// once the frame is drawn.
+  /// Hands the next loaded picture not decoded yet to the background, when
+  /// it is idle: one a call, so call it once a frame, after drawing. surface()
+  /// and decode() take what it has done, waiting only for a picture it is
+  /// decoding at that moment.
   void decodeAhead();
   /// Takes in what the background has decoded so far, without waiting.
   void takeDecodedAhead();

@@ -117,10 +117,10 @@ TEST(TextureStoreTest, PicturesDecodedAheadMatchThoseDecodedWhenAsked) {
       ids.push_back(ahead.load(f)->id);
       alone.load(f);
     }
-    ahead.decodeAhead();
-    // Asked for at once, while the background is still at work: some are
-    // waited for, some taken back, some done already; one at a time and
-    // several together.
+    for (int i = 0; i < 4; ++i) ahead.decodeAhead();
+    // Asked for at once, while the background may still be at work on one:
+    // waited for, taken back or done already; one at a time and several
+    // together.
     std::vector<uint32_t> together(ids.begin() + 8, ids.end());
     ahead.decode(together);
     for (size_t i = 0; i < files.size(); ++i) {
@@ -147,6 +147,7 @@ TEST(TextureStoreTest, PicturesDecodedAheadMatchThoseDecodedWhenAsked) {
     // Torn down with the background still busy: it stops, nothing leaks.
     TextureStore store(dir.path());
     for (const auto& f : files) store.load(f);
+    store.decodeAhead();
     store.decodeAhead();
   }
   setLogSink(before);
