@@ -216,20 +216,24 @@ class RunningGame {
     const std::string binary = std::string(VEX_TEST_BINARY_DIR) + "/vexwings";
     std::vector<std::string> argv{binary};
     argv.insert(argv.end(), args.begin(), args.end());
-    const std::string out = (scratch / "game.out").string();
-    const std::string err = err_.string();
+    std::vector<char*> c;
+    for (auto& a : argv) c.push_back(a.data());
+    c.push_back(nullptr);
+    // Everything is made before the fork: this process has threads (SDL's,
+    // libcurl's), and the child may only make system calls until it execs.
+    const int o = open((scratch / "game.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = open("/dev/null", O_RDONLY);
     pid_ = fork();
     if (pid_ == 0) {
-      std::vector<char*> c;
-      for (auto& a : argv) c.push_back(a.data());
-      c.push_back(nullptr);
-      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (o >= 0) dup2(o, 1);
-      if (e >= 0) dup2(e, 2);
-      execv(binary.c_str(), c.data());
+      dup2(in, 0);
+      dup2(o, 1);
+      dup2(e, 2);
+      execv(c[0], c.data());
       _exit(127);
     }
+    for (int fd : {o, e, in})
+      if (fd >= 0) close(fd);
   }
   ~RunningGame() {
     if (pid_ > 0 && !ended_) {
