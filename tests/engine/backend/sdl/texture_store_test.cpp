@@ -46,26 +46,43 @@ bool samePixels(SDL_Surface* a, SDL_Surface* b) {
   return true;
 }
 
-TEST(TextureStoreTest, PicturesDecodedTogetherMatchThoseDecodedOneByOne) {
-  test::TempDir dir;
+// `count` pictures named stem0.png, stem1.png, ..., each `grow` pixels wider
+// and half that taller than the last, then "broken.png": its header whole, its
+// pixels cut off. Gives their names in that order.
+std::vector<std::string> writePictures(const std::filesystem::path& dir, const char* stem,
+                                       int count, int width, int height, int grow) {
   std::vector<std::string> files;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < count; ++i) {
     // Piece by piece: GCC 12 at -O3 takes a + b + c for overlapping copies.
-    std::string name = "p";
+    std::string name = stem;
     name += std::to_string(i);
     name += ".png";
     files.push_back(name);
-    writePicture(dir / files.back(), 20 + 7 * i, 10 + 3 * i, i + 1);
+    writePicture(dir / files.back(), width + grow * i, height + grow / 2 * i, i + 1);
   }
-  // A file whose header is whole but whose pixels are cut off.
   writePicture(dir / "broken.png", 64, 64, 5);
   std::filesystem::resize_file(dir / "broken.png", 60);
   files.push_back("broken.png");
+  return files;
+}
 
-  std::vector<std::string> warnings;
-  LogSink before = setLogSink([&](LogLevel level, std::string_view m) {
-    if (level == LogLevel::Warning) warnings.emplace_back(m);
+// The warnings logged while it lives.
+struct Warnings {
+  std::vector<std::string> seen;
+  LogSink before = setLogSink([this](LogLevel level, std::string_view m) {
+    if (level == LogLevel::Warning) seen.emplace_back(m);
   });
+  ~Warnings() { setLogSink(before); }
+  long about(const std::string& what) const {
+    return std::count_if(seen.begin(), seen.end(),
+                         [&](const auto& w) { return w.find(what) != std::string::npos; });
+  }
+};
+
+TEST(TextureStoreTest, PicturesDecodedTogetherMatchThoseDecodedOneByOne) {
+  test::TempDir dir;
+  const std::vector<std::string> files = writePictures(dir.path(), "p", 12, 20, 10, 7);
+  Warnings warnings;
   TextureStore together(dir.path()), alone(dir.path());
   std::vector<uint32_t> ids;
   for (const auto& f : files) {
@@ -86,30 +103,13 @@ TEST(TextureStoreTest, PicturesDecodedTogetherMatchThoseDecodedOneByOne) {
   // One from each store: decoding it again is not tried.
   together.decode(ids);
   alone.surface(ids.back());
-  EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
-                          [](const auto& w) { return w.find("broken.png") != std::string::npos; }),
-            2);
-  setLogSink(before);
+  EXPECT_EQ(warnings.about("broken.png"), 2);
 }
 
 TEST(TextureStoreTest, PicturesDecodedAheadMatchThoseDecodedWhenAsked) {
   test::TempDir dir;
-  std::vector<std::string> files;
-  for (int i = 0; i < 16; ++i) {
-    std::string name = "a";
-    name += std::to_string(i);
-    name += ".png";
-    files.push_back(name);
-    writePicture(dir / files.back(), 200 + 9 * i, 150 + 5 * i, i + 3);
-  }
-  writePicture(dir / "broken.png", 64, 64, 5);
-  std::filesystem::resize_file(dir / "broken.png", 60);
-  files.push_back("broken.png");
-
-  std::vector<std::string> warnings;
-  LogSink before = setLogSink([&](LogLevel level, std::string_view m) {
-    if (level == LogLevel::Warning) warnings.emplace_back(m);
-  });
+  const std::vector<std::string> files = writePictures(dir.path(), "a", 16, 200, 150, 9);
+  Warnings warnings;
   {
     TextureStore ahead(dir.path()), alone(dir.path());
     std::vector<uint32_t> ids;
@@ -139,10 +139,7 @@ TEST(TextureStoreTest, PicturesDecodedAheadMatchThoseDecodedWhenAsked) {
     EXPECT_TRUE(samePixels(ahead.surface(ids[0]), alone.surface(ids[0])));
     EXPECT_TRUE(ahead.allDecoded());
   }
-  EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
-                          [](const auto& w) { return w.find("broken.png") != std::string::npos; }),
-            1)
-      << "once, however it was reached";
+  EXPECT_EQ(warnings.about("broken.png"), 1) << "once, however it was reached";
   {
     // Torn down with the background still busy: it stops, nothing leaks.
     TextureStore store(dir.path());
@@ -150,7 +147,6 @@ TEST(TextureStoreTest, PicturesDecodedAheadMatchThoseDecodedWhenAsked) {
     store.decodeAhead();
     store.decodeAhead();
   }
-  setLogSink(before);
 }
 
 TEST(TextureStoreTest, KeptPicturesAreReadBackOnlyWhileTheirFilesStayTheSame) {
