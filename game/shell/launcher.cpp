@@ -169,14 +169,14 @@ bool Launcher::start() {
   if (!o.headless) {
     // A returning player's pictures are read back decoded, not decoded anew.
     r.sdl->keepDecodedPicturesIn(cfg.documentsDir / "pictures");
-    if (!r.sdl->openWindow(
-            WindowOptions{.width = o.windowWidth,
-                          .height = o.windowHeight,
-                          .fullscreen = o.fullscreen,
-                          // A recording or a replay keeps to the frames'
-                          // own clock, so it plays as it would headless.
-                          .fixedStep = !o.recordFile.empty() || r.script.has_value()},
-            cfg.pixelWidth, cfg.pixelHeight)) {
+    if (!r.sdl->openWindow(WindowOptions{.width = o.windowWidth,
+                                         .height = o.windowHeight,
+                                         .fullscreen = o.fullscreen,
+                                         // A recording or a replay keeps to the frames'
+                                         // own clock, so it plays as it would headless.
+                                         .fixedStep = o.fixedStep || !o.recordFile.empty() ||
+                                                      r.script.has_value()},
+                           cfg.pixelWidth, cfg.pixelHeight)) {
       logError("no window could be opened; run with --headless where there is no display");
       code_ = 1;
       return false;
@@ -283,17 +283,21 @@ int Launcher::finish() {
     int h = o.windowSizeGiven ? o.windowHeight : game.engine().metrics().pixelHeight;
     if (!r.sdl->saveScreenshot(game.engine().display(), w, h, o.screenshotFile)) code_ = 1;
   }
-  if (!o.dumpStateFile.empty()) {
-    nlohmann::json state = game.dumpState();
-    state["resources"] = r.cfg.resourceDir;
-    if (o.demo) {
-      state["demo"] = {
-          {"contacts", r.demo.contacts}, {"ticks", r.demo.ticks}, {"drags", r.demo.drags}};
-    }
-    if (!writeOut(o.dumpStateFile, state.dump(2))) code_ = 1;
-  }
+  if (!o.dumpStateFile.empty() && !writeOut(o.dumpStateFile, stateText())) code_ = 1;
   if (!o.frameStatsFile.empty() && !writeOut(o.frameStatsFile, r.stats.toJson().dump())) code_ = 1;
   return code_;
+}
+
+std::string Launcher::stateText() const {
+  if (!run_ || !run_->game) return "{}";
+  const Run& r = *run_;
+  nlohmann::json state = r.game->dumpState();
+  state["resources"] = r.cfg.resourceDir;
+  if (options_.demo) {
+    state["demo"] = {
+        {"contacts", r.demo.contacts}, {"ticks", r.demo.ticks}, {"drags", r.demo.drags}};
+  }
+  return state.dump(2);
 }
 
 int runApp(const Options& options) {

@@ -10,7 +10,7 @@ PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
   PlatformParts p;
   p.pictures = std::move(pictures);
   p.audio = makeRecordingAudio(resourceDir.string(), std::move(sounds));
-  p.http = makeCurlHttp();
+  p.http = makeSystemHttp();
   p.makeAlerts = [](Display&) { return std::make_unique<RecordingAlerts>(); };
   p.urls = makeRecordingUrlOpener();
   p.ads = makeRecordingBannerAds();

@@ -9,7 +9,7 @@
 namespace vex {
 
 /// Recording audio (each file's length told by `sounds`), recording alerts,
-/// URL opener, web popup and banner ads, and libcurl for HTTP. `pictures`
+/// URL opener, web popup and banner ads, and the system's HTTP. `pictures`
 /// loads from `resourceDir`; headless screenshots draw from the same store.
 PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
                                    std::shared_ptr<TextureLoader> pictures,
