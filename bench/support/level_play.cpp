@@ -9,7 +9,6 @@
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/mixer_audio.h"
-#include "engine/backend/sdl/texture_store.h"
 #include "engine/core/engine.h"
 #include "engine/input/script.h"
 
@@ -73,7 +72,7 @@ std::unique_ptr<game::Game> startedGame(const fs::path& docs, const fs::path& re
   c.documentsDir = docs;
   c.device = *findDeviceProfile("desktop");
   auto game = std::make_unique<game::Game>(
-      c, makeHeadlessPlatform(res, std::make_shared<TextureStore>(res), makeMixerDecoder()));
+      c, makeHeadlessPlatform(res, [] { return makeSdlWavDecoder(); }));
   game->boot();
   if (!game->database().getLevelConfig(level) || !game->startLevel(level)) return nullptr;
   return game;
