@@ -40,6 +40,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/display/display.h"
+#include "game/help/help.h"
 #include "game/shell/game.h"
 
 namespace {

@@ -32,6 +32,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/script.h"
+#include "game/levels/database.h"
 
 namespace {
 using vex::bench::median;

@@ -11,6 +11,8 @@
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/core/engine.h"
 #include "engine/input/script.h"
+#include "game/help/help.h"
+#include "game/levels/database.h"
 
 namespace vex::bench {
 namespace fs = std::filesystem;
