@@ -4,8 +4,8 @@
 //
 // Two scenes, each frame drawn once by the engine and once by the raw loop,
 // interleaved frame by frame, over several rounds:
-//  - "level N": the game's own level running headless (birds flying and
-//    flapping, the fish, the bow, the scenery). The raw loop replays the
+//  - "level N": the game's own level running headless, its tip closed (birds
+//    flying and flapping, the fish, the bow, the scenery). The raw loop replays the
 //    pictures the engine was asked to draw that frame, each with the plainest
 //    SDL call that draws it: a copy for an upright picture, a rotated copy for a
 //    turned one, triangles for anything sheared, no blending for an opaque
@@ -40,6 +40,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/display/display.h"
+#include "game/help/help.h"
 #include "game/shell/game.h"
 
 namespace {
@@ -254,8 +255,14 @@ Summary benchLevel(int level, int w, int h, int frames, int rounds) {
     parts.pictures = store;
     vex::game::Game game(cfg, std::move(parts));
     game.boot();
-    game.startLevel(level);
     vex::Engine& engine = game.engine();
+    // Play, as a player sees it: the level's tip closed.
+    auto startPlay = [&] {
+      game.startLevel(level);
+      for (int i = 0; i < 30 && game.help().closeOpenOverlay(); ++i)
+        vex::runHeadlessFrames(engine, 1);
+    };
+    startPlay();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTargetFormat);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
@@ -283,7 +290,7 @@ Summary benchLevel(int level, int w, int h, int frames, int rounds) {
         sum.engine.push_back(e / frames);
         sum.raw.push_back(rw / frames);
         // Play the same stretch of the level again next round.
-        game.startLevel(level);
+        startPlay();
         vex::runHeadlessFrames(engine, 60);
       }
     }
@@ -387,6 +394,10 @@ Summary benchCrowd(int count, int w, int h, int frames, int rounds) {
                               static_cast<float>(oy + q.y * k - ph / 2), static_cast<float>(pw),
                               static_cast<float>(ph)};
           SDL_SetTextureAlphaMod(sheet.tex, static_cast<Uint8>(std::lround(q.alpha * 255)));
+          // As the engine draws them: a turning sprite rotated smoothly, the
+          // rest sampled at the nearest texel.
+          SDL_SetTextureScaleMode(sheet.tex,
+                                  q.spin != 0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
           if (q.rot == 0 && !q.mirrored)
             SDL_RenderCopyF(r, sheet.tex, &src, &dst);
           else

@@ -1,14 +1,19 @@
 // What a frame of the windowed game costs: the game binary is started in a
-// window per renderer, size and level, and reports when each frame was shown
-// and the CPU it had used by then (--frame-stats). Needs an X display; on a
-// machine without one: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/frame_bench
+// window per renderer, size and level, plays the level whole (its tip closed,
+// then on to a second of the game-over screen) and reports when each frame was
+// shown and the CPU it had used by then (--frame-stats). The touches are the
+// level bot's win (--scripts DIR) or, without one, only the taps that close the
+// tip; the window replays them on the frames' own clock, so every build plays
+// the same frames. Needs an X display; on a machine without one:
+// xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/frame_bench
 //
 // Options: --game PATH (repeatable: several builds side by side, ratios against
 // the first), --renderers auto,opengl,software, --sizes 960x640,1920x1080,
-// --levels 1,24, --frames N (300), --warmup N (60), --rounds N (3).
+// --levels 1,12,24, --scripts DIR, --rounds N (3).
 // "auto" leaves the renderer to the game; "software" is SDL's software renderer
 // with the window framebuffer written directly (no GL upload); any other name
 // goes to SDL_RENDER_DRIVER as it is.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +27,20 @@
 
 #include "bench/support/args.h"
 #include "bench/support/child.h"
+#include "bench/support/level_play.h"
+#include "engine/core/log.h"
 
 namespace {
 using vex::bench::ChildOptions;
 using vex::bench::median;
 
+constexpr long kFramesAfterGameOver = 60;  // a second of the game-over screen
+constexpr long kMostFrames = 60 * 600;     // ten minutes of play
+constexpr double kSlowIntervalMs = 20;     // a frame shown this late has been missed
+
 struct Figures {
   std::vector<double> cpuPerFrame, interval, firstFrame, peakMb;
+  std::vector<double> worstInterval, worstCpu, slowIntervals;
   std::map<std::string, std::vector<double>> steps;  // start-up step -> ms it took, per round
   std::vector<std::string> stepOrder;
 };
@@ -66,8 +78,8 @@ struct Config {
   int level = 1;
 };
 
-ChildOptions childFor(const std::string& game, const Config& c, int frames, const std::string& docs,
-                      const std::string& stats) {
+ChildOptions childFor(const std::string& game, const Config& c, long frames,
+                      const std::string& docs, const std::string& stats, const std::string& input) {
   ChildOptions o;
   o.keepStderr = true;
   o.setEnv = {{"VEX_STARTUP_TIMES", "1"}};
@@ -81,7 +93,9 @@ ChildOptions childFor(const std::string& game, const Config& c, int frames, cons
             "--docs",
             docs,
             "--frame-stats",
-            stats};
+            stats,
+            "--input",
+            input};
   if (c.renderer == "auto") {
     o.unsetEnv = {"SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
   } else if (c.renderer == "software") {
@@ -99,8 +113,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> games;
   std::vector<std::string> renderers = {"auto", "opengl", "software"};
   std::vector<std::string> sizes = {"960x640", "1920x1080"};
-  std::vector<int> levels = {1, 24};
-  int frames = 300, warmup = 60, rounds = 3;
+  std::vector<int> levels = {1, 12, 24};
+  std::string scripts;
+  int rounds = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
     if (a == "--game") {
@@ -111,10 +126,8 @@ int main(int argc, char** argv) {
       sizes = vex::bench::splitList(v);
     } else if (a == "--levels") {
       levels = vex::bench::splitNumbers(v);
-    } else if (a == "--frames") {
-      frames = std::atoi(v.c_str());
-    } else if (a == "--warmup") {
-      warmup = std::atoi(v.c_str());
+    } else if (a == "--scripts") {
+      scripts = v;
     } else if (a == "--rounds") {
       rounds = std::atoi(v.c_str());
     } else {
@@ -123,8 +136,8 @@ int main(int argc, char** argv) {
     }
   }
   if (games.empty()) games.push_back(VEX_GAME_BINARY);
-  if (warmup < 1 || frames <= warmup || rounds < 1) {
-    std::fprintf(stderr, "frame_bench: need 1 <= warmup < frames and rounds >= 1\n");
+  if (rounds < 1) {
+    std::fprintf(stderr, "frame_bench: need rounds >= 1\n");
     return 2;
   }
   if (!std::getenv("DISPLAY")) {
@@ -135,6 +148,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Each level's play, found once: its touches, when the tip closes and when
+  // the game-over screen opens.
+  vex::setLogQuiet(true);
+  std::map<int, vex::bench::LevelPlay> plays;
+  for (int l : levels) {
+    std::string error;
+    auto play = vex::bench::playLevel(VEX_DEFAULT_RES_DIR, l, vex::bench::scriptFileFor(scripts, l),
+                                      kMostFrames, error);
+    if (!play) {
+      std::fprintf(stderr, "frame_bench: level %d: %s\n", l, error.c_str());
+      return 2;
+    }
+    plays[l] = *play;
+  }
+
   std::vector<Config> configs;
   for (const auto& r : renderers)
     for (const auto& s : sizes)
@@ -143,17 +171,38 @@ int main(int argc, char** argv) {
   // Rounds outermost and builds innermost, so a busy moment of the machine
   // falls on every build alike.
   std::map<std::pair<size_t, size_t>, Figures> figures;  // (config, game)
+  // A documents folder per config and build, first launched once for one
+  // frame (a first launch: the progress made, the pictures decoded and kept),
+  // so that every round after is a returning player's.
+  std::map<std::pair<size_t, size_t>, std::string> docsFor;
+  std::map<std::pair<size_t, size_t>, double> firstLaunchMs;
+  for (size_t ci = 0; ci < configs.size(); ++ci) {
+    for (size_t gi = 0; gi < games.size(); ++gi) {
+      const std::string docs = vex::bench::makeTempDir("vexwings-frame-bench");
+      docsFor[{ci, gi}] = docs;
+      const std::string stats = docs + "/stats.json", input = docs + "/play.txt";
+      std::ofstream(input) << plays[configs[ci].level].script;
+      auto run = vex::bench::runChild(childFor(games[gi], configs[ci], 1, docs, stats, input));
+      nlohmann::json j;
+      if (std::ifstream in(stats); in) j = nlohmann::json::parse(in, nullptr, false);
+      if (run.ok && j.is_object() && j.value("frames", 0L) >= 1)
+        firstLaunchMs[{ci, gi}] = j["monotonicMs"][0].get<double>() - run.startMs;
+    }
+  }
   for (int round = 0; round < rounds; ++round) {
     for (size_t ci = 0; ci < configs.size(); ++ci) {
+      const vex::bench::LevelPlay& play = plays[configs[ci].level];
+      const long frames = play.gameOverFrame + kFramesAfterGameOver;
       for (size_t gi = 0; gi < games.size(); ++gi) {
-        const std::string docs = vex::bench::makeTempDir("vexwings-frame-bench");
-        const std::string stats = docs + "/stats.json";
-        auto run = vex::bench::runChild(childFor(games[gi], configs[ci], frames, docs, stats));
+        const std::string& docs = docsFor[{ci, gi}];
+        const std::string stats = docs + "/stats.json", input = docs + "/play.txt";
+        auto run =
+            vex::bench::runChild(childFor(games[gi], configs[ci], frames, docs, stats, input));
         nlohmann::json j;
         if (std::ifstream in(stats); in) j = nlohmann::json::parse(in, nullptr, false);
         std::error_code ec;
-        std::filesystem::remove_all(docs, ec);
-        if (!run.ok || !j.is_object() || j.value("frames", 0) < frames) {
+        std::filesystem::remove(stats, ec);
+        if (!run.ok || !j.is_object() || j.value("frames", 0L) < frames) {
           std::fprintf(stderr, "frame_bench: %s %s %s level %d failed: %s\n", games[gi].c_str(),
                        configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level,
                        run.errorTail.c_str());
@@ -161,10 +210,22 @@ int main(int argc, char** argv) {
         }
         const auto& mono = j["monotonicMs"];
         const auto& cpu = j["cpuMs"];
-        const int a = warmup - 1, b = frames - 1;
+        // Play: from the first frame after the tip closed to the last.
+        const long a = std::max(1L, play.fieldOpensFrame - 1), b = frames - 1;
         Figures& f = figures[{ci, gi}];
         f.cpuPerFrame.push_back((cpu[b].get<double>() - cpu[a].get<double>()) / (b - a));
         f.interval.push_back((mono[b].get<double>() - mono[a].get<double>()) / (b - a));
+        // The worst of every frame after the first, the tip's included.
+        double worstIv = 0, worstCpu = 0, slow = 0;
+        for (long i = 1; i <= b; ++i) {
+          const double iv = mono[i].get<double>() - mono[i - 1].get<double>();
+          worstIv = std::max(worstIv, iv);
+          worstCpu = std::max(worstCpu, cpu[i].get<double>() - cpu[i - 1].get<double>());
+          slow += iv > kSlowIntervalMs;
+        }
+        f.worstInterval.push_back(worstIv);
+        f.worstCpu.push_back(worstCpu);
+        f.slowIntervals.push_back(slow);
         f.firstFrame.push_back(mono[0].get<double>() - run.startMs);
         f.peakMb.push_back(run.peakRssMb);
         readStartup(run.stderrText, run.startMs, f);
@@ -172,10 +233,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("frame cost, medians of %d rounds; CPU per frame over frames %d..%d, every thread\n",
-              rounds, warmup, frames);
-  std::printf("%-10s %-10s %5s  %8s %6s %9s %7s %9s %8s", "renderer", "size", "level", "cpu ms",
-              "budget", "frame ms", "fps", "first ms", "peak MB");
+  for (const auto& [key, docs] : docsFor) {
+    std::error_code ec;
+    std::filesystem::remove_all(docs, ec);
+  }
+
+  std::printf(
+      "frame cost, medians of %d rounds; each level played whole (%s) to a second of its\n"
+      "game-over screen; CPU and frame ms: means over the frames after the tip closed, every\n"
+      "thread; worst: of any frame after the first; slow: intervals over %.0f ms; first: a\n"
+      "returning player's first frame, 1st launch: the very first launch's\n",
+      rounds, scripts.empty() ? "tip closed, no shots" : "the level bot's scripts",
+      kSlowIntervalMs);
+  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %5s %9s %10s %8s", "renderer", "size",
+              "level", "frames", "cpu ms", "budget", "frame ms", "fps", "worst iv", "worst cpu",
+              "slow", "first ms", "1st launch", "peak MB");
   if (games.size() > 1) std::printf("  %s", "cpu/first first/first peak/first");
   std::printf("  build\n");
   for (size_t ci = 0; ci < configs.size(); ++ci) {
@@ -185,9 +257,12 @@ int main(int argc, char** argv) {
       const Figures& f = it->second;
       const double cpu = median(f.cpuPerFrame), iv = median(f.interval);
       const double first = median(f.firstFrame), peak = median(f.peakMb);
-      std::printf("%-10s %-10s %5d  %8.2f %5.0f%% %9.2f %7.1f %9.1f %8.1f",
-                  configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level, cpu,
-                  100 * cpu / (1000.0 / 60), iv, 1000 / iv, first, peak);
+      std::printf(
+          "%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %5.0f %9.1f %10.1f %8.1f",
+          configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level,
+          plays[configs[ci].level].gameOverFrame + kFramesAfterGameOver, cpu,
+          100 * cpu / (1000.0 / 60), iv, 1000 / iv, median(f.worstInterval), median(f.worstCpu),
+          median(f.slowIntervals), first, firstLaunchMs[{ci, gi}], peak);
       if (games.size() > 1) {
         auto base = figures.find({ci, 0});
         if (base != figures.end())

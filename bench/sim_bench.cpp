@@ -1,17 +1,23 @@
 // How fast the game simulates without a window, and how long a headless launch
 // takes.
 //
-// Simulation: a game boots, then each round starts the level afresh and runs
-// its first frames of play (until a killer could first reach the fish) on the
-// virtual clock, pinned to one core; the figure is simulated time over wall time, the median of the
-// rounds. Launch: the game binary run with --headless --frames 1 in a fresh
-// documents directory, wall time from start to exit.
+// Simulation: each level played whole, from its start to the frame that opens
+// its game-over screen, with the level bot's winning touches (--scripts DIR,
+// as `vex_levelbot --scripts DIR` writes them) or, without them, only the taps
+// that close the level's tip (the killers then take the fish). Each round a
+// fresh game starts the level on the virtual clock, pinned to one core; the
+// figure is simulated time over the thread's CPU time, the median of the
+// rounds, and the worst level is named. The game-over frame (which saves the
+// result) is also given on its own. Launch: the game binary run with
+// --headless --frames 1 in a fresh documents directory, wall time from start
+// to exit.
 //
-// Options: --levels 1,24, --rounds N (20), --play-frames N (360), --launches N
-// (10), --game PATH (repeatable, for the launch: several builds side by side).
+// Options: --levels 1,24 (default: every level), --scripts DIR, --rounds N (3),
+// --launches N (10), --game PATH (repeatable, for the launch: several builds
+// side by side).
 #include <sched.h>
+#include <time.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,56 +27,70 @@
 
 #include "bench/support/args.h"
 #include "bench/support/child.h"
+#include "bench/support/level_play.h"
 #include "engine/backend/headless/headless.h"
-#include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/sdl/mixer_audio.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/shell/game.h"
+#include "engine/input/script.h"
+#include "game/levels/database.h"
 
 namespace {
 using vex::bench::median;
+constexpr long kMostFrames = 60 * 600;  // ten minutes of play
 
-// Simulated ms per wall ms over `frames` frames of play, each round the level
-// started afresh in one booted game.
-std::vector<double> simulate(int level, int frames, int rounds) {
-  const std::string docs = vex::bench::makeTempDir("vexwings-sim-bench");
-  std::vector<double> ratios;
-  {
-    vex::EngineConfig cfg;
-    cfg.resourceDir = VEX_DEFAULT_RES_DIR;
-    cfg.documentsDir = docs;
-    cfg.device = *vex::findDeviceProfile("desktop");
-    vex::game::Game game(
-        cfg, vex::makeHeadlessPlatform(cfg.resourceDir, [] { return vex::makeSdlWavDecoder(); }));
-    game.boot();
-    for (int r = 0; r < rounds; ++r) {
-      if (!game.startLevel(level)) break;
-      vex::runHeadlessFrames(game.engine(), 2);  // the level's first frames load its pictures
-      const auto t0 = std::chrono::steady_clock::now();
-      vex::runHeadlessFrames(game.engine(), frames);
-      const double wall =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      ratios.push_back(frames * (1000.0 / 60) / wall);
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+struct LevelFigures {
+  std::vector<double> wholeMs, lastFrameMs;  // thread CPU per round
+};
+
+// Plays the level from its start to its game-over frame, round after round,
+// each in a fresh game over fresh documents.
+LevelFigures simulate(int level, const vex::bench::LevelPlay& play, int rounds) {
+  LevelFigures f;
+  for (int r = 0; r < rounds; ++r) {
+    const std::string docs = vex::bench::makeTempDir("vexwings-sim-bench");
+    {
+      auto game = vex::bench::startedGame(docs, VEX_DEFAULT_RES_DIR, level);
+      std::string error;
+      auto parsed = vex::InputScript::parse(play.script, error);
+      if (!game || !parsed) break;
+      vex::ScriptPlayer player(std::move(*parsed));
+      long frame = 0;
+      double beforeLast = 0;
+      const double t0 = threadCpuMs();
+      vex::runHeadlessFrames(game->engine(), play.gameOverFrame, &player, [&] {
+        if (++frame == play.gameOverFrame - 1) beforeLast = threadCpuMs();
+        return false;
+      });
+      const double t1 = threadCpuMs();
+      f.wholeMs.push_back(t1 - t0);
+      f.lastFrameMs.push_back(t1 - beforeLast);
     }
+    std::error_code ec;
+    std::filesystem::remove_all(docs, ec);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(docs, ec);
-  return ratios;
+  return f;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> levels = {1, 24};
+  std::vector<int> levels;
   std::vector<std::string> games;
-  int rounds = 200, playFrames = 360, launches = 10;
+  std::string scripts;
+  int rounds = 3, launches = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
     if (a == "--levels") {
       levels = vex::bench::splitNumbers(v);
     } else if (a == "--rounds") {
       rounds = std::atoi(v.c_str());
-    } else if (a == "--play-frames") {
-      playFrames = std::atoi(v.c_str());
+    } else if (a == "--scripts") {
+      scripts = v;
     } else if (a == "--launches") {
       launches = std::atoi(v.c_str());
     } else if (a == "--game") {
@@ -81,8 +101,8 @@ int main(int argc, char** argv) {
     }
   }
   if (games.empty()) games.push_back(VEX_GAME_BINARY);
-  if (rounds < 1 || playFrames < 1 || launches < 1) {
-    std::fprintf(stderr, "sim_bench: rounds, play frames and launches must be at least 1\n");
+  if (rounds < 1 || launches < 1) {
+    std::fprintf(stderr, "sim_bench: rounds and launches must be at least 1\n");
     return 2;
   }
   vex::setLogQuiet(true);
@@ -94,18 +114,43 @@ int main(int argc, char** argv) {
   CPU_SET(cpu, &set);
   sched_setaffinity(0, sizeof set, &set);
 
-  std::printf("headless simulation, %d frames of play, median of %d rounds, on core %d\n",
-              playFrames, rounds, cpu);
+  if (levels.empty()) {
+    const std::string docs = vex::bench::makeTempDir("vexwings-sim-bench");
+    if (auto game = vex::bench::startedGame(docs, VEX_DEFAULT_RES_DIR, 1))
+      for (int l = 1; l <= game->database().getTotalLevels(); ++l) levels.push_back(l);
+    std::error_code ec;
+    std::filesystem::remove_all(docs, ec);
+  }
+
+  std::printf(
+      "headless simulation, each level from its start to its game-over frame (%s),\n"
+      "median of %d rounds by thread CPU, on core %d\n",
+      scripts.empty() ? "tip closed, no shots" : "the level bot's scripts", rounds, cpu);
+  std::printf("%-6s %6s %5s %8s %11s %9s %13s\n", "level", "frames", "won", "score", "real time",
+              "us/frame", "game-over ms");
+  int worstLevel = 0;
+  double worst = 0;
   for (int level : levels) {
-    const std::vector<double> ratios = simulate(level, playFrames, rounds);
-    if (ratios.empty()) {
-      std::fprintf(stderr, "sim_bench: there is no level %d\n", level);
+    std::string error;
+    auto play = vex::bench::playLevel(
+        VEX_DEFAULT_RES_DIR, level, vex::bench::scriptFileFor(scripts, level), kMostFrames, error);
+    if (!play) {
+      std::fprintf(stderr, "sim_bench: level %d: %s\n", level, error.c_str());
       continue;
     }
-    const double m = median(ratios);
-    std::printf("level %-3d %9.0fx real time  (%.1f us per frame)\n", level, m,
-                1000.0 / 60 / m * 1000);
+    const LevelFigures f = simulate(level, *play, rounds);
+    if (f.wholeMs.empty()) continue;
+    const double cpuMs = median(f.wholeMs);
+    const double x = play->gameOverFrame * (1000.0 / 60) / cpuMs;
+    std::printf("%-6d %6ld %5s %8ld %10.0fx %9.1f %13.2f\n", level, play->gameOverFrame,
+                play->won ? "yes" : "no", play->score, x, cpuMs * 1000 / play->gameOverFrame,
+                median(f.lastFrameMs));
+    if (worstLevel == 0 || x < worst) {
+      worst = x;
+      worstLevel = level;
+    }
   }
+  if (worstLevel) std::printf("worst: level %d at %.0fx real time\n", worstLevel, worst);
 
   std::printf("headless launch of one frame, median of %d, wall and CPU ms\n", launches);
   // A first launch makes the progress database; a returning player's opens it.

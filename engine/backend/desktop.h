@@ -28,6 +28,10 @@ class Desktop {
   /// The store pictures load from and draw with, made for `resourceDir` on
   /// the first call; the window, its platform and screenshots use it.
   virtual std::shared_ptr<TextureLoader> pictures(const std::filesystem::path& resourceDir) = 0;
+  /// Keeps the pictures it decodes in `dir` for the next run, and reads them
+  /// from there while their files stay as they were. Call it before the first
+  /// frame.
+  virtual void keepDecodedPicturesIn(const std::filesystem::path& dir) = 0;
   /// Opens the window and gives its drawable size in pixels; false (logged)
   /// when no display is available.
   virtual bool openWindow(const WindowOptions& options, int& pixelWidth, int& pixelHeight) = 0;

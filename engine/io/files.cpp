@@ -98,7 +98,7 @@ int createTemporary(const fs::path& tmp) {
 
 }  // namespace
 
-bool writeFileAtomically(const fs::path& path, const std::string& content) {
+bool writeFileAtomically(const fs::path& path, const std::string& content, bool durable) {
   fs::path tmp = path;
   tmp += ".tmp";
   int fd = createTemporary(tmp);
@@ -119,7 +119,7 @@ bool writeFileAtomically(const fs::path& path, const std::string& content) {
     data += n;
     left -= static_cast<size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok && durable && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
   if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) {
@@ -127,6 +127,7 @@ bool writeFileAtomically(const fs::path& path, const std::string& content) {
     ::unlink(tmp.c_str());
     return false;
   }
+  if (!durable) return true;
   // Make the rename itself durable.
   int dir = ::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_RDONLY | O_CLOEXEC);
   if (dir >= 0) {

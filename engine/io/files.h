@@ -32,8 +32,11 @@ SmallFile readSmallFile(const std::filesystem::path& path, size_t maxBytes);
 /// disk and renames it over the target. The temporary file is always made
 /// afresh (never through a link left at its name), so nothing but the target
 /// is ever written. Returns false (and logs) on failure, leaving the old file
-/// untouched.
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& content);
+/// untouched. `durable` false leaves out the flushes, for content whose loss
+/// in a power cut changes nothing (the file would read as its default anyway);
+/// a crashed or killed process still leaves the old or the new content.
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& content,
+                         bool durable = true);
 
 /// Moves a damaged file aside as "<name>.damaged-<n>" (the first free n) so
 /// nothing is lost; returns the new path, or nullopt if it could not be moved.

@@ -98,7 +98,9 @@ double loadValue(const std::filesystem::path& documentsDir, const std::string& n
     case SmallFileStatus::Read:
       return parseValueText(file.text);
     case SmallFileStatus::Missing:
-      saveValue(documentsDir, name, 0);
+      // Made holding 0, without waiting for the disk: lost, it reads as 0
+      // just the same. (A level's end makes several such files in its frame.)
+      writeFileAtomically(path, valueText(0), false);
       return 0;
     case SmallFileStatus::NotRegular:
       // A FIFO would block start-up and a device would never end; neither is

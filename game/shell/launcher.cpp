@@ -178,10 +178,15 @@ bool Launcher::start() {
     return false;
   }
   if (!o.headless) {
+    // A returning player's pictures are read back decoded, not decoded anew.
+    r.sdl->keepDecodedPicturesIn(cfg.documentsDir / "pictures");
     if (!r.sdl->openWindow(WindowOptions{.width = o.windowWidth,
                                          .height = o.windowHeight,
                                          .fullscreen = o.fullscreen,
-                                         .fixedStep = o.fixedStep || !o.recordFile.empty()},
+                                         // A recording or a replay keeps to the frames'
+                                         // own clock, so it plays as it would headless.
+                                         .fixedStep = o.fixedStep || !o.recordFile.empty() ||
+                                                      r.script.has_value()},
                            cfg.pixelWidth, cfg.pixelHeight)) {
       logError("no window could be opened; run with --headless where there is no display");
       code_ = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -15,6 +16,8 @@ constexpr size_t kMinBudget = 16u << 20;  // bytes
 constexpr size_t kScreensInBudget = 4;    // the budget in window-sized pictures
 constexpr int kMargin = 3;                // pixels around a turned copy's bounds
 constexpr int kStripRows = 32;            // rows of a fill's strip
+constexpr size_t kMakeShare = 4;          // a frame makes copies of 1/4 of a screen at most
+constexpr size_t kMostSightings = 4096;   // first sightings remembered
 
 uint32_t packColour(SDL_Color c) {
   return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
@@ -45,16 +48,26 @@ size_t CopyCache::KeyHash::operator()(const Key& k) const {
 
 CopyCache::~CopyCache() { clear(); }
 
-void CopyCache::release(Entry& e) {
-  if (!e.texture) return;
-  SDL_DestroyTexture(e.texture);
-  e.texture = nullptr;
-  bytes_ -= static_cast<size_t>(e.width) * e.height * 4;
+void CopyCache::drop(List& list, List::iterator it) {
+  if (it->texture) {
+    SDL_DestroyTexture(it->texture);
+    bytes_ -= static_cast<size_t>(it->width) * it->height * 4;
+  }
+  index_.erase(it->key);
+  list.erase(it);
+}
+
+void CopyCache::dropStale(List& list) {
+  while (!list.empty() && list.back().lastUsed + kKeepFrames < frame_)
+    drop(list, std::prev(list.end()));
 }
 
 void CopyCache::clear() {
-  for (auto& [key, e] : entries_) release(e);
-  entries_.clear();
+  for (Entry& e : kept_) SDL_DestroyTexture(e.texture);
+  kept_.clear();
+  seen_.clear();
+  index_.clear();
+  bytes_ = 0;
   for (auto& [colour, t] : strips_) SDL_DestroyTexture(t);
   strips_.clear();
 }
@@ -96,10 +109,7 @@ bool CopyCache::fill(const SDL_FRect& rect, SDL_Color c) {
   return true;
 }
 
-size_t CopyCache::size() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                           [](const auto& kv) { return kv.second.texture; }));
-}
+size_t CopyCache::size() const { return kept_.size(); }
 
 void CopyCache::beginFrame(int width, int height) {
   ++frame_;
@@ -111,15 +121,9 @@ void CopyCache::beginFrame(int width, int height) {
     budget_ = std::max(kMinBudget, kScreensInBudget * static_cast<size_t>(std::max(width, 0)) *
                                        static_cast<size_t>(std::max(height, 0)) * 4);
   }
-  if (frame_ <= kKeepFrames) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.lastUsed + kKeepFrames < frame_) {
-      release(it->second);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  madeThisFrame_ = 0;
+  dropStale(seen_);
+  dropStale(kept_);
 }
 
 bool CopyCache::worthKeeping(const QuadCopy& c) {
@@ -132,19 +136,19 @@ bool CopyCache::worthKeeping(const QuadCopy& c) {
 
 bool CopyCache::makeRoom(size_t bytes) {
   if (bytes > budget_) return false;
+  // A quarter of a screen of new copies a frame at most: the first always
+  // gets its turn, the rest while they stay within the share.
+  const size_t share = static_cast<size_t>(width_) * height_ * 4 / kMakeShare;
+  if (madeThisFrame_ > 0 && madeThisFrame_ + bytes > share) return false;
+  // Copies drawn in this frame stay: they sit at the front of the list.
   while (bytes_ + bytes > budget_) {
-    Entry* oldest = nullptr;
-    for (auto& [key, e] : entries_)
-      if (e.texture && e.lastUsed < frame_ && (!oldest || e.lastUsed < oldest->lastUsed))
-        oldest = &e;
-    if (!oldest) return false;
-    release(*oldest);
+    if (kept_.empty() || kept_.back().lastUsed >= frame_) return false;
+    drop(kept_, std::prev(kept_.end()));
   }
   return true;
 }
 
-bool CopyCache::make(const Key& key, Entry& e, SDL_Texture* picture, bool solid,
-                     const QuadCopy& c) {
+bool CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& c) {
   if (c.upright) {
     e.width = static_cast<int>(c.dst.w);
     e.height = static_cast<int>(c.dst.h);
@@ -181,7 +185,7 @@ bool CopyCache::make(const Key& key, Entry& e, SDL_Texture* picture, bool solid,
   SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(picture, c.color.r, c.color.g, c.color.b);
   SDL_SetTextureAlphaMod(picture, c.color.a);
-  SDL_SetTextureScaleMode(picture, static_cast<SDL_ScaleMode>(key.mode));
+  SDL_SetTextureScaleMode(picture, static_cast<SDL_ScaleMode>(e.key.mode));
   const SDL_FRect dst{static_cast<float>(e.originX), static_cast<float>(e.originY), c.dst.w,
                       c.dst.h};
   const int drawn =
@@ -194,24 +198,43 @@ bool CopyCache::make(const Key& key, Entry& e, SDL_Texture* picture, bool solid,
   }
   e.texture = t;
   bytes_ += static_cast<size_t>(e.width) * e.height * 4;
+  madeThisFrame_ += static_cast<size_t>(e.width) * e.height * 4;
   return true;
 }
 
 bool CopyCache::draw(SDL_Texture* picture, uint32_t id, bool opaque, const QuadCopy& c,
                      SDL_ScaleMode mode) {
   const Key key{id, c.src, c.dst.w, c.dst.h, c.angle, c.flip, packColour(c.color), mode};
-  auto [it, fresh] = entries_.try_emplace(key);
-  Entry& e = it->second;
-  const bool seenBefore = !fresh && e.lastUsed < frame_;
-  e.lastUsed = frame_;
+  auto found = index_.find(key);
+  if (found == index_.end()) {
+    // A first sighting: noted, drawn directly. Only so many are remembered,
+    // the oldest forgotten first, so a crowd of pictures that never look the
+    // same twice costs a note each and no more.
+    seen_.push_front(Entry{.key = key, .lastUsed = frame_});
+    index_.emplace(key, seen_.begin());
+    if (seen_.size() > kMostSightings) drop(seen_, std::prev(seen_.end()));
+    return false;
+  }
+  const List::iterator it = found->second;
+  const bool seenBefore = it->lastUsed < frame_;
+  it->lastUsed = frame_;
   // A turned copy has clear corners; an upright one is as opaque as the
   // picture drawn at full alpha.
   const bool solid = c.upright && opaque && c.color.a == 255;
-  if (!e.texture && !(seenBefore && make(key, e, picture, solid, c))) return false;
-  SDL_SetTextureBlendMode(e.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const SDL_Rect dst{static_cast<int>(c.dst.x) - e.originX, static_cast<int>(c.dst.y) - e.originY,
-                     e.width, e.height};
-  SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+  if (!it->texture) {
+    const bool made = seenBefore && make(*it, picture, solid, c);
+    if (!made) {
+      seen_.splice(seen_.begin(), seen_, it);
+      return false;
+    }
+    kept_.splice(kept_.begin(), seen_, it);
+  } else {
+    kept_.splice(kept_.begin(), kept_, it);
+  }
+  SDL_SetTextureBlendMode(it->texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_Rect dst{static_cast<int>(c.dst.x) - it->originX,
+                     static_cast<int>(c.dst.y) - it->originY, it->width, it->height};
+  SDL_RenderCopy(renderer_, it->texture, nullptr, &dst);
   return true;
 }
 

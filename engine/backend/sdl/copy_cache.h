@@ -8,13 +8,19 @@
 // A copy is made on its second sighting within a second, so pictures whose
 // size, angle or alpha changes every frame (a fade, a spinning sprite) are
 // drawn directly and cost no more than before; a single offscreen frame (a
-// screenshot) draws exactly as without the cache. Entries unused for a
-// second are dropped, and the whole stays within a memory budget, least
-// recently used first out.
+// screenshot) draws exactly as without the cache. Copies unused for a second
+// are dropped, and the whole stays within a memory budget, least recently
+// used first out. Every step costs the same however many copies are kept:
+// sightings and copies sit in lists ordered by their last use, so what has
+// gone stale or must make room is always at the back. So that a screen full
+// of new pictures does not make one slow frame, each frame makes copies worth
+// at most a quarter of a screen (and always one); the rest are drawn directly
+// until a later frame gets to them.
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <unordered_map>
 
 namespace vex {
@@ -72,23 +78,31 @@ class CopyCache {
     size_t operator()(const Key& k) const;
   };
   struct Entry {
+    Key key;
     SDL_Texture* texture = nullptr;  ///< null until seen twice
     int width = 0, height = 0;
     int originX = 0, originY = 0;  ///< where the copy's own rectangle starts inside it
     uint64_t lastUsed = 0;
   };
-  bool make(const Key& key, Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& copy);
-  void release(Entry& e);
+  using List = std::list<Entry>;  // most recently used first
+  bool make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& copy);
+  /// Drops the entry at `it` in `list`, its copy and its place in the index.
+  void drop(List& list, List::iterator it);
+  /// Drops what has not been used for a while from the back of `list`.
+  void dropStale(List& list);
   bool makeRoom(size_t bytes);
 
   SDL_Renderer* renderer_;
   Uint32 screenFormat_;
-  std::unordered_map<uint32_t, SDL_Texture*> strips_;  // by colour, r g b
-  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::unordered_map<uint32_t, SDL_Texture*> strips_;       // by colour, r g b
+  List seen_;                                               ///< seen lately, no copy made yet
+  List kept_;                                               ///< with a copy
+  std::unordered_map<Key, List::iterator, KeyHash> index_;  // into seen_ or kept_
   uint64_t frame_ = 0;
   int width_ = 0, height_ = 0;
   size_t bytes_ = 0;
   size_t budget_ = 0;
+  size_t madeThisFrame_ = 0;  ///< bytes of copies made in this frame
 };
 
 }  // namespace vex

@@ -96,6 +96,8 @@ void SdlRenderTarget::upload(const Texture& t, SDL_Surface* s, const Prepared& p
   p.texture = SDL_CreateTextureFromSurface(renderer_, prepared.converted ? prepared.converted : s);
   if (prepared.converted) SDL_FreeSurface(prepared.converted);
   if (!p.texture) logWarning("cannot upload picture " + t.file + ": " + SDL_GetError());
+  // The texture holds the pixels now.
+  store_.release(t.id);
 }
 
 void SdlRenderTarget::preparePictures(const Display& display) {
@@ -189,6 +191,7 @@ void SdlRenderTarget::uploadInPlace(const std::vector<const Texture*>& fresh) {
       SDL_DestroyTexture(p.texture);
       p.texture = nullptr;
     }
+    store_.release(fresh[i]->id);
   }
 }
 
@@ -292,9 +295,13 @@ void SdlRenderTarget::renderStage(const Display& display) {
   // clear is left out.
   clearPending_ = true;
   setTransform(display.metrics().contentToPixels());
+  store_.takeDecodedAhead();
   preparePictures(display);
   display.stage()->draw(*this, Affine{}, 1);
   clearIfPending();
+  // What else has been loaded (the other creatures' sheets, a screen built
+  // but not shown yet) is decoded while the next frames are shown.
+  store_.decodeAhead();
 }
 
 void SdlRenderTarget::clearIfPending() {

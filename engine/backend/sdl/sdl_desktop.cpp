@@ -16,8 +16,16 @@ class SdlDesktop final : public Desktop {
   ~SdlDesktop() override { window_.reset(); }
 
   std::shared_ptr<TextureLoader> pictures(const std::filesystem::path& resourceDir) override {
-    if (!store_) store_ = std::make_shared<TextureStore>(resourceDir);
+    if (!store_) {
+      store_ = std::make_shared<TextureStore>(resourceDir);
+      if (!keptIn_.empty()) store_->keepDecodedIn(keptIn_);
+    }
     return store_;
+  }
+
+  void keepDecodedPicturesIn(const std::filesystem::path& dir) override {
+    keptIn_ = dir;
+    if (store_) store_->keepDecodedIn(dir);
   }
 
   bool openWindow(const WindowOptions& options, int& pixelWidth, int& pixelHeight) override {
@@ -54,6 +62,7 @@ class SdlDesktop final : public Desktop {
 
   SdlSession session_;  // first made, last gone
   std::shared_ptr<TextureStore> store_;
+  std::filesystem::path keptIn_;  // where decoded pictures are kept, if anywhere
   std::unique_ptr<Window> window_;
 };
 

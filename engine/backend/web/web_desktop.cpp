@@ -25,6 +25,10 @@ class WebDesktop final : public Desktop {
     return store_;
   }
 
+  // The page's storage is small and the browser keeps the fetched files
+  // itself: decoded pictures are not kept.
+  void keepDecodedPicturesIn(const std::filesystem::path&) override {}
+
   bool openWindow(const WindowOptions& options, int& pixelWidth, int& pixelHeight) override {
     window_ = std::make_unique<Window>(options);
     if (!window_->ok()) return false;

@@ -1,8 +1,8 @@
 // The software renderer's kept copies: a picture drawn from its kept copy
 // lands as the direct draw put it (place, turn, mirror, tint, fade, edges of
-// the screen), copies are made only for what repeats, stay within their
-// budget and go when unused; the frame's clear is left out only when an
-// opaque picture covers every pixel.
+// the screen), copies are made only for what repeats, a few at a time, stay
+// within their budget, least recently used out first, and go when unused; the
+// frame's clear is left out only when an opaque picture covers every pixel.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -206,6 +206,69 @@ TEST_F(CopyCacheTest, KeptCopiesStayWithinTheirBudget) {
   EXPECT_LT(target_->copies().size(), big.size());
   EXPECT_LE(target_->copies().bytes(), target_->copies().budget());
   EXPECT_LE(compare(direct, kept).first, 3) << "those not kept are drawn directly";
+}
+
+TEST_F(CopyCacheTest, MakingRoomDropsTheLeastRecentlyUsedCopy) {
+  // Blown up 80, 70 and 85 times: 6.6, 5.0 and 7.4 MB; any two fit the 16 MB
+  // budget, all three do not.
+  auto show = [&](double scale) {
+    auto img = display_.newImage(nullptr, "soft.png");
+    img->x = 240;
+    img->y = 160;
+    img->setScale(scale);
+    img->alpha = 0.9;
+    return img;
+  };
+  auto bytesAt = [](double scale) { return static_cast<size_t>(16 * scale) * (16 * scale) * 4; };
+  auto a = show(80);
+  frame();
+  auto b = show(70);
+  for (int i = 0; i < 3; ++i) frame();
+  ASSERT_EQ(target_->copies().size(), 2u);
+  b->isVisible = false;  // a is drawn on, b is not
+  frame();
+  frame();
+  auto c = show(85);
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(target_->copies().size(), 2u);
+  EXPECT_EQ(target_->copies().bytes(), bytesAt(80) + bytesAt(85)) << "b went, a stayed";
+}
+
+TEST_F(CopyCacheTest, ManyNewCopiesAreMadeOverSeveralFramesAndDrawRightMeanwhile) {
+  // 40 faded pictures, each blown up a little more than the last (25 to 80 KB,
+  // 2 MB in all): more than a frame makes at once, a quarter of the 600 KB
+  // screen.
+  for (int i = 0; i < 40; ++i) {
+    auto img = display_.newImage(nullptr, i % 2 ? "soft.png" : "solid.png");
+    img->x = 40 + (i % 8) * 55;
+    img->y = 40 + (i / 8) * 60;
+    img->setScale(5 + 0.1 * i);
+    img->alpha = 0.7;
+  }
+  const std::vector<Uint32> direct = frame();
+  std::vector<size_t> kept;
+  for (int i = 0; i < 60 && target_->copies().size() < 40; ++i) {
+    const std::vector<Uint32> now = frame();
+    kept.push_back(target_->copies().size());
+    EXPECT_LE(compare(direct, now).first, 3) << "frame " << i + 2;
+  }
+  ASSERT_GE(kept.size(), 3u) << "the copies were not spread over frames";
+  EXPECT_GT(kept.front(), 0u);
+  EXPECT_LT(kept.front(), 40u);
+  EXPECT_EQ(kept.back(), 40u) << "all are made in the end";
+}
+
+TEST_F(CopyCacheTest, APictureThatNeverLooksTheSameTwiceKeepsNoCopy) {
+  auto img = display_.newImage(nullptr, "soft.png");
+  img->x = 240;
+  img->y = 160;
+  img->setScale(4);
+  for (int i = 0; i < 120; ++i) {
+    img->rotation = i * 1.5;
+    frame();
+  }
+  EXPECT_EQ(target_->copies().size(), 0u);
+  EXPECT_EQ(target_->copies().bytes(), 0u);
 }
 
 TEST_F(CopyCacheTest, AFadedFillDrawnThroughAStripMatchesTheRenderersOwnFill) {
