@@ -13,7 +13,7 @@ packages=(
   sox vorbis-tools ffmpeg
   xvfb xauth libx11-dev
   desktop-file-utils appstream
-  chromium python3-websocket
+  chromium python3-websocket optipng
 )
 # The browser build's own toolchain and libraries come from scripts/web-deps.sh.
 
