@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "game/levels/level_config.h"
 #include "game/levels/level_data.h"
 
 namespace vex::levelbot {
