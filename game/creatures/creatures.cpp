@@ -558,8 +558,8 @@ void Creatures::catchTheFish(const BirdPtr& bird, const FishPtr& fish) {
   fish->removeSelf();
 
   // Birds still waiting never start.
-  for (const BirdPtr& k : membersOf<Bird>(run_.killerBirdsTable)) timers_.cancel(k->delayTimer);
-  for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) timers_.cancel(b->delayTimer);
+  for (const BirdPtr& k : membersOf<Bird>(run_.killerBirdsTable)) k->neverStart(timers_);
+  for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) b->neverStart(timers_);
 
   makeKillersFollowCatcher(*bird);
   sendOtherBirdsAway();
