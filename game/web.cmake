@@ -5,15 +5,13 @@
 #                            and writing the machine's own files: headless runs
 #                            whose dumps must match the native binary's.
 set(VEX_WEB_RES_DIR ${CMAKE_BINARY_DIR}/res-web)
-# What the page never shows stays out of the pack: the AAC twin of the music
-# (the browser plays the Ogg one).
+# What the page never shows stays out of the pack, and the pictures are
+# recompressed losslessly (tools/web/gather_res.py).
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/res-web.stamp
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${VEX_WEB_RES_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${VEX_RES_DIR} ${VEX_WEB_RES_DIR}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${VEX_WEB_RES_DIR}/birds_sfx/bg_music.m4a
-  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/res-web.stamp
-  DEPENDS vex_assets vex_level_data
+  COMMAND ${VEX_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/gather_res.py ${VEX_RES_DIR}
+          ${VEX_WEB_RES_DIR} --stamp ${CMAKE_BINARY_DIR}/res-web.stamp
+  DEPENDS vex_assets vex_level_data ${PROJECT_SOURCE_DIR}/tools/web/gather_res.py
   COMMENT "Gathering the resources the page loads"
   VERBATIM)
 add_custom_target(vex_web_res DEPENDS ${CMAKE_BINARY_DIR}/res-web.stamp)

@@ -18,9 +18,16 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh optipng
 sysroot=$(bash scripts/web-deps.sh | tail -n 1)
 export NODE_PATH=/usr/share/nodejs
+# A new sysroot (new sources, emscripten or build script) needs a fresh configure: CMake keeps
+# the toolchain it was first given.
+if [ "$(cat build-web/.sysroot 2>/dev/null)" != "$sysroot" ]; then
+  rm -rf build-web/CMakeCache.txt build-web/CMakeFiles
+  mkdir -p build-web
+  echo "$sysroot" > build-web/.sysroot
+fi
 extra=()
 if command -v ccache >/dev/null 2>&1; then extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \

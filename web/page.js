@@ -139,8 +139,10 @@
     flushed: () => (written ? flush() : flushing || Promise.resolve()),
   };
 
+  // Once the game runs, so that the worker's copy of the site comes out of what the browser
+  // has just loaded (the server answers "not modified") instead of a second download.
   if ('serviceWorker' in navigator && params.get('offline') !== 'no') {
-    navigator.serviceWorker.register('sw.js').catch((error) =>
+    ready.then(() => navigator.serviceWorker.register('sw.js')).catch((error) =>
       console.warn('vexwings: no offline play:', error.message));
   }
 })();

@@ -23,6 +23,7 @@ import math
 import os
 import subprocess
 import sys
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -177,21 +178,28 @@ class PhoneTest(unittest.TestCase):
         self.assertEqual(offline["screen"], "title")
         self.assertEqual(offline["progress"], s["progress"])
 
-    def test_the_page_going_out_of_sight_suspends_the_game_and_coming_back_resumes_it(self):
-        g = self.game
-        g.open("&level=1")
-        hide = ("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
-                "Object.defineProperty(document, 'visibilityState', {value: '%s',"
-                " configurable: true});"
-                "document.dispatchEvent(new Event('visibilitychange'));")
-        self.browser.evaluate(hide % ("true", "hidden"))
-        self.assertEqual(self.browser.evaluate(
-            "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"),
-            "suspended" if self.browser.evaluate("!!(Module.SDL2 && Module.SDL2.audioContext)")
-            else "none")
-        self.browser.evaluate(hide % ("false", "visible"))
-        g.step(5)
-        self.assertEqual(g.state()["screen"], "level")
+    def test_the_page_going_out_of_sight_stops_the_game_and_coming_back_goes_on(self):
+        # The browser paces the frames here, as for a player.
+        self.browser.open(self.site.url + "?level=1")
+        self.game.wait_running()
+        frames = lambda: self.game.state()["frames"]
+        sight = ("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
+                 "Object.defineProperty(document, 'visibilityState', {value: '%s',"
+                 " configurable: true});"
+                 "document.dispatchEvent(new Event('visibilitychange'));")
+        sound = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : ''"
+        time.sleep(0.5)
+        self.assertGreater(frames(), 0)
+        self.browser.evaluate(sight % ("true", "hidden"))
+        time.sleep(0.3)
+        hidden = frames()
+        time.sleep(1)
+        self.assertEqual(frames(), hidden, "frames ran while the page was hidden")
+        self.assertIn(self.browser.evaluate(sound), ("", "suspended"))
+        self.assertEqual(self.game.state()["screen"], "level")
+        self.browser.evaluate(sight % ("false", "visible"))
+        time.sleep(1.5)
+        self.assertGreater(frames(), hidden, "the game did not go on")
 
 
 def shots(folder):

@@ -8,6 +8,7 @@ gzip. Nothing is cached by the browser without asking again, so a new build
 is picked up on the next load (the service worker keeps offline play).
 """
 import argparse
+import email.utils
 import functools
 import http.server
 import os
@@ -31,11 +32,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             path = os.path.join(path, "index.html")
         packed = path + ".gz"
         if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(packed):
+            # A copy the browser holds already is answered with 304 and no body, as for
+            # every other file: the service worker's caching then costs no second download.
+            modified = int(os.path.getmtime(packed))
+            since = self.headers.get("If-Modified-Since")
+            if since:
+                try:
+                    if modified <= email.utils.parsedate_to_datetime(since).timestamp():
+                        self.send_response(304)
+                        self.end_headers()
+                        return None
+                except (TypeError, ValueError):
+                    pass
             f = open(packed, "rb")
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
             self.send_header("Content-Encoding", "gzip")
             self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.send_header("Last-Modified", self.date_time_string(modified))
+            self.send_header("Vary", "Accept-Encoding")
             self.end_headers()
             return f
         return super().send_head()

@@ -34,12 +34,17 @@ void holdSound(bool hold) { vex_hold_sound(hold ? 1 : 0); }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
   auto* engine = static_cast<Engine*>(data);
+  // The frames stop as an app's do in the background, whatever the browser
+  // does with a hidden page's animation frames; on the way back the window's
+  // clock takes the gap as one short step.
   if (event->hidden) {
     holdSound(true);
     engine->sendAppEvent(AppEvent::Suspend);
+    emscripten_pause_main_loop();
   } else {
     holdSound(false);
     engine->sendAppEvent(AppEvent::Resume);
+    emscripten_resume_main_loop();
   }
   return EM_FALSE;
 }

@@ -13,10 +13,9 @@ class Engine;
 namespace vex::web {
 
 /// From now on, the page hidden (another tab, the phone locked) sends
-/// `engine` the suspend event and holds the sound; shown again, it sends
-/// resume and lets the sound go on. The frames stop by themselves while
-/// hidden (the browser runs no animation frames for a hidden page), and the
-/// window's clock takes the gap as one short step. `engine` must outlive the page.
+/// `engine` the suspend event, holds the sound and stops the frames; shown
+/// again, it sends resume and lets both go on, the window's clock taking the
+/// gap as one short step. `engine` must outlive the page.
 void followPageVisibility(Engine& engine);
 
 /// From now on the page's touches reach the window `sdlWindow` (an
