@@ -7,14 +7,22 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
 
+#include <SDL.h>
+#include <sqlite3.h>
+
 #include "engine/backend/headless/headless.h"
+#include "engine/backend/headless/headless_pictures.h"
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/input/script.h"
 #include "game/shell/game.h"
 #include "tools/common/headless_game.h"
+#include "tools/levelbot/game_heap.h"
 
 namespace vex::levelbot {
 namespace fs = std::filesystem;
@@ -99,6 +107,63 @@ bool readAll(int fd, void* data, size_t n) {
   return true;
 }
 
+/// No network: every request fails at the next poll, as with no route to the
+/// server, at the same frame on every run. (A live HTTP client would also
+/// keep a thread of its own, which a game on a GameHeap must not have.)
+class OfflineHttp final : public Http {
+ public:
+  int get(const std::string&, HttpCallback callback, HttpOptions) override {
+    waiting_.emplace_back(next_, std::move(callback));
+    return next_++;
+  }
+  void cancel(int id) override {
+    for (auto& [wid, cb] : waiting_)
+      if (wid == id) cb = nullptr;
+  }
+  void poll() override {
+    if (polling_) return;
+    polling_ = true;
+    auto due = std::move(waiting_);
+    waiting_.clear();
+    HttpReply reply;
+    reply.isError = true;
+    reply.error = "offline";
+    for (auto& [id, cb] : due)
+      if (cb) cb(reply);
+    polling_ = false;
+  }
+  int pending() const override { return static_cast<int>(waiting_.size()); }
+
+ private:
+  std::vector<std::pair<int, HttpCallback>> waiting_;
+  int next_ = 1;
+  bool polling_ = false;
+};
+
+/// The game as a headless run of the binary plays it, offline.
+std::unique_ptr<game::Game> botGame(const fs::path& docs, const fs::path& res) {
+  EngineConfig c;
+  c.resourceDir = res;
+  c.documentsDir = docs;
+  c.device = *findDeviceProfile("desktop");
+  PlatformParts p =
+      makeHeadlessPlatform(res, std::make_shared<HeadlessPictures>(res), makeMixerDecoder());
+  p.http = std::make_unique<OfflineHttp>();
+  return std::make_unique<game::Game>(c, std::move(p));
+}
+
+/// What libraries set up once per process and keep (SQLite's globals, SDL's
+/// error text of this thread) is set up before any game runs on a GameHeap,
+/// so none of it is left in a heap that is restored or given back.
+void setUpLibrariesOutsideHeaps() {
+  static const bool once = [] {
+    sqlite3_initialize();
+    SDL_ClearError();
+    return true;
+  }();
+  (void)once;
+}
+
 }  // namespace
 
 bool doomed(const Outcome& o) { return !o.cleared && (o.lost || o.bowBroken); }
@@ -110,6 +175,9 @@ bool useful(const Outcome& o, const Outcome& before) {
 
 struct LevelGame::State {
   ScratchDocs docs;
+  /// The game's own heap, where heaps work: then a try is played on the game
+  /// itself and the heap restored after it, instead of in a forked copy.
+  std::unique_ptr<GameHeap> heap;
   int level = 0;
   /// When the field opens on the game's clock: the taps that close the
   /// level's tip come first, as in a replay, and every shot that much later.
@@ -118,23 +186,37 @@ struct LevelGame::State {
   std::unique_ptr<game::Game> game;
   std::unique_ptr<ScriptPlayer> player;
   int killersAtStart = 0;
+
+  State() {
+    setUpLibrariesOutsideHeaps();
+    if (GameHeap::available()) heap = std::make_unique<GameHeap>();
+  }
+  ~State() {
+    // The game and its touches go while their heap is still there.
+    GameHeap::Scope in(heap.get());
+    player.reset();
+    game.reset();
+  }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
 };
 
 LevelGame::LevelGame(const fs::path& resDir, int level, std::vector<Shot> shots)
     : s_(std::make_unique<State>()) {
   s_->level = level;
   s_->shots = std::move(shots);
-  s_->game = tools::headlessGame(s_->docs.path(), resDir);
   const TipTaps tip = tipTapsFor(resDir, level);
   s_->fieldOpensMs = tip.fieldOpensMs;
+  const std::string script = scriptFor(s_->shots, level, tip.touches, tip.fieldOpensMs);
+  GameHeap::Scope in(s_->heap.get());
+  s_->game = botGame(s_->docs.path(), resDir);
   s_->game->boot();
   if (!s_->game->startLevel(level))
     throw std::runtime_error("there is no level " + std::to_string(level));
   // The tip pauses the field until its taps close it, so the game is played
   // exactly as its written script replays it; the search's times are field
   // times, counted from that moment.
-  s_->player = std::make_unique<ScriptPlayer>(
-      playerFor(scriptFor(s_->shots, level, tip.touches, tip.fieldOpensMs)));
+  s_->player = std::make_unique<ScriptPlayer>(playerFor(script));
   s_->killersAtStart = s_->game->dumpState()["registries"]["killerBirdsTable"].get<int>();
 }
 
@@ -142,18 +224,36 @@ LevelGame::~LevelGame() = default;
 
 double LevelGame::now() const { return s_->game->engine().now() - s_->fieldOpensMs; }
 
-void LevelGame::runTo(double fieldMs) {
-  Engine& e = s_->game->engine();
-  const double ms = fieldMs + s_->fieldOpensMs;
+namespace {
+
+/// Runs whole frames of `game`, fed by `player`, until its clock reaches `ms`.
+void runGameTo(game::Game& game, ScriptPlayer* player, double ms) {
+  Engine& e = game.engine();
   if (e.now() >= ms) return;
   // Frames are 1000/60 ms; stop on the first frame at or after `ms`.
   long n = static_cast<long>((ms - e.now()) * 60.0 / 1000.0) + 1;
-  runHeadlessFrames(e, n, s_->player.get());
+  runHeadlessFrames(e, n, player);
 }
 
-nlohmann::json LevelGame::state() const { return s_->game->dumpState(); }
+}  // namespace
+
+void LevelGame::runTo(double fieldMs) {
+  GameHeap::Scope in(s_->heap.get());
+  runGameTo(*s_->game, s_->player.get(), fieldMs + s_->fieldOpensMs);
+}
+
+nlohmann::json LevelGame::state() const {
+  nlohmann::json out;
+  GameHeap::Scope in(s_->heap.get());
+  const nlohmann::json seen = s_->game->dumpState();
+  // The caller's copy lives outside the game's heap.
+  GameHeap::Scope outside(nullptr);
+  out = seen;
+  return out;
+}
 
 Outcome LevelGame::read() const {
+  GameHeap::Scope in(s_->heap.get());
   nlohmann::json s = s_->game->dumpState();
   Outcome o;
   o.timeMs = s["time"].get<double>() - s_->fieldOpensMs;
@@ -179,6 +279,7 @@ Outcome LevelGame::read() const {
 }
 
 bool LevelGame::targetInView() const {
+  GameHeap::Scope in(s_->heap.get());
   nlohmann::json s = s_->game->dumpState();
   for (const auto& o : s["objects"]) {
     const std::string registry = o.value("registry", "");
@@ -208,11 +309,46 @@ double LevelGame::runToDoom(double capMs) {
   }
 }
 
+Outcome LevelGame::playTry(const std::string& touches, const Shot& shot, double until,
+                           const Outcome& before, double checkMs) {
+  GameHeap::Scope in(s_->heap.get());
+  // Never deleted: the heap's restore, or the forked copy's end, takes it.
+  auto* player = new ScriptPlayer(playerFor(touches));
+  auto runTo = [&](double fieldMs) {
+    runGameTo(*s_->game, player, fieldMs + s_->fieldOpensMs);
+  };
+  double look = std::min(until, shot.releaseMs + kArrowFirstLookMs);
+  for (;;) {
+    runTo(look);
+    if (look >= until || s_->game->dumpState()["registries"]["arrowsTable"] == 0) break;
+    look = std::min(until, look + kArrowLookEveryMs);
+  }
+  Outcome o = read();
+  if (useful(o, before) && !o.cleared && checkMs > o.timeMs) {
+    runTo(checkMs);
+    o.aliveAtCheck = !doomed(read());
+  }
+  return o;
+}
+
 std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
                                         const std::vector<double>& until, const Outcome& before,
                                         double checkMs) {
   std::vector<Outcome> out;
   out.reserve(next.size());
+  std::optional<GameHeap::Saved> saved;
+  if (s_->heap) {
+    saved.emplace();
+    s_->heap->save(*saved);
+  }
+  // Whatever happens, this game ends as it was before the tries.
+  struct PutBack {
+    LevelGame::State& s;
+    const std::optional<GameHeap::Saved>& saved;
+    ~PutBack() {
+      if (saved) s.heap->restore(*saved);
+    }
+  } putBack{*s_, saved};
   for (size_t i = 0; i < next.size(); ++i) {
     std::vector<Shot> line = s_->shots;
     line.push_back(next[i]);
@@ -224,6 +360,11 @@ std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
       touch.timeMs += s_->fieldOpensMs;
       script += formatTouch(touch) + "\n";
     }
+    if (saved) {
+      if (i > 0) s_->heap->restore(*saved);
+      out.push_back(playTry(script, next[i], until[i], before, checkMs));
+      continue;
+    }
     int fds[2];
     if (::pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
     pid_t pid = ::fork();
@@ -232,18 +373,7 @@ std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
       // The copy: play the one shot, report, and leave without tearing
       // anything down (the parent owns the scratch directory).
       ::close(fds[0]);
-      s_->player = std::make_unique<ScriptPlayer>(playerFor(script));
-      double look = std::min(until[i], next[i].releaseMs + kArrowFirstLookMs);
-      for (;;) {
-        runTo(look);
-        if (look >= until[i] || s_->game->dumpState()["registries"]["arrowsTable"] == 0) break;
-        look = std::min(until[i], look + kArrowLookEveryMs);
-      }
-      Outcome o = read();
-      if (useful(o, before) && !o.cleared && checkMs > o.timeMs) {
-        runTo(checkMs);
-        o.aliveAtCheck = !doomed(read());
-      }
+      Outcome o = playTry(script, next[i], until[i], before, checkMs);
       Report r{o.timeMs, o.killersKilled, o.score,      o.lost,        o.cleared,
                o.over,   o.bowBroken,     o.arrowsLeft, o.targetsLeft, o.aliveAtCheck};
       bool ok = writeAll(fds[1], &r, sizeof r);

@@ -67,8 +67,10 @@ class LevelGame {
   double runToDoom(double capMs);
 
   /// Tries each of `next` as the one shot after this game's own, from this
-  /// moment on, each in a copy of the game made by fork(), so nothing is
-  /// replayed. Each copy runs until `until` of its shot, or until its arrow
+  /// moment on, so nothing is replayed: the game's heap is saved, each try
+  /// played on the game itself, and the heap restored after it (see
+  /// GameHeap); where heaps do not work, each try is played in a copy of the
+  /// game made by fork(). Each copy runs until `until` of its shot, or until its arrow
   /// has been gone for a moment. A copy whose shot was useful against
   /// `before` then plays on, with no more shots, to `checkMs` (when that is
   /// later) and reports in aliveAtCheck whether it is doomed by then: that is
@@ -79,6 +81,10 @@ class LevelGame {
                                const Outcome& before, double checkMs);
 
  private:
+  /// Plays one tried shot (its touches in `touches`) on this game; see tryEach.
+  Outcome playTry(const std::string& touches, const Shot& shot, double until,
+                  const Outcome& before, double checkMs);
+
   struct State;
   std::unique_ptr<State> s_;
 };
