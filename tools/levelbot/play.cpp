@@ -20,43 +20,16 @@
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/input/script.h"
+#include "game/playfield/level_run.h"
 #include "game/shell/game.h"
 #include "tools/common/headless_game.h"
 #include "tools/levelbot/game_heap.h"
+#include "tools/levelbot/offline_http.h"
+#include "tools/levelbot/scratch_docs.h"
 
 namespace vex::levelbot {
 namespace fs = std::filesystem;
 namespace {
-
-/// Runs write their progress database; in memory that costs nothing, on a
-/// disk every run waits for its syncs. $TMPDIR wins when it is set.
-fs::path scratchBase() {
-  if (const char* env = std::getenv("TMPDIR"); env && *env) return env;
-  std::error_code ec;
-  if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
-  return fs::temp_directory_path();
-}
-
-/// A documents directory of its own for every run, so no progress, launch
-/// count or aim carries over from one run to the next.
-class ScratchDocs {
- public:
-  ScratchDocs() {
-    std::string pattern = (scratchBase() / "vexwings-levelbot-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
-    path_ = pattern;
-  }
-  ~ScratchDocs() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchDocs(const ScratchDocs&) = delete;
-  ScratchDocs& operator=(const ScratchDocs&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 ScriptPlayer playerFor(const std::string& script) {
   std::string err;
@@ -72,8 +45,6 @@ constexpr double kLookEveryMs = 250;
 constexpr double kArrowLookEveryMs = 200;
 constexpr double kArrowFirstLookMs = 400;
 
-/// Beyond this box nothing can be reached by an arrow before it is gone.
-constexpr double kReachLeft = -100, kReachRight = 580, kReachTop = -150, kReachBottom = 330;
 
 /// What a forked copy sends back: plain numbers, written in one go.
 struct Report {
@@ -107,39 +78,6 @@ bool readAll(int fd, void* data, size_t n) {
   return true;
 }
 
-/// No network: every request fails at the next poll, as with no route to the
-/// server, at the same frame on every run. (A live HTTP client would also
-/// keep a thread of its own, which a game on a GameHeap must not have.)
-class OfflineHttp final : public Http {
- public:
-  int get(const std::string&, HttpCallback callback, HttpOptions) override {
-    waiting_.emplace_back(next_, std::move(callback));
-    return next_++;
-  }
-  void cancel(int id) override {
-    for (auto& [wid, cb] : waiting_)
-      if (wid == id) cb = nullptr;
-  }
-  void poll() override {
-    if (polling_) return;
-    polling_ = true;
-    auto due = std::move(waiting_);
-    waiting_.clear();
-    HttpReply reply;
-    reply.isError = true;
-    reply.error = "offline";
-    for (auto& [id, cb] : due)
-      if (cb) cb(reply);
-    polling_ = false;
-  }
-  int pending() const override { return static_cast<int>(waiting_.size()); }
-
- private:
-  std::vector<std::pair<int, HttpCallback>> waiting_;
-  int next_ = 1;
-  bool polling_ = false;
-};
-
 /// The game as a headless run of the binary plays it, offline.
 std::unique_ptr<game::Game> botGame(const fs::path& docs, const fs::path& res) {
   EngineConfig c;
@@ -165,6 +103,12 @@ void setUpLibrariesOutsideHeaps() {
 }
 
 }  // namespace
+
+bool withinReach(double x, double y) {
+  // Beyond this box nothing can be reached by an arrow before it is gone.
+  constexpr double kLeft = -100, kRight = 580, kTop = -150, kBottom = 330;
+  return x > kLeft && x < kRight && y > kTop && y < kBottom;
+}
 
 bool doomed(const Outcome& o) { return !o.cleared && (o.lost || o.bowBroken); }
 
@@ -242,13 +186,17 @@ void LevelGame::runTo(double fieldMs) {
   runGameTo(*s_->game, s_->player.get(), fieldMs + s_->fieldOpensMs);
 }
 
-nlohmann::json LevelGame::state() const {
-  nlohmann::json out;
+void LevelGame::look(const std::function<void(const nlohmann::json&)>& see) const {
   GameHeap::Scope in(s_->heap.get());
   const nlohmann::json seen = s_->game->dumpState();
-  // The caller's copy lives outside the game's heap.
   GameHeap::Scope outside(nullptr);
-  out = seen;
+  see(seen);
+}
+
+nlohmann::json LevelGame::state() const {
+  // The caller's copy lives outside the game's heap.
+  nlohmann::json out;
+  look([&out](const nlohmann::json& s) { out = s; });
   return out;
 }
 
@@ -287,9 +235,15 @@ bool LevelGame::targetInView() const {
       continue;
     if (!o.value("visible", false) || o.value("dying", false)) continue;
     double x = o.value("x", 0.0), y = o.value("y", 0.0);
-    if (x > kReachLeft && x < kReachRight && y > kReachTop && y < kReachBottom) return true;
+    if (withinReach(x, y)) return true;
   }
   return false;
+}
+
+void LevelGame::keepTheFishSafe() {
+  GameHeap::Scope in(s_->heap.get());
+  for (const auto& fish : s_->game->run().fishTable)
+    if (fish) s_->game->engine().physics().removeBody(fish->displayObject());
 }
 
 Outcome LevelGame::runToEnd(double capMs) {

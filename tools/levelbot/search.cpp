@@ -7,7 +7,11 @@
 #include <optional>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "game/levels/level_data.h"
+#include "game/playfield/level_run.h"
+#include "tools/levelbot/bound.h"
 
 namespace vex::levelbot {
 namespace {
@@ -107,6 +111,7 @@ class Search {
     star3_ = r.star3;
     // First a win; then, with the win in hand, the search starts over from
     // the first shot after a better score.
+    firstCatchMs_ = firstCatch();
     depthFirst(root, 0, r.arrows);
     if (won_ && settings_.searchForStars) {
       forStars_ = true;
@@ -120,12 +125,41 @@ class Search {
     r.stars = r.won ? starsFor(r.bestScore, r.star2, r.star3) : 0;
     r.clearedAtMs = r.won ? best.outcome.timeMs : 0;
     r.replays = replays_;
-    r.outOfTime = outOfTime_;
+    r.gamesToFirstWin = gamesToFirstWin_;
+    r.ended = ended_.value_or(won_ && won_->outcome.score >= star3_ ? SearchEnd::ThreeStars
+                                                                     : SearchEnd::Exhausted);
+    const ScoreBound bound = scoreBoundFor(resDir_, level_, r.arrows, settings_.horizonMs);
+    r.scoreBound = mostScore(bound, r.arrows, kBirdScore, game::LevelRun::arrowScore);
+    r.firstCatchMs = firstCatchMs_;
+    r.boundReason = describe(bound);
+    r.birds = birdsByKind();
     r.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return r;
   }
 
  private:
+  std::map<std::string, int> birdsByKind() const {
+    std::map<std::string, int> out;
+    const nlohmann::json state = LevelGame(resDir_, level_, {}).state();
+    for (const auto& o : state["objects"]) {
+      const std::string registry = o.value("registry", "");
+      if (registry == "killerBirdsTable" || registry == "nonKillerBirdsTable")
+        ++out[o.value("birdType", "bird")];
+    }
+    return out;
+  }
+
+  /// When the fish is caught if no arrow is shot; 0 when it never is.
+  double firstCatch() {
+    LevelGame g(resDir_, level_, {});
+    const double horizon = settings_.horizonMs;
+    for (double t = kFrameMs; t <= horizon; t += kFrameMs) {
+      g.runTo(t);
+      if (g.read().lost) return g.now();
+    }
+    return 0;
+  }
+
   void readLevelRecord(LevelResult& r) const {
     game::LevelData data = game::loadLevelData(game::levelDataPathIn(resDir_));
     int n = level_;
@@ -166,6 +200,7 @@ class Search {
 
   /// Keeps the best-scoring win; of equal scores, the first found.
   void keepWin(Line&& won) {
+    if (!won_) gamesToFirstWin_ = replays_;
     if (!won_ || won.outcome.score > won_->outcome.score) won_ = std::move(won);
   }
 
@@ -179,10 +214,13 @@ class Search {
   /// all three. Either way: the budget is spent.
   bool done() {
     if (won_ && (!forStars_ || won_->outcome.score >= star3_)) return true;
-    if (!outOfTime_ &&
-        ((settings_.maxGames > 0 && replays_ >= settings_.maxGames) || Clock::now() >= deadline_))
-      outOfTime_ = true;
-    return outOfTime_;
+    if (!ended_) {
+      if (settings_.maxGames > 0 && replays_ >= settings_.maxGames)
+        ended_ = SearchEnd::Games;
+      else if (Clock::now() >= deadline_)
+        ended_ = SearchEnd::Time;
+    }
+    return ended_.has_value();
   }
 
   /// The lines that add one useful shot to `line`: it kills or scores, and the
@@ -243,10 +281,38 @@ class Search {
   long star3_ = 0;
   bool forStars_ = false;  ///< a win is in hand: the search is after a better score
   long replays_ = 0;
-  bool outOfTime_ = false;
+  long gamesToFirstWin_ = 0;
+  double firstCatchMs_ = 0;
+  std::optional<SearchEnd> ended_;  ///< set when a bound stopped the search
 };
 
 }  // namespace
+
+const char* searchEndName(SearchEnd e) {
+  switch (e) {
+    case SearchEnd::ThreeStars:
+      return "three stars";
+    case SearchEnd::Exhausted:
+      return "all searched";
+    case SearchEnd::Games:
+      return "games";
+    case SearchEnd::Time:
+      return "TIME LIMIT";
+  }
+  return "";
+}
+
+std::optional<SearchEnd> searchEndNamed(const std::string& name) {
+  for (SearchEnd e : {SearchEnd::ThreeStars, SearchEnd::Exhausted, SearchEnd::Games, SearchEnd::Time})
+    if (name == searchEndName(e)) return e;
+  return std::nullopt;
+}
+
+ThirdStar thirdStar(const LevelResult& r) {
+  if (r.won && r.bestScore >= r.star3) return ThirdStar::Reached;
+  if (r.scoreBound > 0 && r.scoreBound < r.star3) return ThirdStar::OutOfReach;
+  return ThirdStar::Open;
+}
 
 int starsFor(long score, int star2, int star3) {
   if (score >= star3) return 3;
