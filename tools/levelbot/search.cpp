@@ -32,6 +32,10 @@ constexpr double kOutliveMs = 250;
 /// What a bird or an egg is worth, and an arrow left at a won level.
 constexpr long kBirdScore = 10000;
 constexpr long kArrowBonus = 20000;
+/// A shot that takes this many targets or more has found a flock.
+constexpr long kFlock = 2;
+/// The flock shots of one release whose aims are tried finer.
+constexpr size_t kFlocksRefined = 2;
 
 /// A line of play: its shots and what they had done when last looked at.
 struct Line {
@@ -247,16 +251,23 @@ class Search {
     // With a win in hand the search is after stars: a blast that takes many
     // birds may need waiting for, so releases are tried for longer.
     const double lookAhead = forStars_ ? settings_.starLookAheadMs : settings_.lookAheadMs;
-    for (double t = first; t < lookBy && t <= firstSave + lookAhead; t += step) {
+    // A shot that takes a flock (a blast among several birds, an arrow
+    // through a row of eggs) may be bettered by waiting: while releases keep
+    // taking flocks, later ones are tried too.
+    double lastFlock = -std::numeric_limits<double>::infinity();
+    for (double t = first; t < lookBy && t <= std::max(firstSave, lastFlock) + lookAhead;
+         t += step) {
       if (done()) break;
       // Stop a few frames before this release's press is due.
       played.runTo(t - kPullMs - 3 * kFrameMs);
       if (!played.targetInView()) continue;
       std::vector<Shot> next;
       for (double rotation : rotations_) next.push_back({t, rotation});
-      std::vector<double> until(next.size(), std::min(t + settings_.settleMs, lookBy));
-      std::vector<Outcome> outcomes = played.tryEach(next, until, line.outcome, checkAt);
+      const double until = std::min(t + settings_.settleMs, lookBy);
+      std::vector<Outcome> outcomes =
+          played.tryEach(next, std::vector<double>(next.size(), until), line.outcome, checkAt);
       replays_ += static_cast<long>(next.size());
+      if (forStars_) refineFlocks(played, line, next, outcomes, until, checkAt);
       for (size_t i = 0; i < next.size(); ++i) {
         const Outcome& o = outcomes[i];
         if (!useful(o, line.outcome)) continue;
@@ -264,11 +275,38 @@ class Search {
         if (cannotBeatWin(l)) continue;
         if (o.aliveAtCheck && o.killersKilled > line.outcome.killersKilled)
           firstSave = std::min(firstSave, t);
+        if (forStars_ && o.score - line.outcome.score >= kFlock * kBirdScore) lastFlock = t;
         l.shots.push_back(next[i]);
         found.push_back(std::move(l));
       }
     }
     return bestDistinct(std::move(found), settings_.branches, forStars_);
+  }
+
+  /// Around the aims of this release that took the most (a flock at least),
+  /// finer aims: a line through a flock is narrow. Their tries join `next`
+  /// and `outcomes`.
+  void refineFlocks(LevelGame& played, const Line& line, std::vector<Shot>& next,
+                    std::vector<Outcome>& outcomes, double until, double checkAt) {
+    std::vector<size_t> best;
+    for (size_t i = 0; i < outcomes.size(); ++i)
+      if (!doomed(outcomes[i]) && outcomes[i].score - line.outcome.score >= kFlock * kBirdScore)
+        best.push_back(i);
+    if (best.empty()) return;
+    std::stable_sort(best.begin(), best.end(),
+                     [&](size_t a, size_t b) { return outcomes[a].score > outcomes[b].score; });
+    best.resize(std::min<size_t>(best.size(), kFlocksRefined));
+    std::vector<Shot> finer;
+    for (size_t i : best)
+      for (double f : {-2.0 / 3, -1.0 / 3, 1.0 / 3, 2.0 / 3})
+        if (reachableRotation(next[i].rotation + f * settings_.angleStep))
+          finer.push_back({next[i].releaseMs, next[i].rotation + f * settings_.angleStep});
+    if (finer.empty() || done()) return;
+    std::vector<Outcome> more =
+        played.tryEach(finer, std::vector<double>(finer.size(), until), line.outcome, checkAt);
+    replays_ += static_cast<long>(finer.size());
+    next.insert(next.end(), finer.begin(), finer.end());
+    outcomes.insert(outcomes.end(), more.begin(), more.end());
   }
 
   std::filesystem::path resDir_;
