@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libgumbo-dev
   libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   python3 python3-cairo python3-numpy librsvg2-bin fonts-dejavu-core fonts-comic-neue
   sox vorbis-tools ffmpeg
   xvfb xauth libx11-dev

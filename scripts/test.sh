@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: once in the release
+# Installs what is missing, checks that the sources follow .clang-format
+# (scripts/format-check.sh), builds and runs every test: once in the release
 # configuration a packager builds, once under the address and
 # undefined-behaviour sanitizers; then a short run of each fuzz target
 # (scripts/fuzz.sh). Warnings are errors throughout. Needs no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+echo "== format =="
+bash scripts/format-check.sh
 export SDL_AUDIODRIVER=dummy
 export VEX_WERROR=ON
 for kind in release asan; do

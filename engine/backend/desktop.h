@@ -5,7 +5,6 @@
 // reads), because SDL and the libraries it brings took longer to load than
 // the whole of a headless run; a headless run starts without them.
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +33,12 @@ class Desktop {
   virtual bool openWindow(const WindowOptions& options, int& pixelWidth, int& pixelHeight) = 0;
   /// The platform of a run in the window (see sdl_platform.h).
   virtual PlatformParts platform(const std::filesystem::path& resourceDir) = 0;
-  /// Runs frames in the open window until it closes or `shouldStop` says so.
-  virtual void run(Engine& engine, ScriptPlayer* script,
-                   const std::function<bool()>& shouldStop) = 0;
+  /// Gets the open window ready to run `engine`'s frames (Window::startFrames).
+  virtual void startFrames(Engine& engine) = 0;
+  /// One frame in the window; false once it is closed (Window::frame).
+  virtual bool frame(ScriptPlayer* script) = 0;
+  /// Sleeps out the rest of the frame (Window::waitForNextFrame).
+  virtual void waitForNextFrame() = 0;
   /// Renders the stage offscreen at `width` x `height` and saves it as PNG;
   /// false (logged) on failure.
   virtual bool saveScreenshot(const Display& display, int width, int height,

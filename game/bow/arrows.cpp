@@ -7,7 +7,7 @@
 #include "game/playfield/field_timers.h"
 #include "game/playfield/level_run.h"
 #include "game/playfield/platform.h"
-#include "game/shell/sound.h"
+#include "game/services/sound.h"
 
 namespace vex::game {
 namespace {

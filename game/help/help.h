@@ -22,8 +22,8 @@
 #include "game/hud/score.h"
 #include "game/levels/database.h"
 #include "game/screens/controls.h"
-#include "game/shell/app_services.h"
-#include "game/shell/sound.h"
+#include "game/services/app_services.h"
+#include "game/services/sound.h"
 
 namespace vex::game {
 

@@ -426,27 +426,6 @@ std::string numberPlace(std::string_view text, std::string_view message) {
 LevelDataError::LevelDataError(Where where, const std::string& problem)
     : std::runtime_error(describe(where) + ": " + problem), where_(std::move(where)) {}
 
-std::string_view editionName(Edition edition) {
-  switch (edition) {
-    case Edition::Paid:
-      return "Paid";
-    case Edition::Lite:
-      return "Lite";
-    case Edition::Free:
-      return "Free";
-  }
-  return "Paid";
-}
-
-std::optional<Edition> editionFromName(std::string_view name) {
-  for (Edition e : {Edition::Paid, Edition::Lite, Edition::Free}) {
-    if (editionName(e) == name) return e;
-  }
-  return std::nullopt;
-}
-
-bool editionHasCatalogue(Edition edition) { return edition != Edition::Free; }
-
 const Catalogue* LevelData::catalogueFor(Edition edition) const {
   switch (edition) {
     case Edition::Paid:

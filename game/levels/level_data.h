@@ -4,24 +4,15 @@
 // LevelDataError naming the file, level, slot and field.
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/levels/level_config.h"
+#include "game/services/edition.h"
 
 namespace vex::game {
-
-/// The edition of the build (`gameType`).
-enum class Edition { Paid, Lite, Free };
-
-/// "Paid", "Lite" or "Free".
-std::string_view editionName(Edition edition);
-std::optional<Edition> editionFromName(std::string_view name);
-/// Paid and Lite have a catalogue (Lite's is empty); Free has none.
-bool editionHasCatalogue(Edition edition);
 
 /// One group: its levels in order, a record's position being its number in the group.
 using LevelGroup = std::vector<std::shared_ptr<const LevelConfig>>;

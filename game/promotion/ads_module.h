@@ -13,8 +13,8 @@
 #include "game/promotion/game_server.h"
 #include "game/promotion/module_life.h"
 #include "game/promotion/server_replies.h"
-#include "game/shell/app_services.h"
-#include "game/shell/config.h"
+#include "game/services/app_services.h"
+#include "game/services/config.h"
 
 namespace vex::game {
 

@@ -9,7 +9,7 @@
 #include "game/hud/my_font.h"
 #include "game/promotion/module_life.h"
 #include "game/promotion/promo_button.h"
-#include "game/shell/config.h"
+#include "game/services/config.h"
 
 namespace vex::game {
 

@@ -11,7 +11,7 @@
 #include "game/promotion/game_server.h"
 #include "game/promotion/module_life.h"
 #include "game/promotion/more_games.h"
-#include "game/shell/config.h"
+#include "game/services/config.h"
 
 namespace vex::game {
 

@@ -12,8 +12,8 @@
 #include "engine/core/engine.h"
 #include "game/promotion/module_life.h"
 #include "game/promotion/promo_button.h"
-#include "game/shell/app_services.h"
-#include "game/shell/config.h"
+#include "game/services/app_services.h"
+#include "game/services/config.h"
 
 namespace vex::game {
 

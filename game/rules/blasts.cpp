@@ -6,7 +6,7 @@
 #include "game/hud/score.h"
 #include "game/playfield/level_run.h"
 #include "game/rules/shot.h"
-#include "game/shell/sound.h"
+#include "game/services/sound.h"
 
 namespace vex::game {
 

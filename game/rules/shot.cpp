@@ -15,7 +15,7 @@
 #include "game/hud/score.h"
 #include "game/playfield/arrow_bird_group.h"
 #include "game/playfield/level_run.h"
-#include "game/shell/sound.h"
+#include "game/services/sound.h"
 
 namespace vex::game {
 namespace {

@@ -8,8 +8,8 @@
 #include "game/playfield/platform.h"
 #include "game/screens/level_select.h"
 #include "game/screens/screen_kit.h"
-#include "game/shell/app_services.h"
-#include "game/shell/sound.h"
+#include "game/services/app_services.h"
+#include "game/services/sound.h"
 
 namespace vex::game {
 namespace {

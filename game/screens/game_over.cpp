@@ -7,7 +7,7 @@
 #include "game/levels/database.h"
 #include "game/playfield/level_run.h"
 #include "game/screens/controls.h"
-#include "game/shell/app_services.h"
+#include "game/services/app_services.h"
 
 namespace vex::game {
 namespace {

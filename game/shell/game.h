@@ -4,9 +4,10 @@
 // a test can boot a fresh game in a fresh documents directory, and several
 // games can run one after another in one process.
 //
-// Who owns what: shell/ builds and wires; playfield/ holds the run (layers,
-// registries, pause, teardown); creatures/ and bow/ act on it; rules/ ties a
-// shot to its consequences and a level's end to its result; screens/ draw.
+// Who owns what: shell/ builds and wires; services/ are the leaf services
+// every floor above may call; playfield/ holds the run (layers, registries,
+// pause, teardown); creatures/ and bow/ act on it; rules/ ties a shot to its
+// consequences and a level's end to its result; screens/ draw.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -38,9 +39,9 @@
 #include "game/screens/game_over.h"
 #include "game/screens/level_select.h"
 #include "game/screens/title_screen.h"
-#include "game/shell/app_services.h"
-#include "game/shell/config.h"
-#include "game/shell/sound.h"
+#include "game/services/app_services.h"
+#include "game/services/config.h"
+#include "game/services/sound.h"
 
 namespace vex::game {
 

@@ -17,10 +17,10 @@
 #include "engine/io/files.h"
 #include "engine/services/drawn_web_popup.h"
 #include "game/levels/level_data.h"
+#include "game/services/resource_dir.h"
+#include "game/services/server_address.h"
 #include "game/shell/frame_stats.h"
 #include "game/shell/game.h"
-#include "game/shell/resource_dir.h"
-#include "game/shell/server_address.h"
 
 namespace vex::game {
 namespace {
@@ -84,45 +84,71 @@ class DesktopModule {
 
 }  // namespace
 
-int runApp(const Options& o) {
+struct Launcher::Run {
+  std::optional<ScriptPlayer> script;
+  std::ofstream recordOut;
+  EngineConfig cfg;
+  DesktopModule desktop;
+  Desktop* sdl = nullptr;
+  std::unique_ptr<Game> game;
+  DemoScene demo;
+  std::optional<ScriptRecorder> recorder;
+  FrameStats stats;
+  long ran = 0;
+  bool over = false;
+
+  ScriptPlayer* player() { return script ? &*script : nullptr; }
+};
+
+Launcher::Launcher(Options options) : options_(std::move(options)) {}
+Launcher::~Launcher() = default;
+
+Game* Launcher::game() { return run_ ? run_->game.get() : nullptr; }
+
+bool Launcher::start() {
+  const Options& o = options_;
   if (o.help) {
     std::fputs(usageText(), stdout);
-    return 0;
+    return false;
   }
   if (o.version) {
     std::fputs(versionText(), stdout);
-    return 0;
+    return false;
   }
   const DeviceProfile* device = findDeviceProfile(o.device);
   if (!device) {
     logError("unknown device profile '" + o.device + "'");
-    return 2;
+    code_ = 2;
+    return false;
   }
-  std::optional<ScriptPlayer> script;
+  run_ = std::make_unique<Run>();
+  Run& r = *run_;
   if (!o.inputFile.empty()) {
     auto text = readFile(o.inputFile);
     if (!text) {
       logError("cannot read input file " + o.inputFile);
-      return 2;
+      code_ = 2;
+      return false;
     }
     std::string err;
     auto parsed = InputScript::parse(*text, err);
     if (!parsed) {
       logError(o.inputFile + ": " + err);
-      return 2;
+      code_ = 2;
+      return false;
     }
-    script.emplace(std::move(*parsed));
+    r.script.emplace(std::move(*parsed));
   }
-  std::ofstream recordOut;
   if (!o.recordFile.empty()) {
-    recordOut.open(o.recordFile, std::ios::out | std::ios::trunc);
-    if (!recordOut) {
+    r.recordOut.open(o.recordFile, std::ios::out | std::ios::trunc);
+    if (!r.recordOut) {
       logError("--record: cannot write " + o.recordFile);
-      return 2;
+      code_ = 2;
+      return false;
     }
   }
 
-  EngineConfig cfg;
+  EngineConfig& cfg = r.cfg;
   cfg.resourceDir = o.resDir.empty() ? defaultResourceDir().string() : o.resDir;
   cfg.documentsDir = o.docsDir.empty() ? defaultDocumentsDir() : o.docsDir;
   cfg.device = *device;
@@ -130,20 +156,24 @@ int runApp(const Options& o) {
   // The platform is built here and handed to the engine; nothing past this
   // point knows which one it got. SDL comes in only for a window or a
   // screenshot, or for a sound file only SDL can read.
-  DesktopModule desktop;
   const bool drawn = !o.headless || !o.screenshotFile.empty();
-  Desktop* sdl = drawn ? desktop.get() : nullptr;
-  if (drawn && !sdl) return 1;
+  r.sdl = drawn ? r.desktop.get() : nullptr;
+  if (drawn && !r.sdl) {
+    code_ = 1;
+    return false;
+  }
   std::shared_ptr<TextureLoader> pictures =
-      sdl ? sdl->pictures(cfg.resourceDir) : std::make_shared<HeadlessPictures>(cfg.resourceDir);
+      r.sdl ? r.sdl->pictures(cfg.resourceDir)
+            : std::make_shared<HeadlessPictures>(cfg.resourceDir);
   if (!o.headless) {
-    if (!sdl->openWindow(WindowOptions{.width = o.windowWidth,
-                                       .height = o.windowHeight,
-                                       .fullscreen = o.fullscreen,
-                                       .fixedStep = !o.recordFile.empty()},
-                         cfg.pixelWidth, cfg.pixelHeight)) {
+    if (!r.sdl->openWindow(WindowOptions{.width = o.windowWidth,
+                                         .height = o.windowHeight,
+                                         .fullscreen = o.fullscreen,
+                                         .fixedStep = !o.recordFile.empty()},
+                           cfg.pixelWidth, cfg.pixelHeight)) {
       logError("no window could be opened; run with --headless where there is no display");
-      return 1;
+      code_ = 1;
+      return false;
     }
   } else if (o.windowSizeGiven) {
     cfg.pixelWidth = o.windowWidth;
@@ -155,8 +185,8 @@ int runApp(const Options& o) {
 
   PlatformParts platform;
   if (o.headless) {
-    auto sounds = makeSoundLengthReader([&desktop]() -> std::unique_ptr<SoundDecoder> {
-      Desktop* d = desktop.get();
+    auto sounds = makeSoundLengthReader([&r]() -> std::unique_ptr<SoundDecoder> {
+      Desktop* d = r.desktop.get();
       return d ? d->soundDecoder() : nullptr;
     });
     platform = makeHeadlessPlatform(cfg.resourceDir, pictures, std::move(sounds));
@@ -166,78 +196,103 @@ int runApp(const Options& o) {
       return makeDrawnWebPopup(display, urls, frames, res);
     };
   } else {
-    platform = sdl->platform(cfg.resourceDir);
+    platform = r.sdl->platform(cfg.resourceDir);
   }
-  Game game(cfg, std::move(platform), std::move(settings));
-  DemoScene demo;
+  r.game = std::make_unique<Game>(cfg, std::move(platform), std::move(settings));
+  Game& game = *r.game;
   if (o.demo) {
-    demo.build(game.engine(), "grumpet_sprite2.png", 64, 80);
+    r.demo.build(game.engine(), "grumpet_sprite2.png", 64, 80);
   } else {
     // Broken built-in level data is the one thing that stops start-up.
     try {
       game.boot();
     } catch (const LevelDataError& e) {
       logError(e.what());
-      return 2;
+      code_ = 2;
+      return false;
     }
     if (o.level > 0 && (!game.database().getLevelConfig(o.level) || !game.startLevel(o.level))) {
       logError("--level " + std::to_string(o.level) + ": there is no level " +
                std::to_string(o.level) + " (the game has " +
                std::to_string(game.database().getTotalLevels()) + ")");
-      return 2;
+      code_ = 2;
+      return false;
     }
   }
 
-  std::optional<ScriptRecorder> recorder;
-  if (recordOut.is_open()) {
-    recorder.emplace(recordOut);
-    recorder->comment(recordingHeader(o, game.engine()));
-    game.engine().recordInputTo(&*recorder);
+  if (r.recordOut.is_open()) {
+    r.recorder.emplace(r.recordOut);
+    r.recorder->comment(recordingHeader(o, game.engine()));
+    game.engine().recordInputTo(&*r.recorder);
   }
+  if (!o.headless) r.sdl->startFrames(game.engine());
+  return true;
+}
 
-  ScriptPlayer* sp = script ? &*script : nullptr;
-  long frames = o.frames;
-  FrameStats stats;
-  const bool keepStats = !o.frameStatsFile.empty();
+bool Launcher::step() {
+  if (!run_ || !run_->game || run_->over) return false;
+  Run& r = *run_;
+  const Options& o = options_;
   if (o.headless) {
-    runHeadlessFrames(game.engine(), frames < 0 ? 60 : frames, sp, [&] {
-      if (keepStats) stats.frameShown();
+    // A headless run stops after the frames asked for, a second's worth if none.
+    if (r.ran >= (o.frames < 0 ? 60 : o.frames)) {
+      r.over = true;
       return false;
-    });
-  } else {
-    long ran = 0;
-    sdl->run(game.engine(), sp, [&] {
-      if (keepStats) stats.frameShown();
-      return frames >= 0 && ++ran >= frames;
-    });
+    }
+    runHeadlessFrame(r.game->engine(), r.player());
+  } else if (!r.sdl->frame(r.player())) {
+    r.over = true;
+    return false;
   }
+  if (!o.frameStatsFile.empty()) r.stats.frameShown();
+  ++r.ran;
+  // A windowed run goes on until it is closed, unless it was given a number of frames.
+  if (!o.headless && o.frames >= 0 && r.ran >= o.frames) r.over = true;
+  return !r.over;
+}
 
-  int code = 0;
-  if (recorder) {
+void Launcher::waitForNextFrame() {
+  if (run_ && run_->sdl && !options_.headless) run_->sdl->waitForNextFrame();
+}
+
+int Launcher::finish() {
+  if (!run_ || !run_->game) return code_;
+  Run& r = *run_;
+  const Options& o = options_;
+  Game& game = *r.game;
+  if (r.recorder) {
     game.engine().recordInputTo(nullptr);
-    recorder->comment("ran " + std::to_string(game.engine().frameCount()) +
-                      " frames: replay with --frames " +
-                      std::to_string(game.engine().frameCount()));
-    if (recorder->failed()) {
+    r.recorder->comment("ran " + std::to_string(game.engine().frameCount()) +
+                        " frames: replay with --frames " +
+                        std::to_string(game.engine().frameCount()));
+    if (r.recorder->failed()) {
       logError("--record: writing " + o.recordFile + " failed");
-      code = 1;
+      code_ = 1;
     }
   }
   if (!o.screenshotFile.empty()) {
     int w = o.windowSizeGiven ? o.windowWidth : game.engine().metrics().pixelWidth;
     int h = o.windowSizeGiven ? o.windowHeight : game.engine().metrics().pixelHeight;
-    if (!sdl->saveScreenshot(game.engine().display(), w, h, o.screenshotFile)) code = 1;
+    if (!r.sdl->saveScreenshot(game.engine().display(), w, h, o.screenshotFile)) code_ = 1;
   }
   if (!o.dumpStateFile.empty()) {
     nlohmann::json state = game.dumpState();
-    state["resources"] = cfg.resourceDir;
+    state["resources"] = r.cfg.resourceDir;
     if (o.demo) {
-      state["demo"] = {{"contacts", demo.contacts}, {"ticks", demo.ticks}, {"drags", demo.drags}};
+      state["demo"] = {
+          {"contacts", r.demo.contacts}, {"ticks", r.demo.ticks}, {"drags", r.demo.drags}};
     }
-    if (!writeOut(o.dumpStateFile, state.dump(2))) code = 1;
+    if (!writeOut(o.dumpStateFile, state.dump(2))) code_ = 1;
   }
-  if (keepStats && !writeOut(o.frameStatsFile, stats.toJson().dump())) code = 1;
-  return code;
+  if (!o.frameStatsFile.empty() && !writeOut(o.frameStatsFile, r.stats.toJson().dump())) code_ = 1;
+  return code_;
+}
+
+int runApp(const Options& options) {
+  Launcher app(options);
+  if (!app.start()) return app.exitCode();
+  while (app.step()) app.waitForNextFrame();
+  return app.finish();
 }
 
 }  // namespace vex::game

@@ -31,10 +31,12 @@ class SdlDesktop final : public Desktop {
     return makeDesktopPlatform(resourceDir, store(resourceDir));
   }
 
-  void run(Engine& engine, ScriptPlayer* script, const std::function<bool()>& shouldStop) override {
-    assert(window_ && window_->ok() && "run before the window opened");
-    window_->run(engine, *store_, script, shouldStop);
+  void startFrames(Engine& engine) override {
+    assert(window_ && window_->ok() && "frames before the window opened");
+    window_->startFrames(engine, *store_);
   }
+  bool frame(ScriptPlayer* script) override { return window_->frame(script); }
+  void waitForNextFrame() override { window_->waitForNextFrame(); }
 
   bool saveScreenshot(const Display& display, int width, int height,
                       const std::filesystem::path& file) override {

@@ -44,12 +44,6 @@ Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
   if (renderer_ && o.fullscreen) setFullscreen(true);
 }
 
-Window::~Window() {
-  if (renderer_) SDL_DestroyRenderer(ren(renderer_));
-  if (window_) SDL_DestroyWindow(win(window_));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
 void Window::pixelSize(int& w, int& h) const {
   w = h = 0;
   if (renderer_) SDL_GetRendererOutputSize(ren(renderer_), &w, &h);
@@ -90,8 +84,38 @@ void Window::followDrawableSize(Engine& engine) {
     engine.queueInput(ResizeInput{w, h});
 }
 
-void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
-                 const std::function<bool()>& shouldStop) {
+// What the frames keep between them.
+struct Window::Frames {
+  Frames(Window& window, Engine& engine, TextureStore& pictures, Uint32 textureFormat,
+         Uint32 screenFormat)
+      : engine(engine),
+        target(ren(window.renderer_), pictures, textureFormat, screenFormat),
+        input([&window, &engine](double wx, double wy) {
+          // Mouse coordinates are in window units; the drawable may be larger (HiDPI).
+          int ww = 1, wh = 1, pw = 1, ph = 1;
+          SDL_GetWindowSize(win(window.window_), &ww, &wh);
+          SDL_GetRendererOutputSize(ren(window.renderer_), &pw, &ph);
+          return engine.metrics().pixelsToContent(wx * double(pw) / std::max(1, ww),
+                                                  wy * double(ph) / std::max(1, wh));
+        }) {}
+
+  Engine& engine;
+  SdlRenderTarget target;
+  FramePacer pacer;
+  Uint64 start = SDL_GetTicks64();
+  double lastReal = 0;
+  bool closed = false;
+  SdlInput input;
+};
+
+Window::~Window() {
+  frames_.reset();
+  if (renderer_) SDL_DestroyRenderer(ren(renderer_));
+  if (window_) SDL_DestroyWindow(win(window_));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::startFrames(Engine& engine, TextureStore& pictures) {
   if (!ok()) return;
   startup::mark("game");
   // The software renderer blends fastest when its pictures are laid out like
@@ -101,60 +125,64 @@ void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
   if (softwareRenderer_ &&
       (windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888))
     textureFormat = SDL_PIXELFORMAT_ARGB8888;
-  SdlRenderTarget target(ren(renderer_), pictures, textureFormat,
-                         softwareRenderer_ ? windowFormat : Uint32{SDL_PIXELFORMAT_UNKNOWN});
-  FramePacer pacer;
-  const Uint64 start = SDL_GetTicks64();
-  double lastReal = 0;
-  bool running = true;
-  SdlInput input([&](double wx, double wy) {
-    // Mouse coordinates are in window units; the drawable may be larger (HiDPI).
-    int ww = 1, wh = 1, pw = 1, ph = 1;
-    SDL_GetWindowSize(win(window_), &ww, &wh);
-    SDL_GetRendererOutputSize(ren(renderer_), &pw, &ph);
-    return engine.metrics().pixelsToContent(wx * double(pw) / std::max(1, ww),
-                                            wy * double(ph) / std::max(1, wh));
-  });
+  frames_ =
+      std::make_unique<Frames>(*this, engine, pictures, textureFormat,
+                               softwareRenderer_ ? windowFormat : Uint32{SDL_PIXELFORMAT_UNKNOWN});
   startup::mark("input");
-  while (running) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-        if (!e.key.repeat)
-          setFullscreen(!(SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP));
-        continue;
-      }
-      if (input.translate(e, engine)) continue;
-      if (e.type == SDL_QUIT) {
-        engine.sendAppEvent(AppEvent::Exit);
-        running = false;
-      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-        engine.sendAppEvent(AppEvent::Suspend);
-      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) {
-        engine.sendAppEvent(AppEvent::Resume);
-      }
+}
+
+bool Window::frame(ScriptPlayer* script) {
+  if (!frames_ || frames_->closed) return false;
+  Engine& engine = frames_->engine;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+      if (!e.key.repeat)
+        setFullscreen(!(SDL_GetWindowFlags(win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+      continue;
     }
-    followDrawableSize(engine);
-    if (!running) break;
-    // The game's clock follows real time, but a long stall (a dragged window)
-    // counts as one short step rather than a jump.
-    double real = static_cast<double>(SDL_GetTicks64() - start);
-    double step = std::clamp(real - lastReal, 0.0, 100.0);
-    lastReal = real;
-    if (fixedStep_)
-      engine.clock().advanceTo(static_cast<double>(engine.frameCount() + 1) * 1000.0 / 60.0);
-    else
-      engine.clock().advanceBy(step);
-    if (script) script->queueDue(engine);
-    engine.runFrame();
-    startup::mark("update");
-    target.renderStage(engine.display());
-    startup::mark("draw");
-    SDL_RenderPresent(ren(renderer_));
-    startup::mark("shown");
-    startup::report();
-    if (shouldStop && shouldStop()) running = false;
-    pacer.waitForNextFrame();
+    if (frames_->input.translate(e, engine)) continue;
+    if (e.type == SDL_QUIT) {
+      engine.sendAppEvent(AppEvent::Exit);
+      frames_->closed = true;
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+      engine.sendAppEvent(AppEvent::Suspend);
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) {
+      engine.sendAppEvent(AppEvent::Resume);
+    }
+  }
+  followDrawableSize(engine);
+  if (frames_->closed) return false;
+  // The game's clock follows real time, but a long stall (a dragged window)
+  // counts as one short step rather than a jump.
+  double real = static_cast<double>(SDL_GetTicks64() - frames_->start);
+  double step = std::clamp(real - frames_->lastReal, 0.0, 100.0);
+  frames_->lastReal = real;
+  if (fixedStep_)
+    engine.clock().advanceTo(static_cast<double>(engine.frameCount() + 1) * 1000.0 / 60.0);
+  else
+    engine.clock().advanceBy(step);
+  if (script) script->queueDue(engine);
+  engine.runFrame();
+  startup::mark("update");
+  frames_->target.renderStage(engine.display());
+  startup::mark("draw");
+  SDL_RenderPresent(ren(renderer_));
+  startup::mark("shown");
+  startup::report();
+  return true;
+}
+
+void Window::waitForNextFrame() {
+  if (frames_) frames_->pacer.waitForNextFrame();
+}
+
+void Window::run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
+                 const std::function<bool()>& shouldStop) {
+  startFrames(engine, pictures);
+  while (frame(script)) {
+    if (shouldStop && shouldStop()) break;
+    waitForNextFrame();
   }
 }
 

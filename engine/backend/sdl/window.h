@@ -3,6 +3,7 @@
 // the mouse as touch 0, fingers as touches 1 and up, keys and game controllers
 // (sdl_input.h), F11 for fullscreen, 60 frames per second with vsync.
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vex {
@@ -38,13 +39,26 @@ class Window {
   /// Drawable size in pixels (HiDPI aware).
   void pixelSize(int& w, int& h) const;
 
-  /// Runs frames until the window is closed or `shouldStop` says so, drawing
-  /// with the pictures of `pictures` (the store the engine loads from).
-  /// Closing the window sends the engine's exit event first.
+  /// Gets ready to run `engine`'s frames in the window, drawing with the
+  /// pictures of `pictures` (the store the engine loads from). Both must
+  /// outlive the frames.
+  void startFrames(Engine& engine, TextureStore& pictures);
+  /// One frame: the window's events, the clock, the engine's frame and the
+  /// drawing. False, with no frame run, once the window is closed (closing
+  /// sends the engine's exit event first) or before startFrames.
+  bool frame(ScriptPlayer* script);
+  /// Sleeps out the rest of the frame, holding 60 frames per second. A loop
+  /// that the browser paces does not call it.
+  void waitForNextFrame();
+
+  /// startFrames, then frames with the waits between them until the window is
+  /// closed or `shouldStop`, asked after each frame, says so.
   void run(Engine& engine, TextureStore& pictures, ScriptPlayer* script,
            const std::function<bool()>& shouldStop);
 
  private:
+  struct Frames;
+
   void setFullscreen(bool on);
   /// Queues a resize when the drawable is not the size the engine lays out for.
   void followDrawableSize(Engine& engine);
@@ -54,6 +68,7 @@ class Window {
   void* window_ = nullptr;
   void* renderer_ = nullptr;
   bool softwareRenderer_ = false;
+  std::unique_ptr<Frames> frames_;  ///< what lives from frame to frame, once started
 };
 
 }  // namespace vex

@@ -13,8 +13,8 @@
 #include "engine/io/loopback_server.h"
 #include "game/promotion/ads_module.h"
 #include "game/promotion/game_server.h"
-#include "game/shell/app_services.h"
-#include "game/shell/config.h"
+#include "game/services/app_services.h"
+#include "game/services/config.h"
 #include "support/harness.h"
 
 namespace vex::game::promotest {

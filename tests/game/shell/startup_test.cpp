@@ -329,5 +329,89 @@ TEST(StartupTest, LauncherRefusesALevelThatDoesNotExist) {
   EXPECT_TRUE(log.contains("no level 9999"));
 }
 
+// A frame is one call to step(), so a loop the launcher does not own (the
+// browser's) drives the same run: it stops at the frames asked for, and a
+// finished run stays finished.
+TEST(StartupTest, LauncherRunsOneFrameAStepUntilTheFramesAskedFor) {
+  struct Case {
+    long frames;
+    uint64_t ran;
+  };
+  for (const Case c : {Case{-1, 60}, Case{0, 0}, Case{3, 3}}) {
+    TempDir dir;
+    Options o;
+    o.headless = true;
+    o.frames = c.frames;
+    o.docsDir = (dir / "docs").string();
+    Launcher app(o);
+    ASSERT_TRUE(app.start());
+    ASSERT_NE(app.game(), nullptr);
+    uint64_t calls = 0;
+    while (app.step()) {
+      ++calls;
+      EXPECT_EQ(app.game()->engine().frameCount(), calls);
+    }
+    EXPECT_EQ(calls, c.ran) << "--frames " << c.frames;
+    EXPECT_FALSE(app.step());
+    EXPECT_EQ(app.game()->engine().frameCount(), c.ran);
+    EXPECT_EQ(app.finish(), 0);
+  }
+}
+
+// Stepped by hand, a scripted win leaves the same state dump as the binary's
+// own loop leaves.
+TEST(StartupTest, LauncherSteppedFromOutsideEndsAsRunAppDoes) {
+  TempDir dir;
+  std::string dumps[2];
+  for (int i = 0; i < 2; ++i) {
+    Options o;
+    o.headless = true;
+    o.frames = 900;
+    o.level = 1;
+    o.inputFile = std::string(VEX_TEST_SOURCE_DIR) + "/tests/data/level1_win.txt";
+    o.docsDir = (dir / ("docs" + std::to_string(i))).string();
+    o.dumpStateFile = (dir / ("state" + std::to_string(i) + ".json")).string();
+    if (i == 0) {
+      ASSERT_EQ(runApp(o), 0);
+    } else {
+      Launcher app(o);
+      ASSERT_TRUE(app.start());
+      while (app.step()) {
+      }
+      ASSERT_EQ(app.finish(), 0);
+    }
+    auto text = readFile(o.dumpStateFile);
+    ASSERT_TRUE(text);
+    dumps[i] = *text;
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+  EXPECT_EQ(nlohmann::json::parse(dumps[1])["gameOverForm"], "cleared");
+}
+
+TEST(StartupTest, LauncherThatCannotStartSaysHowItEnded) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    Options options;
+    int code;
+  };
+  Options help;
+  help.help = true;
+  Options badDevice;
+  badDevice.device = "toaster";
+  Options noInput;
+  noInput.inputFile = (dir / "missing.txt").string();
+  for (Case& c :
+       std::vector<Case>{{"help", help, 0}, {"device", badDevice, 2}, {"input", noInput, 2}}) {
+    c.options.headless = true;
+    c.options.docsDir = (dir / "docs").string();
+    test::LogCapture log;
+    Launcher app(c.options);
+    EXPECT_FALSE(app.start()) << c.what;
+    EXPECT_EQ(app.exitCode(), c.code) << c.what;
+    EXPECT_FALSE(app.step()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace vex::game

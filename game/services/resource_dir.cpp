@@ -1,4 +1,4 @@
-#include "game/shell/resource_dir.h"
+#include "game/services/resource_dir.h"
 
 #include <system_error>
 

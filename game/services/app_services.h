@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/shell/config.h"
-#include "game/shell/value_files.h"
+#include "game/services/config.h"
+#include "game/services/value_files.h"
 
 namespace vex::game {
 

@@ -1,4 +1,4 @@
-#include "game/shell/value_files.h"
+#include "game/services/value_files.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "game/shell/sound.h"
+#include "game/services/sound.h"
 
 #include <initializer_list>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
 // Where the game's web server is: --server, else the settings file, else built in.
-#include "game/shell/server_address.h"
+#include "game/services/server_address.h"
 
 #include <gtest/gtest.h>
 

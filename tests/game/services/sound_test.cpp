@@ -1,7 +1,7 @@
 // Sound effects and music on the recording audio backend: which file each
 // event plays and in what order, the 50 ms gaps, what happens when every
 // channel is taken, and the music on its own channel.
-#include "game/shell/sound.h"
+#include "game/services/sound.h"
 
 #include <gtest/gtest.h>
 

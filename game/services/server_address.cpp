@@ -1,4 +1,4 @@
-#include "game/shell/server_address.h"
+#include "game/services/server_address.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "game/shell/app_services.h"
+#include "game/services/app_services.h"
 
 #include "engine/core/log.h"
 

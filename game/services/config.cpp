@@ -1,4 +1,4 @@
-#include "game/shell/config.h"
+#include "game/services/config.h"
 
 namespace vex::game {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/io/files.h"
-#include "game/shell/app_services.h"
+#include "game/services/app_services.h"
 #include "support/harness.h"
 
 namespace vex::game {

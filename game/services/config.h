@@ -5,7 +5,7 @@
 // they need.
 #include <string>
 
-#include "game/levels/level_data.h"
+#include "game/services/edition.h"
 
 namespace vex::game {
 
