@@ -136,8 +136,8 @@ ScoreBound scoreBoundFor(const std::filesystem::path& resDir, int level, int arr
           f.others.push_back(p);
         }
       }
-      f.killersShown = static_cast<int>(std::count_if(
-          killerShownMs.begin(), killerShownMs.end(), [](double v) { return v < kForever; }));
+      f.killersShown = static_cast<int>(std::count_if(killerShownMs.begin(), killerShownMs.end(),
+                                                      [](double v) { return v < kForever; }));
       track(bombs, f);
       // Once only killers are left and no bomb, nothing more can be learnt.
       const auto& reg = s["registries"];
@@ -148,9 +148,9 @@ ScoreBound scoreBoundFor(const std::filesystem::path& resDir, int level, int arr
   }
   const double endMs = frames.empty() ? 0 : frames.back().timeMs;
   // From here on nothing was seen: every target alive may be anywhere.
-  const int aliveAtEnd =
-      frames.empty() ? b.targets
-                     : static_cast<int>(frames.back().others.size()) + b.killers + b.eggs;
+  const int aliveAtEnd = frames.empty()
+                             ? b.targets
+                             : static_cast<int>(frames.back().others.size()) + b.killers + b.eggs;
   // Bombers whose bomb never showed bring theirs later.
   int bombers = 0;
   for (const auto& o : start["objects"])
@@ -207,4 +207,3 @@ long mostScore(const ScoreBound& b, int arrows, long pointsEach, long arrowPoint
 }
 
 }  // namespace vex::levelbot
-

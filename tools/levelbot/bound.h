@@ -24,9 +24,8 @@
 namespace vex::levelbot {
 
 struct ScoreBound {
-  long most = 0;            ///< no line of the level scores more than this
-  int targets = 0;          ///< birds, and eggs to come, worth points
-  int eggs = 0;             ///< eggs, laid or to come (free for an arrow)
+  int targets = 0;  ///< birds, and eggs to come, worth points
+  int eggs = 0;     ///< eggs, laid or to come (free for an arrow)
   int killers = 0;
   /// Killers that never share the air with a bomb: each needs an arrow of its own.
   int killersBeyondBlasts = 0;

@@ -43,14 +43,14 @@ constexpr Kind kKinds[] = {
 };
 constexpr Rgb kOtherBird{0.6, 0.6, 0.6};
 constexpr Rgb kCatch{0.35, 0.68, 0.92};
-constexpr Rgb kStars[] = {{0.4, 0.4, 0.4}, {0.88, 0.38, 0.30}, {0.95, 0.70, 0.22},
-                          {0.35, 0.80, 0.45}};
+constexpr Rgb kStars[] = {
+    {0.4, 0.4, 0.4}, {0.88, 0.38, 0.30}, {0.95, 0.70, 0.22}, {0.35, 0.80, 0.45}};
 constexpr Rgb kMark{1, 1, 1};
 constexpr Rgb kBound{0.35, 0.90, 0.95};
 constexpr Rgb kGames{0.95, 0.58, 0.25};
 
 // The plot, in the stage's points.
-constexpr double kLeft = 76, kRight = 474;
+constexpr double kLeft = 64, kRight = 474;
 struct BandBox {
   double top, height;
 };
@@ -89,11 +89,11 @@ class Page {
 
   /// A band's box, its name at the left and lines across at `ticks` (values
   /// of `top` at the band's top), labelled by `tickLabel`.
-  void band(const BandBox& b, const std::string& name, const std::vector<double>& ticks,
-            double top, const std::function<std::string(double)>& tickLabel,
+  void band(const BandBox& b, const std::string& name, const std::vector<double>& ticks, double top,
+            const std::function<std::string(double)>& tickLabel,
             const std::function<double(double)>& scale = nullptr) {
     rect(kLeft - 2, b.top, kRight - kLeft + 4, b.height, kBand);
-    text(name, 4, b.top + b.height / 2, 8, game::Anchor::LeftMiddle);
+    text(name, 4, b.top + b.height / 2, 7, game::Anchor::LeftMiddle);
     for (double v : ticks) {
       if (v > top) continue;
       const double f = scale ? scale(v) / scale(top) : v / top;
@@ -149,7 +149,7 @@ void drawAll(Page& page, const std::vector<LevelResult>& results) {
 
   // When the fish is caught with no shot.
   constexpr double kLongestCatch = 12000;
-  page.band(kCatchBand, "fish caught (s)", {5000, 10000}, kLongestCatch,
+  page.band(kCatchBand, "fish caught\nno shot (s)", {5000, 10000}, kLongestCatch,
             [](double v) { return std::to_string(std::lround(v / 1000)); });
   for (size_t i = 0; i < n; ++i) {
     const double t = std::min(results[i].firstCatchMs, kLongestCatch);
@@ -174,8 +174,10 @@ void drawAll(Page& page, const std::vector<LevelResult>& results) {
     const double base = kScoreBand.top + kScoreBand.height;
     page.rect(x + inset, yOf(double(r.bestScore)), bar, base - yOf(double(r.bestScore)),
               kStars[std::clamp(r.stars, 0, 3)]);
-    for (int mark : {r.star1, r.star2, r.star3})
-      page.rect(x + inset * 0.3, yOf(mark) - 0.35, w - inset * 0.6, 0.7, kMark);
+    // The third mark, the one the bound is about, drawn heavier.
+    for (int mark : {r.star1, r.star2})
+      page.rect(x + inset * 0.3, yOf(mark) - 0.3, w - inset * 0.6, 0.6, kMark);
+    page.rect(x, yOf(r.star3) - 0.7, w, 1.4, kMark);
     if (thirdStar(r) != ThirdStar::Reached && r.scoreBound > 0) {
       const double y = yOf(double(r.scoreBound));
       page.rect(x + w / 2 - 0.4, y, 0.8, yOf(r.star3) - y, kBound, 0.8);
@@ -187,9 +189,9 @@ void drawAll(Page& page, const std::vector<LevelResult>& results) {
   // the best line written on each bar.
   const double most = 100000;
   auto logOf = [](double v) { return std::log10(std::max(v, 1.0)); };
-  page.band(kGamesBand, "games to\nfirst win", {10, 100, 1000, 10000}, most,
-            [](double v) { return v >= 1000 ? thousands(v) : std::to_string(std::lround(v)); },
-            logOf);
+  page.band(
+      kGamesBand, "games to\nfirst win", {10, 100, 1000, 10000}, most,
+      [](double v) { return v >= 1000 ? thousands(v) : std::to_string(std::lround(v)); }, logOf);
   for (size_t i = 0; i < n; ++i) {
     const LevelResult& r = results[i];
     const double x = page.columnLeft(i);
@@ -220,9 +222,10 @@ void drawAll(Page& page, const std::vector<LevelResult>& results) {
   key(kStars[3], "3 stars");
   key(kStars[2], "2 stars");
   key(kStars[1], "1 star");
+  key(kStars[0], "not won");
   key(kMark, "star marks");
-  key(kBound, "no line scores more");
-  key(kGames, "shots written on top");
+  key(kBound, "bound");
+  key(kGames, "games (shots on top)");
 }
 
 }  // namespace

@@ -195,8 +195,8 @@ void GameHeap::save(Saved& into) const {
   if (c.capacity < size) {
     if (c.bytes) ::munmap(c.bytes, c.capacity);
     c.capacity = roundUp(size + size / 4, Region::kPage);
-    void* p = ::mmap(nullptr, c.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                     -1, 0);
+    void* p =
+        ::mmap(nullptr, c.capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) {
       c.bytes = nullptr;
       c.capacity = 0;
@@ -229,8 +229,8 @@ void* __libc_memalign(std::size_t, std::size_t);
 
 namespace {
 using vex::levelbot::owner;
-using vex::levelbot::regionAlloc;
 using vex::levelbot::regionAligned;
+using vex::levelbot::regionAlloc;
 using vex::levelbot::regionFree;
 using vex::levelbot::regionUsable;
 using vex::levelbot::tCurrent;

@@ -199,11 +199,12 @@ int main(int argc, char** argv) {
   // Times go to stderr: the table on stdout is the same on every run.
   if (options->resultsFile.empty())
     std::fprintf(stderr, "vex_levelbot: %zu levels searched in %.1f s on %d jobs\n", results.size(),
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-               jobs);
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                 jobs);
   for (const LevelResult& r : results)
     if (r.ended == SearchEnd::Time)
-      std::fprintf(stderr, "vex_levelbot: level %d: the time limit, not the games, ended its search\n",
+      std::fprintf(stderr,
+                   "vex_levelbot: level %d: the time limit, not the games, ended its search\n",
                    r.level);
 
   std::string md = markdownTable(results);

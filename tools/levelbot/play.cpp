@@ -1,5 +1,7 @@
 #include "tools/levelbot/play.h"
 
+#include <SDL.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,13 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
-
-#include <SDL.h>
-#include <sqlite3.h>
 
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_pictures.h"
@@ -44,7 +43,6 @@ constexpr double kLookEveryMs = 250;
 /// once no arrow flies its effect is over, bar the deferred blast of a bomb.
 constexpr double kArrowLookEveryMs = 200;
 constexpr double kArrowFirstLookMs = 400;
-
 
 /// What a forked copy sends back: plain numbers, written in one go.
 struct Report {
@@ -268,9 +266,7 @@ Outcome LevelGame::playTry(const std::string& touches, const Shot& shot, double 
   GameHeap::Scope in(s_->heap.get());
   // Never deleted: the heap's restore, or the forked copy's end, takes it.
   auto* player = new ScriptPlayer(playerFor(touches));
-  auto runTo = [&](double fieldMs) {
-    runGameTo(*s_->game, player, fieldMs + s_->fieldOpensMs);
-  };
+  auto runTo = [&](double fieldMs) { runGameTo(*s_->game, player, fieldMs + s_->fieldOpensMs); };
   double look = std::min(until, shot.releaseMs + kArrowFirstLookMs);
   for (;;) {
     runTo(look);

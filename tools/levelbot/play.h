@@ -94,8 +94,8 @@ class LevelGame {
 
  private:
   /// Plays one tried shot (its touches in `touches`) on this game; see tryEach.
-  Outcome playTry(const std::string& touches, const Shot& shot, double until,
-                  const Outcome& before, double checkMs);
+  Outcome playTry(const std::string& touches, const Shot& shot, double until, const Outcome& before,
+                  double checkMs);
 
   struct State;
   std::unique_ptr<State> s_;

@@ -4,10 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "game/levels/level_data.h"
 #include "game/playfield/level_run.h"
@@ -131,7 +130,7 @@ class Search {
     r.replays = replays_;
     r.gamesToFirstWin = gamesToFirstWin_;
     r.ended = ended_.value_or(won_ && won_->outcome.score >= star3_ ? SearchEnd::ThreeStars
-                                                                     : SearchEnd::Exhausted);
+                                                                    : SearchEnd::Exhausted);
     const ScoreBound bound = scoreBoundFor(resDir_, level_, r.arrows, settings_.horizonMs);
     r.scoreBound = mostScore(bound, r.arrows, kBirdScore, game::LevelRun::arrowScore);
     r.firstCatchMs = firstCatchMs_;
@@ -341,7 +340,8 @@ const char* searchEndName(SearchEnd e) {
 }
 
 std::optional<SearchEnd> searchEndNamed(const std::string& name) {
-  for (SearchEnd e : {SearchEnd::ThreeStars, SearchEnd::Exhausted, SearchEnd::Games, SearchEnd::Time})
+  for (SearchEnd e :
+       {SearchEnd::ThreeStars, SearchEnd::Exhausted, SearchEnd::Games, SearchEnd::Time})
     if (name == searchEndName(e)) return e;
   return std::nullopt;
 }

@@ -22,9 +22,9 @@
 namespace vex::levelbot {
 
 struct SearchSettings {
-  double timeStepMs = 100;    ///< spacing of the release times tried
-  double angleStep = 3;       ///< spacing of the bow rotations tried, degrees
-  int branches = 3;           ///< next shots kept for each line, tried best first
+  double timeStepMs = 100;  ///< spacing of the release times tried
+  double angleStep = 3;     ///< spacing of the bow rotations tried, degrees
+  int branches = 3;         ///< next shots kept for each line, tried best first
   /// Wall-clock time for one level; the best so far is kept. With maxGames
   /// set it is only a safety limit, far above what the games take, so the
   /// games decide and the result is the same on any machine.
@@ -76,8 +76,8 @@ struct LevelResult {
   double firstCatchMs = 0;
   /// The level's birds by kind ("killer", "bomber", ...), as the game names them.
   std::map<std::string, int> birds;
-  long gamesToFirstWin = 0;             ///< games played when the first win was found; 0: none
-  double clearedAtMs = 0;               ///< the game's clock when the game-over screen opened
+  long gamesToFirstWin = 0;  ///< games played when the first win was found; 0: none
+  double clearedAtMs = 0;    ///< the game's clock when the game-over screen opened
 };
 
 /// Whether the third star is in reach: reached by the search, out of reach
