@@ -21,7 +21,6 @@
 #include "engine/input/script.h"
 #include "game/playfield/level_run.h"
 #include "game/shell/game.h"
-#include "tools/common/headless_game.h"
 #include "tools/levelbot/game_heap.h"
 #include "tools/levelbot/offline_http.h"
 #include "tools/levelbot/scratch_docs.h"
@@ -371,7 +370,7 @@ TipTaps findTipTaps(const fs::path& resDir, int level) {
   constexpr double kTapEveryMs = 200;
   constexpr double kTapX = 240, kTapY = 300;
   ScratchDocs docs;
-  auto game = tools::headlessGame(docs.path(), resDir);
+  auto game = botGame(docs.path(), resDir);
   game->boot();
   if (!game->startLevel(level))
     throw std::runtime_error("there is no level " + std::to_string(level));
