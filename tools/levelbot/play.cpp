@@ -269,7 +269,7 @@ Outcome LevelGame::playTry(const std::string& touches, const Shot& shot, double 
   double look = std::min(until, shot.releaseMs + kArrowFirstLookMs);
   for (;;) {
     runTo(look);
-    if (look >= until || s_->game->dumpState()["registries"]["arrowsTable"] == 0) break;
+    if (look >= until || s_->game->run().arrowsTable.empty()) break;
     look = std::min(until, look + kArrowLookEveryMs);
   }
   Outcome o = read();
