@@ -320,13 +320,16 @@ TEST(LevelBotSearch, AfterTheFirstWinLooksOnForTheStars) {
   ASSERT_TRUE(best.won);
   EXPECT_EQ(best.bestScore, 90000);
   EXPECT_EQ(best.stars, 3);
+  EXPECT_EQ(best.ended, SearchEnd::ThreeStars);
+  EXPECT_GT(best.gamesToFirstWin, 0);
+  EXPECT_LE(best.gamesToFirstWin, best.replays);
+  EXPECT_EQ(thirdStar(best), ThirdStar::Reached);
   EXPECT_EQ(best.shots.size(), 2u);
 }
 
 TEST(LevelBotSearch, TheGamesBoundASearchTheSameWayOnEveryRun) {
   // With the games bounded the clock plays no part: two runs give the same
-  // line, score and count, and say that the games ended the search; the
-  // search that is let run on ends at three stars instead.
+  // line, score and count, and say that the games ended the search.
   OneLevelResources res(bombBesideKillerLevel(bomber(-70, 480, 60, 6001, 4300), 5, 90000));
   SearchSettings settings = fixtureSettings();
   settings.maxGames = 150;
@@ -341,17 +344,13 @@ TEST(LevelBotSearch, TheGamesBoundASearchTheSameWayOnEveryRun) {
     EXPECT_EQ(a.shots[i].releaseMs, b.shots[i].releaseMs);
     EXPECT_EQ(a.shots[i].rotation, b.shots[i].rotation);
   }
-  settings.maxGames = 0;
-  LevelResult full = searchLevel(res.path(), 1, settings);
-  EXPECT_EQ(full.ended, SearchEnd::ThreeStars);
-  EXPECT_GT(full.gamesToFirstWin, 0);
-  EXPECT_LE(full.gamesToFirstWin, full.replays);
   // What a worker sends back reads the same.
-  LevelResult back = fromJson(toJson(full));
-  EXPECT_EQ(back.ended, full.ended);
-  EXPECT_EQ(back.scoreBound, full.scoreBound);
-  EXPECT_EQ(back.birds, full.birds);
-  EXPECT_EQ(back.gamesToFirstWin, full.gamesToFirstWin);
+  LevelResult back = fromJson(toJson(a));
+  EXPECT_EQ(back.ended, a.ended);
+  EXPECT_EQ(back.replays, a.replays);
+  EXPECT_EQ(back.scoreBound, a.scoreBound);
+  EXPECT_EQ(back.birds, a.birds);
+  EXPECT_EQ(back.gamesToFirstWin, a.gamesToFirstWin);
 }
 
 TEST(LevelBotBound, TheMostALineCanScoreFromWhatTakesWhat) {
@@ -375,31 +374,34 @@ TEST(LevelBotBound, TheMostALineCanScoreFromWhatTakesWhat) {
   }
 }
 
-TEST(LevelBotBound, NoSearchOfAFixtureScoresAboveItsBound) {
+TEST(LevelBotBound, NoLineOfAFixtureScoresAboveItsBound) {
   // Read off the level as it flies: two killers, one bomber whose blast can
-  // take it and the killers. The search's best never beats the bound.
+  // take it and the killers. The best lines the searches above find (90000
+  // with five arrows, 30000 with two) must lie within the bound.
   struct Case {
     const char* what;
     nlohmann::json level;
-    int killersBeyondBlasts;
+    int arrows;
+    long bestKnown;
   } cases[] = {
       {"the bomber's bomb harms nothing",
-       bombBesideKillerLevel(bomber(-70, 480, 60, 6001, 4300), 5, 90000), 0},
-      {"the bomb breaks the bow", bombBesideKillerLevel(bomber(540, 130, 60, 6501, 0), 2, 30000),
-       0},
+       bombBesideKillerLevel(bomber(-70, 480, 60, 6001, 4300), 5, 90000), 5, 90000},
+      {"the bomb breaks the bow", bombBesideKillerLevel(bomber(540, 130, 60, 6501, 0), 2, 30000), 2,
+       30000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     OneLevelResources res(c.level);
-    const ScoreBound b = scoreBoundFor(res.path(), 1, 5, 60000);
+    const ScoreBound b = scoreBoundFor(res.path(), 1, c.arrows, 60000);
     EXPECT_EQ(b.killers, 2);
     EXPECT_EQ(b.targets, 3);
-    EXPECT_EQ(b.killersBeyondBlasts, c.killersBeyondBlasts);
+    EXPECT_EQ(b.killersBeyondBlasts, 0);
     ASSERT_EQ(b.blastTakes.size(), 1u);
     EXPECT_LE(b.blastTakes[0], 1) << "besides the killers, only the bomber can be in its blast";
-    LevelResult r = searchLevel(res.path(), 1, fixtureSettings());
-    EXPECT_GT(r.scoreBound, 0);
-    EXPECT_LE(r.bestScore, r.scoreBound);
+    const long most = mostScore(b, c.arrows, 10000, 20000);
+    EXPECT_GE(most, c.bestKnown);
+    // Three targets and the arrows left: nothing a line could do scores more.
+    EXPECT_LE(most, 30000 + 20000L * c.arrows);
   }
 }
 
