@@ -24,15 +24,15 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
       audio_(std::move(platform.audio)),
       http_(std::move(platform.http)),
       random_(config_.randomSeed),
-      alerts_(std::move(platform.alerts)),
       urls_(std::move(platform.urls)),
       ads_(std::move(platform.ads)) {
-  assert(pictures_ && audio_ && http_ && alerts_ && urls_ && ads_ && platform.makeWebPopup &&
-         "the engine needs every part of its platform");
+  assert(pictures_ && audio_ && http_ && platform.makeAlerts && urls_ && ads_ &&
+         platform.makeWebPopup && "the engine needs every part of its platform");
   std::error_code ec;
   std::filesystem::create_directories(config_.documentsDir, ec);
   if (ec) logWarning("cannot make documents directory " + config_.documentsDir.string());
   webPopup_ = platform.makeWebPopup(*display_, *urls_, frameListeners_);
+  alerts_ = platform.makeAlerts(*display_);
   analytics_ = makeFileAnalytics(config_.documentsDir);
 }
 
@@ -118,6 +118,9 @@ void Engine::runFrame() {
 
   // 6. Audio bookkeeping: finished plays free their channels.
   audio_->update(now);
+
+  // An alert drawn in the scene stays over whatever this frame put up.
+  alerts_->frameDone();
 }
 
 }  // namespace vex

@@ -56,7 +56,8 @@ class Engine {
   ///     during the pass does not run);
   ///  4. tweens, then sprite animations;
   ///  5. one physics step of 1/60 s, then the contacts it produced;
-  ///  6. audio bookkeeping. Rendering is the backend's, after this returns.
+  ///  6. audio bookkeeping, then an open alert goes back on top of the stage.
+  /// Rendering is the backend's, after this returns.
   /// The caller moves the clock before each call.
   void runFrame();
   uint64_t frameCount() const { return frames_; }

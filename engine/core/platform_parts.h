@@ -22,7 +22,9 @@ struct PlatformParts {
   std::shared_ptr<TextureLoader> pictures;
   std::unique_ptr<Audio> audio;
   std::unique_ptr<Http> http;
-  std::unique_ptr<Alerts> alerts;
+  /// Makes the alerts once the engine has its display, which they may keep for
+  /// as long as they live (the engine outlives them).
+  std::function<std::unique_ptr<Alerts>(Display& display)> makeAlerts;
   std::unique_ptr<UrlOpener> urls;
   std::unique_ptr<BannerAds> ads;
   /// Makes the web popup once the engine has its display, URL opener and

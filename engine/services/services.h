@@ -28,8 +28,13 @@ const DeviceProfile* findDeviceProfile(const std::string& id);
 /// Every known profile id, "desktop" first.
 std::vector<std::string> deviceProfileIds();
 
+/// How a drawn service writes text: the game hands in its own lettering. The
+/// object comes back unparented (or on the stage) for the service to place.
+using TextDrawer = std::function<std::shared_ptr<DisplayObject>(const std::string& text)>;
+
 /// A modal question with up to three buttons. The frame loop keeps running;
 /// the callback gets the 1-based index of the button clicked (0 if dismissed).
+/// An alert still open when its owner goes is closed with no answer.
 class Alerts {
  public:
   virtual ~Alerts() = default;
@@ -40,6 +45,11 @@ class Alerts {
   /// engine calls it at the start of every frame. Alerts answered on the spot
   /// have nothing to hand over.
   virtual void poll() {}
+  /// The engine calls it at the end of every frame, before drawing: an alert
+  /// drawn in the scene goes back over whatever the frame put on the stage.
+  virtual void frameDone() {}
+  /// How an alert drawn in the scene writes its title, message and buttons.
+  virtual void setTextDrawer(TextDrawer) {}
 };
 
 /// Opens an address in the browser or store app. Only http and https are opened.
@@ -80,9 +90,7 @@ class WebPopup {
   virtual void show(const std::string& localPage, const Rect& area, UrlListener listener) = 0;
   virtual void hide() = 0;
   virtual bool isShowing() const = 0;
-  /// How the popup writes a page's text: the game hands in its own lettering.
-  /// A popup that draws nothing keeps no drawer.
-  using TextDrawer = std::function<std::shared_ptr<DisplayObject>(const std::string& text)>;
+  /// How the popup writes a page's text. A popup that draws nothing keeps no drawer.
   virtual void setTextDrawer(TextDrawer) {}
 };
 

@@ -30,6 +30,7 @@ Game::~Game() {
   engine_->onAxis = nullptr;
   bowKeys_.reset();
   engine_->webPopup().setTextDrawer(nullptr);
+  engine_->alerts().setTextDrawer(nullptr);
   notices_.reset();
   rating_.reset();
   adsModule_.reset();
@@ -90,10 +91,13 @@ void Game::boot() {
   score_ = std::make_unique<Score>(e, *myFontCode_);
   platform_ =
       std::make_unique<Platform>(e, score_->getBleedingSpaceX(), score_->getBleedingSpaceY());
-  // help comes up below, after the sound it pauses. The web popup writes its
-  // page's text in our font.
-  e.webPopup().setTextDrawer(
-      [this](const std::string& text) -> DisplayObjectPtr { return myFontCode_->printText(text); });
+  // help comes up below, after the sound it pauses. The web popup and the
+  // alerts write their text in our font.
+  auto ourLettering = [this](const std::string& text) -> DisplayObjectPtr {
+    return myFontCode_->printText(text);
+  };
+  e.webPopup().setTextDrawer(ourLettering);
+  e.alerts().setTextDrawer(ourLettering);
   server_ = std::make_unique<GameServer>(e.http(), settings_.serverAddress);
   moreGames_ = std::make_unique<MoreGames>(e, *myFontCode_, settings_, score_->getBleedingSpaceX(),
                                            score_->getBleedingSpaceY());
@@ -362,6 +366,7 @@ nlohmann::json Game::dumpState() const {
     s["progress"] = rows;
   }
   s["launchCount"] = app_.gameStartCount();
+  s["alertShowing"] = engine_->alerts().isShowing();
   nlohmann::json layers = nlohmann::json::array();
   for (const auto& child : engine_->display().stage()->children()) {
     const std::string& n = child->name;

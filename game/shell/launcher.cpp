@@ -15,6 +15,7 @@
 #include "engine/input/script.h"
 #include "engine/input/script_recorder.h"
 #include "engine/io/files.h"
+#include "engine/services/drawn_alerts.h"
 #include "engine/services/drawn_web_popup.h"
 #include "game/levels/level_data.h"
 #include "game/services/resource_dir.h"
@@ -190,11 +191,13 @@ bool Launcher::start() {
       return d ? d->soundDecoder() : nullptr;
     });
     platform = makeHeadlessPlatform(cfg.resourceDir, pictures, std::move(sounds));
-    // A headless run shows what a player would see, the ad strip's page included.
+    // A headless run shows what a player would see, the ad strip's page and
+    // the alerts included, and takes the same taps on them as a window does.
     platform.makeWebPopup = [res = cfg.resourceDir.string()](Display& display, UrlOpener& urls,
                                                              FrameListeners& frames) {
       return makeDrawnWebPopup(display, urls, frames, res);
     };
+    platform.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
   } else {
     platform = r.sdl->platform(cfg.resourceDir);
   }

@@ -5,8 +5,13 @@
 #include "engine/backend/sdl/window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -21,6 +26,7 @@
 #include "game/shell/game.h"
 #include "support/harness.h"
 #include "support/run_binary.h"
+#include "x_close.h"
 #include "x_geometry.h"
 
 namespace vex {
@@ -199,6 +205,137 @@ TEST(WindowBinaryTest, AWindowRunOfTheBinaryReplaysHeadlessToTheSameState) {
   ASSERT_FALSE(b.is_discarded()) << replay.err;
   EXPECT_EQ(a["frames"], 90);
   EXPECT_EQ(a.dump(1), b.dump(1));
+}
+
+/// The game binary running in a window of its own, started without a shell
+/// so that its process id is the game's; stdout and stderr go to files.
+class RunningGame {
+ public:
+  RunningGame(const std::vector<std::string>& args, const std::filesystem::path& scratch)
+      : err_(scratch / "game.err") {
+    const std::string binary = std::string(VEX_TEST_BINARY_DIR) + "/vexwings";
+    std::vector<std::string> argv{binary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> c;
+    for (auto& a : argv) c.push_back(a.data());
+    c.push_back(nullptr);
+    // Everything is made before the fork: this process has threads (SDL's,
+    // libcurl's), and the child may only make system calls until it execs.
+    const int o = open((scratch / "game.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = open("/dev/null", O_RDONLY);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in, 0);
+      dup2(o, 1);
+      dup2(e, 2);
+      execv(c[0], c.data());
+      _exit(127);
+    }
+    for (int fd : {o, e, in})
+      if (fd >= 0) close(fd);
+  }
+  ~RunningGame() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  pid_t pid() const { return pid_; }
+
+  /// Waits up to `seconds` for the game's window; false when none came up.
+  bool waitForWindow(double seconds) {
+    return waitUntil(seconds, [&] { return !test::windowsOfProcess(pid_).empty(); });
+  }
+  /// Waits up to `seconds` for the game to end; its exit code, -1 when it
+  /// was still running (or ended by a signal).
+  int waitForExit(double seconds) {
+    int status = 0;
+    const bool ended = waitUntil(seconds, [&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
+    if (!ended) return -1;
+    ended_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  /// The processes the game started that are still there.
+  std::vector<pid_t> children() const {
+    std::vector<pid_t> kids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream stat(entry.path() / "stat");
+      std::string line;
+      if (!std::getline(stat, line)) continue;
+      // pid (comm) state ppid ...: the name may hold spaces, so read after its ')'.
+      const auto close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 1));
+      std::string state;
+      pid_t parent = 0;
+      rest >> state >> parent;
+      if (parent == pid_) kids.push_back(static_cast<pid_t>(std::stol(entry.path().filename())));
+    }
+    return kids;
+  }
+  std::string err() const {
+    std::ifstream in(err_);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  template <class F>
+  static bool waitUntil(double seconds, F done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      usleep(20 * 1000);
+    }
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  std::filesystem::path err_;
+};
+
+// A returning player on the Android profile is asked a question at start-up;
+// whichever way the game is told to quit while that alert is open, it ends at
+// once, leaves no process behind, and the alert goes unanswered.
+TEST(WindowBinaryTest, QuittingEndsTheGameAtOnceWithAnAlertOpen) {
+  enum class Quit { FramesRunOut, WindowClosed, Terminated };
+  struct Case {
+    const char* what;
+    Quit how;
+  };
+  const Case cases[] = {{"frames run out", Quit::FramesRunOut},
+                        {"the window is closed", Quit::WindowClosed},
+                        {"SIGTERM", Quit::Terminated}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir scratch, docs;
+    { std::ofstream(docs / "game_loaded_count.data") << "3"; }
+    const std::string state = (scratch.path() / "state.json").string();
+    std::vector<std::string> args{"--window",     "480x320", "--device",
+                                  "android",      "--docs",  docs.path().string(),
+                                  "--dump-state", state};
+    if (c.how == Quit::FramesRunOut) args.insert(args.end(), {"--frames", "90"});
+    RunningGame game(args, scratch.path());
+    ASSERT_GT(game.pid(), 0);
+    if (c.how != Quit::FramesRunOut) {
+      ASSERT_TRUE(game.waitForWindow(20)) << game.err();
+      usleep(700 * 1000);  // the question is up within a few frames
+      EXPECT_TRUE(game.children().empty()) << "the alert runs in the game's own process";
+      if (c.how == Quit::Terminated) {
+        ASSERT_EQ(kill(game.pid(), SIGTERM), 0);
+      } else {
+        for (unsigned long w : test::windowsOfProcess(game.pid()))
+          ASSERT_TRUE(test::askWindowToClose(w));
+      }
+    }
+    EXPECT_EQ(game.waitForExit(10), 0) << game.err();
+    EXPECT_TRUE(game.children().empty());
+    std::ifstream in(state);
+    const nlohmann::json s = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(s.is_discarded()) << game.err();
+    EXPECT_EQ(s["alertShowing"], true) << "the game quit with the question still open";
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
   p.pictures = std::move(pictures);
   p.audio = makeRecordingAudio(resourceDir.string(), std::move(sounds));
   p.http = makeCurlHttp();
-  p.alerts = std::make_unique<RecordingAlerts>();
+  p.makeAlerts = [](Display&) { return std::make_unique<RecordingAlerts>(); };
   p.urls = makeRecordingUrlOpener();
   p.ads = makeRecordingBannerAds();
   p.makeWebPopup = [](Display&, UrlOpener&, FrameListeners&) {

@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/startup_times.h"
 #include "engine/backend/sdl/texture_store.h"
+#include "engine/services/drawn_alerts.h"
 #include "engine/services/drawn_web_popup.h"
 
 namespace vex {
@@ -21,7 +22,7 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   p.audio = makeMixerAudio(res);
   startup::mark("audio");
   p.http = makeCurlHttp();
-  p.alerts = makeDesktopAlerts();
+  p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
   p.urls = makeDesktopUrlOpener();
   p.ads = makeDesktopBannerAds();
   p.makeWebPopup = [res](Display& display, UrlOpener& urls, FrameListeners& frames) {
