@@ -63,6 +63,8 @@ using Region = GameHeap::Region;
 
 std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
+#if VEX_GAME_HEAPS
+// The allocator: only a build that takes over malloc uses it.
 Region* owner(const void* p) {
   const char* c = static_cast<const char*>(p);
   if (!gBase || c < gBase || c >= gBase + kSlots * kSlotBytes) return nullptr;
@@ -134,6 +136,8 @@ void* regionAligned(Region* r, std::size_t align, std::size_t n) {
   h->size = headOf(raw)->size - h->back;
   return reinterpret_cast<void*>(p);
 }
+
+#endif
 
 }  // namespace
 
