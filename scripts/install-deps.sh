@@ -13,22 +13,8 @@ packages=(
   sox vorbis-tools ffmpeg
   xvfb xauth libx11-dev
   desktop-file-utils appstream
+  chromium python3-websocket
 )
+# The browser build's own toolchain and libraries come from scripts/web-deps.sh.
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+bash "$(dirname "$0")/ensure-packages.sh" "${packages[@]}"

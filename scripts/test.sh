@@ -2,8 +2,9 @@
 # Installs what is missing, checks that the sources follow .clang-format
 # (scripts/format-check.sh), builds and runs every test: once in the release
 # configuration a packager builds, once under the address and
-# undefined-behaviour sanitizers; then a short run of each fuzz target
-# (scripts/fuzz.sh). Warnings are errors throughout. Needs no display.
+# undefined-behaviour sanitizers; then the browser build's libraries (built once into a
+# cache outside the clone, scripts/web-deps.sh) are checked under node; then a short run of
+# each fuzz target (scripts/fuzz.sh). Warnings are errors throughout. Needs no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,5 +19,7 @@ for kind in release asan; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" --output-on-failure -j "${VEX_JOBS:-$(nproc)}"
 done
+echo "== web libraries =="
+bash tests/web/deps_check/run.sh
 echo "== fuzz targets =="
 bash scripts/fuzz.sh 5
