@@ -302,21 +302,28 @@ TEST(LevelBotSearch, ShootsTheBombBesideTheFirstKillerWhenThatIsTheOnlyWin) {
   EXPECT_EQ(r.bestScore, 30000);
 }
 
-TEST(LevelBotSearch, AfterTheFirstWinLooksOnForTheStars) {
-  // Five arrows; the bomber flies rightwards across the first killer's dive
-  // and ends far from the bow, so its bomb harms nothing. Each killer shot on
-  // its own wins at once, with three arrows left: 80000. Waiting for the
-  // first killer to reach the bomb takes the bomber with it: 90000, the
-  // third star, found only by looking on past the first win.
-  OneLevelResources res(bombBesideKillerLevel(bomber(-70, 480, 60, 6001, 4300), 5, 90000));
+/// Five arrows; the bomber flies rightwards across the first killer's dive
+/// and ends far from the bow, so its bomb harms nothing. Each killer shot on
+/// its own wins at once, with three arrows left: 80000. Waiting for the
+/// first killer to reach the bomb takes the bomber with it: 90000, the third
+/// star, found only by looking on past the first win.
+nlohmann::json starsAfterTheFirstWinLevel() {
+  return bombBesideKillerLevel(bomber(-70, 480, 60, 6001, 4300), 5, 90000);
+}
+
+TEST(LevelBotSearch, TheFirstWinAloneMissesTheThirdStar) {
+  OneLevelResources res(starsAfterTheFirstWinLevel());
   SearchSettings settings = fixtureSettings();
   settings.searchForStars = false;
   LevelResult first = searchLevel(res.path(), 1, settings);
   ASSERT_TRUE(first.won);
   EXPECT_EQ(first.bestScore, 80000);
   EXPECT_EQ(first.stars, 2);
-  settings.searchForStars = true;
-  LevelResult best = searchLevel(res.path(), 1, settings);
+}
+
+TEST(LevelBotSearch, AfterTheFirstWinLooksOnForTheStars) {
+  OneLevelResources res(starsAfterTheFirstWinLevel());
+  LevelResult best = searchLevel(res.path(), 1, fixtureSettings());
   ASSERT_TRUE(best.won);
   EXPECT_EQ(best.bestScore, 90000);
   EXPECT_EQ(best.stars, 3);
@@ -330,7 +337,7 @@ TEST(LevelBotSearch, AfterTheFirstWinLooksOnForTheStars) {
 TEST(LevelBotSearch, TheGamesBoundASearchTheSameWayOnEveryRun) {
   // With the games bounded the clock plays no part: two runs give the same
   // line, score and count, and say that the games ended the search.
-  OneLevelResources res(bombBesideKillerLevel(bomber(-70, 480, 60, 6001, 4300), 5, 90000));
+  OneLevelResources res(starsAfterTheFirstWinLevel());
   SearchSettings settings = fixtureSettings();
   settings.maxGames = 150;
   LevelResult a = searchLevel(res.path(), 1, settings);
@@ -384,8 +391,7 @@ TEST(LevelBotBound, NoLineOfAFixtureScoresAboveItsBound) {
     int arrows;
     long bestKnown;
   } cases[] = {
-      {"the bomber's bomb harms nothing",
-       bombBesideKillerLevel(bomber(-70, 480, 60, 6001, 4300), 5, 90000), 5, 90000},
+      {"the bomber's bomb harms nothing", starsAfterTheFirstWinLevel(), 5, 90000},
       {"the bomb breaks the bow", bombBesideKillerLevel(bomber(540, 130, 60, 6501, 0), 2, 30000), 2,
        30000},
   };

@@ -156,7 +156,8 @@ class Search {
   double firstCatch() {
     LevelGame g(resDir_, level_, {});
     const double horizon = settings_.horizonMs;
-    for (double t = kFrameMs; t <= horizon; t += kFrameMs) {
+    // To a tenth of a second: a chart's figure.
+    for (double t = 100; t <= horizon; t += 100) {
       g.runTo(t);
       if (g.read().lost) return g.now();
     }
@@ -252,8 +253,9 @@ class Search {
     const double lookAhead = forStars_ ? settings_.starLookAheadMs : settings_.lookAheadMs;
     // A shot that takes a flock (a blast among several birds, an arrow
     // through a row of eggs) may be bettered by waiting: while releases keep
-    // taking flocks, later ones are tried too.
+    // taking bigger flocks, later ones are tried too, and finer aims round them.
     double lastFlock = -std::numeric_limits<double>::infinity();
+    long biggestFlock = kFlock * kBirdScore - 1;
     for (double t = first; t < lookBy && t <= std::max(firstSave, lastFlock) + lookAhead;
          t += step) {
       if (done()) break;
@@ -266,7 +268,14 @@ class Search {
       std::vector<Outcome> outcomes =
           played.tryEach(next, std::vector<double>(next.size(), until), line.outcome, checkAt);
       replays_ += static_cast<long>(next.size());
-      if (forStars_) refineFlocks(played, line, next, outcomes, until, checkAt);
+      long flock = 0;
+      for (const Outcome& o : outcomes)
+        if (!doomed(o)) flock = std::max(flock, o.score - line.outcome.score);
+      if (forStars_ && flock > biggestFlock) {
+        biggestFlock = flock;
+        lastFlock = t;
+        refineFlocks(played, line, next, outcomes, until, checkAt);
+      }
       for (size_t i = 0; i < next.size(); ++i) {
         const Outcome& o = outcomes[i];
         if (!useful(o, line.outcome)) continue;
@@ -274,7 +283,6 @@ class Search {
         if (cannotBeatWin(l)) continue;
         if (o.aliveAtCheck && o.killersKilled > line.outcome.killersKilled)
           firstSave = std::min(firstSave, t);
-        if (forStars_ && o.score - line.outcome.score >= kFlock * kBirdScore) lastFlock = t;
         l.shots.push_back(next[i]);
         found.push_back(std::move(l));
       }
