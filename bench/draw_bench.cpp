@@ -248,8 +248,11 @@ Summary benchLevel(int level, int w, int h, int frames, int rounds) {
   cfg.pixelHeight = h;
   auto store = std::make_shared<vex::TextureStore>(cfg.resourceDir);
   {
-    vex::game::Game game(
-        cfg, vex::makeHeadlessPlatform(cfg.resourceDir, store, vex::makeMixerDecoder()));
+    // The shipped headless platform, drawing from SDL's store of the same pictures.
+    vex::PlatformParts parts =
+        vex::makeHeadlessPlatform(cfg.resourceDir, [] { return vex::makeSdlWavDecoder(); });
+    parts.pictures = store;
+    vex::game::Game game(cfg, std::move(parts));
     game.boot();
     game.startLevel(level);
     vex::Engine& engine = game.engine();

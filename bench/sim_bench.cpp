@@ -24,7 +24,6 @@
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/mixer_audio.h"
-#include "engine/backend/sdl/texture_store.h"
 #include "engine/core/log.h"
 #include "game/shell/game.h"
 
@@ -42,9 +41,7 @@ std::vector<double> simulate(int level, int frames, int rounds) {
     cfg.documentsDir = docs;
     cfg.device = *vex::findDeviceProfile("desktop");
     vex::game::Game game(
-        cfg, vex::makeHeadlessPlatform(cfg.resourceDir,
-                                       std::make_shared<vex::TextureStore>(cfg.resourceDir),
-                                       vex::makeMixerDecoder()));
+        cfg, vex::makeHeadlessPlatform(cfg.resourceDir, [] { return vex::makeSdlWavDecoder(); }));
     game.boot();
     for (int r = 0; r < rounds; ++r) {
       if (!game.startLevel(level)) break;

@@ -32,9 +32,9 @@ fi
 # installed resources, reaches the title screen and writes progress into the given folder.
 state=$(cd "$tmp" && SDL_AUDIODRIVER=dummy "$prefix/bin/vexwings" --headless --frames 1 \
         --docs "$tmp/docs" --dump-state -)
-echo "$state" | grep -q "\"resources\": \"$prefix/share/vexwings/res\"" \
+grep -q "\"resources\": \"$prefix/share/vexwings/res\"" <<<"$state" \
   || fail "the installed game did not use its own resources: $state"
-echo "$state" | grep -q '"screen": "title"' || fail "no title screen: $state"
+grep -q '"screen": "title"' <<<"$state" || fail "no title screen: $state"
 [ -e "$tmp/docs/levels.db" ] || fail "no progress store in the documents folder"
 
 # A screenshot needs SDL, which comes in the installed module beside the binary's libraries.
@@ -43,7 +43,7 @@ module=$(find "$prefix/lib"* -name vexwings-sdl.so | head -1)
 loaded=$(cd "$tmp" && LD_DEBUG=files SDL_AUDIODRIVER=dummy "$prefix/bin/vexwings" --headless \
          --frames 1 --docs "$tmp/docs" --window 240x160 --screenshot "$tmp/shot.png" 2>&1) \
   || fail "no screenshot from the installed game: $loaded"
-echo "$loaded" | grep -q "file=$module " || fail "the installed game did not load its own module"
+grep -q "file=$module " <<<"$loaded" || fail "the installed game did not load its own module"
 [ -s "$tmp/shot.png" ] || fail "no screenshot written"
 
 # Without its module the installed game draws nothing: it never loads the build tree's.
@@ -51,9 +51,9 @@ rm "$module"
 loaded=$(cd "$tmp" && LD_DEBUG=files SDL_AUDIODRIVER=dummy "$prefix/bin/vexwings" --headless \
          --frames 1 --docs "$tmp/docs" --window 240x160 --screenshot "$tmp/shot2.png" 2>&1) \
   && fail "the installed game made a screenshot without its module"
-echo "$loaded" | grep -q "the desktop backend is missing" \
+grep -q "the desktop backend is missing" <<<"$loaded" \
   || fail "no clear error for the missing module: $loaded"
-if echo "$loaded" | grep -q "file=$build/.*vexwings-sdl.so "; then
+if grep -q "file=$build/.*vexwings-sdl.so " <<<"$loaded"; then
   fail "the installed game loaded the build tree's module"
 fi
 echo "installed and started from $prefix"

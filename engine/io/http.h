@@ -1,7 +1,7 @@
 #pragma once
-// HTTP GET with asynchronous replies. Requests run on libcurl's multi interface,
-// which the frame loop polls without waiting; replies are delivered from poll()
-// on the game's thread.
+// HTTP GET with asynchronous replies. Requests run on libcurl's multi interface
+// (in the browser, on its fetch), which the frame loop polls without waiting;
+// replies are delivered from poll() on the game's thread.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -43,5 +43,9 @@ class Http {
 /// The libcurl implementation (http and https only). Redirects are followed
 /// (at most 5), within http and https.
 std::unique_ptr<Http> makeCurlHttp();
+
+/// The platform's own: libcurl on the desktop, the browser's fetch in the web
+/// build (http_fetch.cpp), with the same limits and the same replies.
+std::unique_ptr<Http> makeSystemHttp();
 
 }  // namespace vex

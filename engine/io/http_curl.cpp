@@ -223,4 +223,6 @@ class CurlHttp final : public Http {
 
 std::unique_ptr<Http> makeCurlHttp() { return std::make_unique<CurlHttp>(); }
 
+std::unique_ptr<Http> makeSystemHttp() { return makeCurlHttp(); }
+
 }  // namespace vex

@@ -620,6 +620,10 @@ int PhysicsWorld::bodyCount() const {
 // library calls b2Timer through its symbol table, and a program's own
 // definition of a symbol comes first there. b2World::GetProfile() and Box2D's
 // time-of-impact timings read zero; nothing that moves a body changes.
+#if defined(__linux__) || defined(__APPLE__)
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+#else
+b2Timer::b2Timer() = default;
+#endif
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.0f; }

@@ -607,7 +607,7 @@ void Creatures::scareBird(Bird& bird) {
   showFeathers(bird.x, bird.y);
   play(bird, "black_bird_open_beak_less_angry");
   const BirdPtr self = sharedOf(bird);
-  timers_.after(100, self, [this](const BirdPtr& b) {
+  timers_.after(100, self, [](const BirdPtr& b) {
     if (b->dying) return;
     play(*b, b->spriteSpeed.empty() ? "black_bird_fast1" : b->spriteSpeed);
   });

@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "game/hud/anchor.h"
+#include "game/hud/my_font.h"
+#include "game/hud/score.h"
+#include "game/levels/database.h"
 #include "game/screens/screen_kit.h"
+#include "game/services/app_services.h"
+#include "game/services/sound.h"
 
 namespace vex::game {
 

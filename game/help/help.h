@@ -18,14 +18,15 @@
 #include "engine/core/engine.h"
 #include "engine/display/shapes.h"
 #include "game/help/tip_texts.h"
-#include "game/hud/my_font.h"
-#include "game/hud/score.h"
-#include "game/levels/database.h"
-#include "game/screens/controls.h"
-#include "game/services/app_services.h"
-#include "game/services/sound.h"
 
 namespace vex::game {
+
+class AppServices;
+class Database;
+class MyFont;
+class Score;
+class SettingsScreen;
+class SoundModule;
 
 /// An open overlay (tip, help pages, credits, notice): a holder above
 /// everything whose first item is the dimming rectangle that takes every touch.

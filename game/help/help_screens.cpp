@@ -6,7 +6,10 @@
 #include "engine/io/files.h"
 #include "game/help/help.h"
 #include "game/hud/anchor.h"
+#include "game/hud/my_font.h"
+#include "game/screens/controls.h"
 #include "game/screens/screen_kit.h"
+#include "game/services/app_services.h"
 
 namespace vex::game {
 namespace {

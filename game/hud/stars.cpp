@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/levels/database.h"
+#include "game/levels/level_config.h"
 
 namespace vex::game {
 

@@ -7,6 +7,8 @@
 #include <tuple>
 #include <utility>
 
+#include "game/levels/level_config.h"
+
 namespace vex::game {
 namespace {
 

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "game/levels/level_config.h"
 #include "game/levels/level_data.h"
 #include "game/levels/level_result.h"
 #include "game/levels/progress_store.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/io/files.h"
+#include "game/levels/level_config.h"
 
 namespace vex::game {
 namespace {

@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/levels/level_config.h"
 #include "game/services/edition.h"
 
 namespace vex::game {
+
+struct LevelConfig;
 
 /// One group: its levels in order, a record's position being its number in the group.
 using LevelGroup = std::vector<std::shared_ptr<const LevelConfig>>;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/hud/score.h"
 #include "game/levels/database.h"
+#include "game/levels/level_config.h"
 #include "game/playfield/field_timers.h"
 #include "game/playfield/platform.h"
 

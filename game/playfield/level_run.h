@@ -81,9 +81,6 @@ struct LevelRunHooks {
   std::function<void()> drawBowAndArrow;
   /// The stars a high score earns, into hudGroup, their row's left middle at (x, y).
   std::function<void(std::int64_t highScore, double x, double y)> drawHighScoreStars;
-  /// Pause and resume of the field (pauseObjects / unpauseObjects).
-  std::function<void()> pauseObjects;
-  std::function<void()> unpauseObjects;
   /// Makes the pause button in the given layer.
   std::function<DisplayObjectPtr(const std::shared_ptr<Group>& pauseButtonGroup)> makePauseButton;
   /// showHelp with the record's help name.

@@ -4,6 +4,7 @@
 // asynchronous HTTP, so a slow or dead server never holds up a frame.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/io/http.h"
 

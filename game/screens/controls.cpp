@@ -5,6 +5,7 @@
 #include "game/hud/score.h"
 #include "game/levels/database.h"
 #include "game/playfield/level_run.h"
+#include "game/playfield/pause.h"
 #include "game/playfield/platform.h"
 #include "game/screens/level_select.h"
 #include "game/screens/screen_kit.h"
@@ -39,7 +40,8 @@ void stopTakingTouches(DisplayObject& object) {
 }  // namespace
 
 Controls::Controls(Engine& engine, Database& database, AppServices& app, SoundModule& sound,
-                   Score& score, Platform& platform, LevelRun& run, LevelSelect& levelSelect)
+                   Score& score, Platform& platform, LevelRun& run, LevelSelect& levelSelect,
+                   Pause& pause)
     : engine_(engine),
       database_(database),
       app_(app),
@@ -47,7 +49,8 @@ Controls::Controls(Engine& engine, Database& database, AppServices& app, SoundMo
       score_(score),
       platform_(platform),
       run_(run),
-      levelSelect_(levelSelect) {}
+      levelSelect_(levelSelect),
+      pause_(pause) {}
 
 std::shared_ptr<Image> Controls::button(const char* file, double x, double y, double xScale,
                                         double yScale, std::function<void()> action) {
@@ -126,7 +129,7 @@ std::shared_ptr<Image> Controls::playButton(double x, double y, double xScale, d
   b->yScale = yScale;
   b->alpha = 0;
   b->onTouch = onTouchEnded([this] {
-    if (pauseObjects) pauseObjects();
+    pause_.pauseObjects();  // the title's field, before its teardown
     run_.removeAllObjects();
     // A player who switched the speaker off hears nothing until they switch it on.
     if (!sound_.musicOff()) sound_.playBgMusic();
@@ -137,8 +140,6 @@ std::shared_ptr<Image> Controls::playButton(double x, double y, double xScale, d
 
 std::shared_ptr<PauseButton> Controls::attachPauseButton(
     const std::shared_ptr<Group>& pauseButtonGroup) {
-  onOpenFunc = run_.hooks.pauseObjects;
-  onCloseFunc = run_.hooks.unpauseObjects;
   auto b = newGameImage<PauseButton>(engine_.display(), pauseButtonGroup, "button_pause2.png",
                                      kButtonSize, kButtonSize);
   b->setScale(kPauseButtonScale);
@@ -199,7 +200,7 @@ void Controls::pulsePauseButton() {
 void Controls::openSettings() {
   auto pauseButton = pauseButton_.lock();
   if (pauseButton) pauseButton->settingsOpened = true;
-  if (onOpenFunc) onOpenFunc();
+  pause_.pauseObjects();
 
   Display& display = engine_.display();
   auto screen = SettingsScreen::create();
@@ -251,7 +252,7 @@ void Controls::closeSettings() {
   if (hooks.unhideTipsButton) hooks.unhideTipsButton();
   if (hooks.hideGlobalMoreGames) hooks.hideGlobalMoreGames();
   if (hooks.hideGlobalRateUs) hooks.hideGlobalRateUs();
-  if (onCloseFunc) onCloseFunc();
+  pause_.unpauseObjects();
   pulsePauseButton();
 
   if (screen && !screen->isRemoved()) {

@@ -23,6 +23,7 @@ class AppServices;
 class Database;
 class LevelRun;
 class LevelSelect;
+class Pause;
 class Platform;
 class Score;
 class SoundModule;
@@ -90,8 +91,10 @@ class Controls {
   static constexpr double kCloseTime = 200;
 
   /// Holds every collaborator for its whole life; builds nothing yet.
+  /// `pause` is what the settings screen's opening and closing pause and
+  /// resume, and what the title's play button pauses before its teardown.
   Controls(Engine& engine, Database& database, AppServices& app, SoundModule& sound, Score& score,
-           Platform& platform, LevelRun& run, LevelSelect& levelSelect);
+           Platform& platform, LevelRun& run, LevelSelect& levelSelect, Pause& pause);
 
   ControlsHooks hooks;
 
@@ -104,8 +107,8 @@ class Controls {
   /// Made invisible (alpha 0); the title screen makes it visible.
   std::shared_ptr<Image> playButton(double x, double y, double xScale = 1, double yScale = 1);
 
-  /// The pause button in its layer, whose open and close hooks become
-  /// pauseObjects and unpauseObjects. Called at the start of every level.
+  /// The pause button in its layer; opening the settings pauses the field and
+  /// closing them resumes it. Called at the start of every level.
   std::shared_ptr<PauseButton> attachPauseButton(const std::shared_ptr<Group>& pauseButtonGroup);
   /// The pause button stops taking touches (the game-over screen is up).
   void disablePauseButton();
@@ -127,12 +130,6 @@ class Controls {
   /// level again when it was not cleared.
   void playNextLevel();
 
-  /// The pause button layer's open and close hooks (pauseObjects / unpauseObjects).
-  std::function<void()> onOpenFunc;
-  std::function<void()> onCloseFunc;
-  /// Set by the title screen's play button: pauses the title's field before teardown.
-  std::function<void()> pauseObjects;
-
  private:
   std::shared_ptr<Image> button(const char* file, double x, double y, double xScale, double yScale,
                                 std::function<void()> action);
@@ -146,6 +143,7 @@ class Controls {
   Platform& platform_;
   LevelRun& run_;
   LevelSelect& levelSelect_;
+  Pause& pause_;
   std::weak_ptr<PauseButton> pauseButton_;
   bool pauseButtonEnabled_ = false;
 };

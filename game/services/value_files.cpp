@@ -3,20 +3,58 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 
 namespace vex::game {
+namespace {
+
+// Floating-point to_chars and from_chars, where the standard library has them
+// (GCC's); the browser build's library has only the integer ones, so there
+// the same texts come from printf and strtod.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+std::string fixedText(double value) {
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (ec != std::errc()) return "0";
+  return std::string(buf, end);
+}
+
+bool parseDecimal(const char* begin, const char* end, double& v) {
+  auto [ptr, ec] = std::from_chars(begin, end, v);
+  (void)ptr;
+  return ec == std::errc();
+}
+#else
+// The fewest digits after the point that read back as the same value: the
+// text to_chars gives in fixed notation.
+std::string fixedText(double value) {
+  char buf[400];
+  for (int digits = 0; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*f", digits, value);
+    if (std::strtod(buf, nullptr) == value) break;
+  }
+  return buf;
+}
+
+bool parseDecimal(const char* begin, const char* end, double& v) {
+  const std::string text(begin, end);  // strtod wants an end of its own
+  v = std::strtod(text.c_str(), nullptr);
+  return true;
+}
+#endif
+
+}  // namespace
 
 std::string valueText(double value) {
   if (!std::isfinite(value)) return "0";
   // Fixed notation: the shortest form would write 100000 as "1e+05", which is
   // not the decimal text a value file holds. 310 digits cover every double.
-  char buf[400];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  if (ec != std::errc()) return "0";
-  return std::string(buf, end);
+  return fixedText(value);
 }
 
 double parseValueText(std::string_view text) {
@@ -44,9 +82,7 @@ double parseValueText(std::string_view text) {
   }
   if (text[start] == '+') ++start;  // from_chars takes no plus sign
   double v = 0;
-  auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + j, v);
-  (void)ptr;
-  if (ec != std::errc() || !std::isfinite(v)) return 0;
+  if (!parseDecimal(text.data() + start, text.data() + j, v) || !std::isfinite(v)) return 0;
   return v;
 }
 

@@ -6,6 +6,35 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "game/bow/arrows.h"
+#include "game/bow/bow.h"
+#include "game/bow/bow_keys.h"
+#include "game/creatures/creatures.h"
+#include "game/creatures/sheets.h"
+#include "game/help/help.h"
+#include "game/hud/anchor.h"
+#include "game/hud/my_font.h"
+#include "game/hud/score.h"
+#include "game/hud/stars.h"
+#include "game/levels/database.h"
+#include "game/playfield/field_timers.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/pause.h"
+#include "game/playfield/platform.h"
+#include "game/promotion/ads_module.h"
+#include "game/promotion/game_server.h"
+#include "game/promotion/more_games.h"
+#include "game/promotion/notices.h"
+#include "game/promotion/rating.h"
+#include "game/rules/blasts.h"
+#include "game/rules/level_end.h"
+#include "game/rules/shot.h"
+#include "game/screens/controls.h"
+#include "game/screens/game_over.h"
+#include "game/screens/level_select.h"
+#include "game/screens/title_screen.h"
+#include "game/services/app_services.h"
+#include "game/services/sound.h"
 #include "game/shell/objects_dump.h"
 
 namespace vex::game {
@@ -19,8 +48,8 @@ constexpr int kPositionIterations = 16;
 Game::Game(EngineConfig config, PlatformParts platform, GameSettings settings)
     : settings_(std::move(settings)),
       engine_(std::make_unique<Engine>(std::move(config), std::move(platform))),
-      fieldTimers_(*engine_),
-      app_(*engine_, settings_) {}
+      fieldTimers_(std::make_unique<FieldTimers>(*engine_)),
+      app_(std::make_unique<AppServices>(*engine_, settings_)) {}
 
 Game::~Game() {
   // The run and the modules hold the engine; they go first.
@@ -70,14 +99,14 @@ void Game::boot() {
   // This launch counted before any module that schedules from it. A count
   // that no run of the game could have written (negative, a fraction, beyond a
   // billion launches) starts again from 0, so this launch is the first.
-  double previous = app_.loadValue(kLaunchCountFile);
+  double previous = app_->loadValue(kLaunchCountFile);
   if (!(previous >= 0 && previous <= kMostLaunches && previous == std::floor(previous))) {
     logWarning(std::string(kLaunchCountFile) + " holds an impossible count; counting from 0");
     previous = 0;
   }
   const int launches = static_cast<int>(previous) + 1;
-  app_.saveValue(kLaunchCountFile, launches);
-  app_.setGameStartCount(launches);
+  app_->saveValue(kLaunchCountFile, launches);
+  app_->setGameStartCount(launches);
 
   // The modules, in order. score before platform: the scenery's fixed
   // positions come from the bleeding space.
@@ -101,14 +130,12 @@ void Game::boot() {
   server_ = std::make_unique<GameServer>(e.http(), settings_.serverAddress);
   moreGames_ = std::make_unique<MoreGames>(e, *myFontCode_, settings_, score_->getBleedingSpaceX(),
                                            score_->getBleedingSpaceY());
-  adsModule_ = std::make_unique<AdsModule>(e, app_, *server_, settings_);
+  adsModule_ = std::make_unique<AdsModule>(e, *app_, *server_, settings_);
   adsModule_->load(launches);
-  run_ = std::make_unique<LevelRun>(e, fieldTimers_, *database_, *score_, *platform_);
+  run_ = std::make_unique<LevelRun>(e, *fieldTimers_, *database_, *score_, *platform_);
   run_->isPhysicsPaused = false;
   run_->hooks.reclaimMemory = [this] { reclaimMemory(); };
-  pause_ = std::make_unique<Pause>(e, fieldTimers_, *run_);
-  run_->hooks.pauseObjects = [this] { pause_->pauseObjects(); };
-  run_->hooks.unpauseObjects = [this] { pause_->unpauseObjects(); };
+  pause_ = std::make_unique<Pause>(e, *fieldTimers_, *run_);
 
   // Status bar, analytics, store identifier.
   e.statusBarHidden = true;
@@ -120,20 +147,20 @@ void Game::boot() {
   sound_->setUp();
   e.onLowMemory = [this] { handleLowMemory(); };
   // help has nothing to do at start-up; it is made once the sound it pauses exists.
-  help_ = std::make_unique<Help>(e, *myFontCode_, app_, *database_, *score_, *sound_);
+  help_ = std::make_unique<Help>(e, *myFontCode_, *app_, *database_, *score_, *sound_);
 
   // Creature and bow sheets, once for every level; then the creatures, the
   // arrows and the bow over the run, and the road of a shot between them.
-  creatureSheets_ = CreatureSheets::load(e);
-  bowSheets_ = BowSheets::load(e);
+  creatureSheets_ = std::make_unique<CreatureSheets>(CreatureSheets::load(e));
+  bowSheets_ = std::make_unique<BowSheets>(BowSheets::load(e));
   creatures_ =
-      std::make_unique<Creatures>(e, fieldTimers_, creatureSheets_, *sound_, *platform_, *run_);
+      std::make_unique<Creatures>(e, *fieldTimers_, *creatureSheets_, *sound_, *platform_, *run_);
   arrows_ = std::make_unique<Arrows>(
-      e, fieldTimers_, *sound_, *run_,
+      e, *fieldTimers_, *sound_, *run_,
       [this](const ArrowPtr& arrow, const CollisionEvent& ev) { shot_->arrowMet(arrow, ev); });
   shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *run_);
-  bow_ = std::make_unique<Bow>(e, bowSheets_, *arrows_, *platform_, *run_);
-  bowKeys_ = std::make_unique<BowKeys>(fieldTimers_, *bow_, *run_);
+  bow_ = std::make_unique<Bow>(e, *bowSheets_, *arrows_, *platform_, *run_);
+  bowKeys_ = std::make_unique<BowKeys>(*fieldTimers_, *bow_, *run_);
   // What a blast does to what it touches.
   blasts_ = std::make_unique<Blasts>(creatures_->bombers(), *creatures_, *bow_, *shot_, *score_,
                                      *sound_, *run_);
@@ -148,17 +175,14 @@ void Game::boot() {
 
   // The screens: selection, the controls and settings screen, game over, title.
   levelSelect_ = std::make_unique<LevelSelect>(e, *database_, *score_, *stars_, *platform_, *run_);
-  controls_ = std::make_unique<Controls>(e, *database_, app_, *sound_, *score_, *platform_, *run_,
-                                         *levelSelect_);
+  controls_ = std::make_unique<Controls>(e, *database_, *app_, *sound_, *score_, *platform_, *run_,
+                                         *levelSelect_, *pause_);
   gameOver_ =
-      std::make_unique<GameOverScreen>(e, *database_, *score_, *stars_, app_, *run_, *controls_);
+      std::make_unique<GameOverScreen>(e, *database_, *score_, *stars_, *app_, *run_, *controls_);
   gameOver_->loadSheets();
   title_ = std::make_unique<TitleScreen>(e, *platform_, *run_, *controls_);
   levelSelect_->hooks.showStaticSplashScreen = [this] { showStaticSplashScreen(); };
   controls_->hooks.showStaticSplashScreen = [this] { showStaticSplashScreen(); };
-  controls_->pauseObjects = [this] {
-    if (run_->hooks.pauseObjects) run_->hooks.pauseObjects();
-  };
   run_->hooks.levelNumberText = [this]() -> DisplayObjectPtr {
     return levelSelect_->levelNumberText(nullptr, 0, 0);
   };
@@ -185,7 +209,7 @@ void Game::boot() {
   // The global rate-us button, made and hidden; with it the prompts and the
   // promotion buttons of the screens.
   rating_ = std::make_unique<Rating>(
-      e, app_, settings_, [this] { return database_->getTotalLevels(); },
+      e, *app_, settings_, [this] { return database_->getTotalLevels(); },
       score_->getBleedingSpaceX(), score_->getBleedingSpaceY());
   rating_->drawGlobalRateUsButton();
   rating_->hideGlobalRateUsButton();
@@ -198,14 +222,14 @@ void Game::boot() {
 
   // Who is playing; a returning player hears what is new.
   if (launches > 1) {
-    app_.analyticsLogEvent("UsersRepeat");
-    app_.analyticsLogEvent("UsersRepeat_" + std::to_string(launches));
+    app_->analyticsLogEvent("UsersRepeat");
+    app_->analyticsLogEvent("UsersRepeat_" + std::to_string(launches));
     if (e.device().platformName == "Android" || settings_.gameType == Edition::Lite)
       notices_->showMoregamesPopup();
     notices_->checkForUpdate();
     notices_->showPushText();
   } else {
-    app_.analyticsLogEvent("UsersNew");
+    app_->analyticsLogEvent("UsersNew");
   }
 }
 
@@ -346,7 +370,7 @@ void Game::handleLowMemory() { reclaimMemory(); }
 void Game::reclaimMemory() {
   // Objects go the moment nothing refers to them; the pictures, sheets and
   // sounds the engine keeps are in use for the whole run. Nothing to do.
-  app_.myDbgPrint(5, "memory reclaimed");
+  app_->myDbgPrint(5, "memory reclaimed");
 }
 
 nlohmann::json Game::dumpState() const {
@@ -365,7 +389,7 @@ nlohmann::json Game::dumpState() const {
           {{"level", r.levelNumber}, {"highScore", r.highScore}, {"bestTime", r.bestTime}});
     s["progress"] = rows;
   }
-  s["launchCount"] = app_.gameStartCount();
+  s["launchCount"] = app_->gameStartCount();
   s["alertShowing"] = engine_->alerts().isShowing();
   nlohmann::json layers = nlohmann::json::array();
   for (const auto& child : engine_->display().stage()->children()) {
@@ -395,7 +419,7 @@ nlohmann::json Game::dumpState() const {
       {"displayObjects", engine_->display().liveObjects()},
       {"timers", engine_->timers().count()},
       // The field's moves step inside one listener of the engine's.
-      {"frameListeners", engine_->frameListeners().count() - 1 + fieldTimers_.frames().count()},
+      {"frameListeners", engine_->frameListeners().count() - 1 + fieldTimers_->frames().count()},
       {"tweens", engine_->tweens().count()},
       {"bodies", engine_->physics().bodyCount()},
       {"pixels", {engine_->metrics().pixelWidth, engine_->metrics().pixelHeight}}};

@@ -13,37 +13,40 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "game/bow/arrows.h"
-#include "game/bow/bow.h"
-#include "game/bow/bow_keys.h"
-#include "game/creatures/creatures.h"
-#include "game/creatures/sheets.h"
-#include "game/help/help.h"
-#include "game/hud/my_font.h"
-#include "game/hud/score.h"
-#include "game/hud/stars.h"
-#include "game/levels/database.h"
-#include "game/playfield/field_timers.h"
-#include "game/playfield/level_run.h"
-#include "game/playfield/pause.h"
-#include "game/playfield/platform.h"
-#include "game/promotion/ads_module.h"
-#include "game/promotion/game_server.h"
-#include "game/promotion/more_games.h"
-#include "game/promotion/notices.h"
-#include "game/promotion/rating.h"
-#include "game/rules/blasts.h"
-#include "game/rules/level_end.h"
-#include "game/rules/shot.h"
-#include "game/screens/controls.h"
-#include "game/screens/game_over.h"
-#include "game/screens/level_select.h"
-#include "game/screens/title_screen.h"
-#include "game/services/app_services.h"
 #include "game/services/config.h"
-#include "game/services/sound.h"
 
 namespace vex::game {
+
+// The modules, each declared in its own header: a unit includes the ones it uses.
+class AdsModule;
+class AppServices;
+class Arrows;
+class Blasts;
+class Bow;
+class BowKeys;
+class Controls;
+class Creatures;
+class Database;
+class FieldTimers;
+class GameOverScreen;
+class GameServer;
+class Help;
+class LevelEnd;
+class LevelRun;
+class LevelSelect;
+class MoreGames;
+class MyFont;
+class Notices;
+class Pause;
+class Platform;
+class Rating;
+class Score;
+class Shot;
+class SoundModule;
+class Stars;
+class TitleScreen;
+struct BowSheets;
+struct CreatureSheets;
 
 class Game {
  public:
@@ -69,7 +72,7 @@ class Game {
 
   Engine& engine() { return *engine_; }
   const GameSettings& settings() const { return settings_; }
-  AppServices& app() { return app_; }
+  AppServices& app() { return *app_; }
   /// The modules; valid after boot().
   Database& database() { return *database_; }
   MyFont& myFontCode() { return *myFontCode_; }
@@ -77,7 +80,7 @@ class Game {
   Platform& platform() { return *platform_; }
   SoundModule& sound() { return *sound_; }
   LevelRun& run() { return *run_; }
-  FieldTimers& fieldTimers() { return fieldTimers_; }
+  FieldTimers& fieldTimers() { return *fieldTimers_; }
   Creatures& creatures() { return *creatures_; }
   Blasts& blasts() { return *blasts_; }
   Arrows& arrows() { return *arrows_; }
@@ -119,16 +122,16 @@ class Game {
 
   GameSettings settings_;
   std::unique_ptr<Engine> engine_;
-  FieldTimers fieldTimers_;
-  AppServices app_;
+  std::unique_ptr<FieldTimers> fieldTimers_;
+  std::unique_ptr<AppServices> app_;
   std::unique_ptr<Database> database_;
   std::unique_ptr<MyFont> myFontCode_;
   std::unique_ptr<Score> score_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<SoundModule> sound_;
   std::unique_ptr<LevelRun> run_;
-  CreatureSheets creatureSheets_;
-  BowSheets bowSheets_;
+  std::unique_ptr<CreatureSheets> creatureSheets_;
+  std::unique_ptr<BowSheets> bowSheets_;
   std::unique_ptr<Creatures> creatures_;
   std::unique_ptr<Arrows> arrows_;
   std::unique_ptr<Shot> shot_;

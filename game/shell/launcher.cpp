@@ -5,18 +5,15 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/sound_lengths.h"
 #include "engine/backend/desktop.h"
 #include "engine/backend/headless/headless.h"
-#include "engine/backend/headless/headless_pictures.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/core/log.h"
 #include "engine/demo/demo_scene.h"
 #include "engine/input/script.h"
 #include "engine/input/script_recorder.h"
 #include "engine/io/files.h"
-#include "engine/services/drawn_alerts.h"
-#include "engine/services/drawn_web_popup.h"
+#include "game/levels/database.h"
 #include "game/levels/level_data.h"
 #include "game/services/resource_dir.h"
 #include "game/services/server_address.h"
@@ -163,14 +160,11 @@ bool Launcher::start() {
     code_ = 1;
     return false;
   }
-  std::shared_ptr<TextureLoader> pictures =
-      r.sdl ? r.sdl->pictures(cfg.resourceDir)
-            : std::make_shared<HeadlessPictures>(cfg.resourceDir);
   if (!o.headless) {
     if (!r.sdl->openWindow(WindowOptions{.width = o.windowWidth,
                                          .height = o.windowHeight,
                                          .fullscreen = o.fullscreen,
-                                         .fixedStep = !o.recordFile.empty()},
+                                         .fixedStep = o.fixedStep || !o.recordFile.empty()},
                            cfg.pixelWidth, cfg.pixelHeight)) {
       logError("no window could be opened; run with --headless where there is no display");
       code_ = 1;
@@ -186,18 +180,12 @@ bool Launcher::start() {
 
   PlatformParts platform;
   if (o.headless) {
-    auto sounds = makeSoundLengthReader([&r]() -> std::unique_ptr<SoundDecoder> {
+    platform = makeHeadlessPlatform(cfg.resourceDir, [&r]() -> std::unique_ptr<SoundDecoder> {
       Desktop* d = r.desktop.get();
       return d ? d->soundDecoder() : nullptr;
     });
-    platform = makeHeadlessPlatform(cfg.resourceDir, pictures, std::move(sounds));
-    // A headless run shows what a player would see, the ad strip's page and
-    // the alerts included, and takes the same taps on them as a window does.
-    platform.makeWebPopup = [res = cfg.resourceDir.string()](Display& display, UrlOpener& urls,
-                                                             FrameListeners& frames) {
-      return makeDrawnWebPopup(display, urls, frames, res);
-    };
-    platform.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
+    // A screenshot is drawn from SDL's own store of the same pictures.
+    if (r.sdl) platform.pictures = r.sdl->pictures(cfg.resourceDir);
   } else {
     platform = r.sdl->platform(cfg.resourceDir);
   }
@@ -278,17 +266,21 @@ int Launcher::finish() {
     int h = o.windowSizeGiven ? o.windowHeight : game.engine().metrics().pixelHeight;
     if (!r.sdl->saveScreenshot(game.engine().display(), w, h, o.screenshotFile)) code_ = 1;
   }
-  if (!o.dumpStateFile.empty()) {
-    nlohmann::json state = game.dumpState();
-    state["resources"] = r.cfg.resourceDir;
-    if (o.demo) {
-      state["demo"] = {
-          {"contacts", r.demo.contacts}, {"ticks", r.demo.ticks}, {"drags", r.demo.drags}};
-    }
-    if (!writeOut(o.dumpStateFile, state.dump(2))) code_ = 1;
-  }
+  if (!o.dumpStateFile.empty() && !writeOut(o.dumpStateFile, stateText())) code_ = 1;
   if (!o.frameStatsFile.empty() && !writeOut(o.frameStatsFile, r.stats.toJson().dump())) code_ = 1;
   return code_;
+}
+
+std::string Launcher::stateText() const {
+  if (!run_ || !run_->game) return "{}";
+  const Run& r = *run_;
+  nlohmann::json state = r.game->dumpState();
+  state["resources"] = r.cfg.resourceDir;
+  if (options_.demo) {
+    state["demo"] = {
+        {"contacts", r.demo.contacts}, {"ticks", r.demo.ticks}, {"drags", r.demo.drags}};
+  }
+  return state.dump(2);
 }
 
 int runApp(const Options& options) {

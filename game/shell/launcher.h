@@ -4,6 +4,7 @@
 // of our own (the desktop's, a headless run's) or one the host owns (the
 // browser's animation frames) can drive the same run.
 #include <memory>
+#include <string>
 
 #include "game/shell/options.h"
 
@@ -34,6 +35,9 @@ class Launcher {
   /// last line, the screenshot, the state dump and the frame statistics.
   /// Returns the exit code.
   int finish();
+
+  /// The state dump as --dump-state writes it, of the run as it stands.
+  std::string stateText() const;
 
   int exitCode() const { return code_; }
   /// The game, once started (null for the demo and before start()).

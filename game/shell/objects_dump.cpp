@@ -1,5 +1,6 @@
 #include "game/shell/objects_dump.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/world.h"
@@ -10,6 +11,15 @@
 #include "game/playfield/level_run.h"
 
 namespace vex::game {
+namespace {
+
+// Positions and turns to a billionth of a point or degree. Below that the
+// platforms part by design: each has its own sin, cos and atan2, which may
+// differ in the last bit, and the same game on the desktop and in the browser
+// would otherwise dump different digits for the same place.
+double reported(double v) { return std::round(v * 1e9) / 1e9; }
+
+}  // namespace
 
 nlohmann::json dumpObjects(const LevelRun& run) {
   nlohmann::json out = nlohmann::json::array();
@@ -29,9 +39,9 @@ nlohmann::json dumpObjects(const LevelRun& run) {
       nlohmann::json j;
       j["registry"] = table;
       j["name"] = o->name;
-      j["x"] = o->x;
-      j["y"] = o->y;
-      j["rotation"] = o->rotation;
+      j["x"] = reported(o->x);
+      j["y"] = reported(o->y);
+      j["rotation"] = reported(o->rotation);
       j["xScale"] = o->xScale;
       j["visible"] = o->isVisible;
       if (auto* s = dynamic_cast<const Sprite*>(o)) {

@@ -8,7 +8,8 @@ class LevelRun;
 
 /// One entry per registered object, registry by registry: its registry,
 /// `name`, `birdType` where it has one, x, y, rotation, the sequence playing,
-/// its flags, and for an arrow its velocity in points per second.
+/// its flags, and for an arrow its velocity in points per second. Positions
+/// and rotations are rounded to nine decimals, where every platform agrees.
 nlohmann::json dumpObjects(const LevelRun& run);
 
 }  // namespace vex::game

@@ -24,6 +24,10 @@ struct Options {
   int level = 0;       ///< start straight into this level (0: title screen)
   bool demo = false;   ///< run the engine demo scene instead of the game
   bool fullscreen = false;
+  /// The window's clock moves exactly 1000/60 ms a frame, as a headless run's
+  /// does. No option sets it: a recording turns it on, and so does a page
+  /// whose frames are stepped from outside.
+  bool fixedStep = false;
   bool help = false;
   bool version = false;
 };

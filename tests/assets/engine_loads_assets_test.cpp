@@ -17,7 +17,7 @@ nlohmann::json manifest() {
 
 TEST(Assets, EveryPictureAndSheetLoadsAndDecodes) {
   test::LogCapture log;
-  test::EngineHarness h;
+  test::EngineHarness h("desktop", {.pictures = test::Pictures::Drawn});
   int pictures = 0;
   const nlohmann::json m = manifest();
   for (const auto& f : m["files"]) {

@@ -62,7 +62,20 @@ EngineConfig testConfig(const fs::path& docs, const std::string& device) {
 }
 
 PlatformParts headlessPlatform(const fs::path& res) {
-  return makeHeadlessPlatform(res, std::make_shared<TextureStore>(res), makeMixerDecoder());
+  return makeHeadlessPlatform(res, [] { return makeSdlWavDecoder(); });
+}
+
+PlatformParts withDrawnPictures(PlatformParts parts, std::shared_ptr<TextureStore>& store,
+                                const fs::path& res) {
+  store = std::make_shared<TextureStore>(res);
+  parts.pictures = store;
+  return parts;
+}
+
+PlatformParts withRecordingServices(PlatformParts parts) {
+  parts.makeAlerts = recordingAlertsMaker();
+  parts.makeWebPopup = recordingWebPopupMaker();
+  return parts;
 }
 
 void Driver::advance(double ms) {
@@ -124,11 +137,18 @@ RecordingWebPopup& Driver::webPopup() {
   return *w;
 }
 
-EngineHarness::EngineHarness(const std::string& device)
-    : pictures(std::make_shared<TextureStore>(resourceDir())),
-      engine(std::make_unique<Engine>(
-          testConfig(docs.path(), device),
-          makeHeadlessPlatform(resourceDir(), pictures, makeMixerDecoder()))),
+namespace {
+PlatformParts harnessPlatform(const HarnessParts& wanted, std::shared_ptr<TextureStore>& store) {
+  PlatformParts parts = headlessPlatform();
+  if (wanted.pictures == Pictures::Drawn) parts = withDrawnPictures(std::move(parts), store);
+  if (wanted.recordingServices) parts = withRecordingServices(std::move(parts));
+  return parts;
+}
+}  // namespace
+
+EngineHarness::EngineHarness(const std::string& device, HarnessParts parts)
+    : engine(std::make_unique<Engine>(testConfig(docs.path(), device),
+                                      harnessPlatform(parts, pictures))),
       drive(*engine) {}
 
 }  // namespace vex::test

@@ -49,9 +49,18 @@ std::filesystem::path resourceDir();
 
 /// An engine config for tests: the built resources, a device profile.
 EngineConfig testConfig(const std::filesystem::path& docs, const std::string& device = "desktop");
-/// The headless platform (recording audio and services) over the pictures and
-/// sounds of `res`.
+/// The headless platform the binary ships (makeHeadlessPlatform) over the
+/// pictures and sounds of `res`, with SDL's WAV decoder for the sounds only SDL
+/// reads, as the binary loads it. A test that needs another part replaces that
+/// field (withDrawnPictures, withRecordingServices).
 PlatformParts headlessPlatform(const std::filesystem::path& res = resourceDir());
+/// `parts` with SDL's drawing store of `res` as its pictures, kept in `store`
+/// for the test's screenshots.
+PlatformParts withDrawnPictures(PlatformParts parts, std::shared_ptr<TextureStore>& store,
+                                const std::filesystem::path& res = resourceDir());
+/// `parts` with RecordingAlerts and a RecordingWebPopup, for a test that reads
+/// what they were asked to show (Driver::alerts, Driver::webPopup).
+PlatformParts withRecordingServices(PlatformParts parts);
 
 /// Drives an engine the way a player and the clock would.
 class Driver {
@@ -75,11 +84,24 @@ class Driver {
   Engine& e_;
 };
 
+/// Where a harness's pictures come from: their header sizes, as a headless
+/// run ships, or SDL's drawing store, for a test that decodes or draws them.
+enum class Pictures { Headers, Drawn };
+
+/// The parts of the shipped headless platform a harness replaces.
+struct HarnessParts {
+  Pictures pictures = Pictures::Headers;
+  /// Recording alerts and web popup instead of the drawn ones (Driver::alerts,
+  /// Driver::webPopup).
+  bool recordingServices = false;
+};
+
 /// A fresh engine in its own temporary documents directory.
 struct EngineHarness {
-  explicit EngineHarness(const std::string& device = "desktop");
+  explicit EngineHarness(const std::string& device = "desktop", HarnessParts parts = {});
   TempDir docs;
-  std::shared_ptr<TextureStore> pictures;  ///< what the engine loads from, for screenshots
+  /// The drawing store the engine loads from, for screenshots; null with Pictures::Headers.
+  std::shared_ptr<TextureStore> pictures;
   std::unique_ptr<Engine> engine;
   Driver drive;
 };

@@ -13,6 +13,7 @@
 
 #include "engine/backend/headless/headless.h"
 #include "engine/input/script.h"
+#include "game/help/help.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 #include "tools/levelbot/bound.h"

@@ -19,10 +19,9 @@
 #include <sstream>
 
 #include "engine/backend/headless/headless.h"
-#include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/input/script_recorder.h"
+#include "game/playfield/level_run.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 #include "support/run_binary.h"
@@ -61,9 +60,9 @@ struct WindowedGame {
       : window(WindowOptions{.fixedStep = true}) {
     EngineConfig cfg = test::testConfig(docs);
     window.pixelSize(cfg.pixelWidth, cfg.pixelHeight);
-    pictures = std::make_shared<TextureStore>(cfg.resourceDir);
     game = std::make_unique<game::Game>(
-        cfg, makeHeadlessPlatform(cfg.resourceDir, pictures, makeMixerDecoder()));
+        cfg, test::withDrawnPictures(test::headlessPlatform(cfg.resourceDir), pictures,
+                                     cfg.resourceDir));
     game->boot();
   }
   Engine& engine() { return game->engine(); }

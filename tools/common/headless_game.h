@@ -7,7 +7,6 @@
 
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/mixer_audio.h"
-#include "engine/backend/sdl/texture_store.h"
 #include "game/shell/game.h"
 
 namespace vex::tools {
@@ -19,7 +18,7 @@ inline std::unique_ptr<game::Game> headlessGame(const std::filesystem::path& doc
   c.documentsDir = docs;
   c.device = *findDeviceProfile("desktop");
   return std::make_unique<game::Game>(
-      c, makeHeadlessPlatform(res, std::make_shared<TextureStore>(res), makeMixerDecoder()));
+      c, makeHeadlessPlatform(res, [] { return makeSdlWavDecoder(); }));
 }
 
 }  // namespace vex::tools

@@ -7,6 +7,12 @@
 
 #include "engine/backend/headless/headless.h"
 #include "engine/core/log.h"
+#include "game/help/help.h"
+#include "game/levels/database.h"
+#include "game/levels/progress_store.h"
+#include "game/playfield/level_run.h"
+#include "game/screens/game_over.h"
+#include "game/services/app_services.h"
 #include "tools/common/headless_game.h"
 
 namespace vex::killtest {

@@ -239,7 +239,8 @@ bool drawChart(const std::vector<LevelResult>& results, const std::filesystem::p
     c.documentsDir = docs.path();
     c.device = DeviceProfile{"chart", "Linux", "PC", kChartWidth, kChartHeight};
     auto store = std::make_shared<TextureStore>(resDir);
-    PlatformParts parts = makeHeadlessPlatform(resDir, store, makeMixerDecoder());
+    PlatformParts parts = makeHeadlessPlatform(resDir);
+    parts.pictures = store;  // drawn, not only measured
     parts.http = std::make_unique<OfflineHttp>();
     Engine engine(c, std::move(parts));
     Page page(engine, results.size());

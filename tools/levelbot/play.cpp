@@ -15,10 +15,10 @@
 #include <system_error>
 
 #include "engine/backend/headless/headless.h"
-#include "engine/backend/headless/headless_pictures.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/input/script.h"
+#include "game/help/help.h"
 #include "game/playfield/level_run.h"
 #include "game/shell/game.h"
 #include "tools/levelbot/game_heap.h"
@@ -81,8 +81,7 @@ std::unique_ptr<game::Game> botGame(const fs::path& docs, const fs::path& res) {
   c.resourceDir = res;
   c.documentsDir = docs;
   c.device = *findDeviceProfile("desktop");
-  PlatformParts p =
-      makeHeadlessPlatform(res, std::make_shared<HeadlessPictures>(res), makeMixerDecoder());
+  PlatformParts p = makeHeadlessPlatform(res, [] { return makeSdlWavDecoder(); });
   p.http = std::make_unique<OfflineHttp>();
   return std::make_unique<game::Game>(c, std::move(p));
 }

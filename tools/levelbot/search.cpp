@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "game/levels/level_config.h"
 #include "game/levels/level_data.h"
 #include "game/playfield/level_run.h"
 #include "tools/levelbot/bound.h"

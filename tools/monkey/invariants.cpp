@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include "game/hud/score.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/screens/game_over.h"
+
 namespace vex::monkey {
 
 void ScreenMap::merge(const ScreenMap& other) {

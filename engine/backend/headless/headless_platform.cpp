@@ -1,23 +1,38 @@
 #include "engine/backend/headless/headless_platform.h"
 
+#include "engine/audio/sound_lengths.h"
+#include "engine/backend/headless/headless_pictures.h"
+#include "engine/services/drawn_alerts.h"
+#include "engine/services/drawn_web_popup.h"
 #include "engine/services/recording.h"
 
 namespace vex {
 
 PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
-                                   std::shared_ptr<TextureLoader> pictures,
-                                   std::unique_ptr<SoundDecoder> sounds) {
+                                   SoundDecoderMaker sdlSounds) {
   PlatformParts p;
-  p.pictures = std::move(pictures);
-  p.audio = makeRecordingAudio(resourceDir.string(), std::move(sounds));
-  p.http = makeCurlHttp();
-  p.makeAlerts = [](Display&) { return std::make_unique<RecordingAlerts>(); };
+  p.pictures = std::make_shared<HeadlessPictures>(resourceDir);
+  p.audio = makeRecordingAudio(resourceDir.string(), makeSoundLengthReader(std::move(sdlSounds)));
+  p.http = makeSystemHttp();
+  p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
   p.urls = makeRecordingUrlOpener();
   p.ads = makeRecordingBannerAds();
-  p.makeWebPopup = [](Display&, UrlOpener&, FrameListeners&) {
-    return std::make_unique<RecordingWebPopup>();
+  p.makeWebPopup = [res = resourceDir.string()](Display& display, UrlOpener& urls,
+                                                FrameListeners& frames) {
+    return makeDrawnWebPopup(display, urls, frames, res);
   };
   return p;
+}
+
+std::function<std::unique_ptr<Alerts>(Display&)> recordingAlertsMaker() {
+  return [](Display&) -> std::unique_ptr<Alerts> { return std::make_unique<RecordingAlerts>(); };
+}
+
+std::function<std::unique_ptr<WebPopup>(Display&, UrlOpener&, FrameListeners&)>
+recordingWebPopupMaker() {
+  return [](Display&, UrlOpener&, FrameListeners&) -> std::unique_ptr<WebPopup> {
+    return std::make_unique<RecordingWebPopup>();
+  };
 }
 
 }  // namespace vex

@@ -38,6 +38,10 @@ std::string glRendererString() {
 // the CPU (Xvfb, a remote display). Asked through the libX11 SDL has loaded
 // already, so it costs neither a GL driver nor a link dependency.
 bool xServerHasNoDirectGl(SDL_Window* window) {
+#ifndef SDL_VIDEO_DRIVER_X11
+  (void)window;  // the browser's SDL has no X11 and a canvas's GL is the browser's
+  return false;
+#else
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -52,6 +56,7 @@ bool xServerHasNoDirectGl(SDL_Window* window) {
   }
   dlclose(x11);
   return none;
+#endif
 }
 
 SDL_Renderer* softwareRenderer(SDL_Window* window) {

@@ -21,7 +21,7 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   startup::mark("platform");
   p.audio = makeMixerAudio(res);
   startup::mark("audio");
-  p.http = makeCurlHttp();
+  p.http = makeSystemHttp();
   p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
   p.urls = makeDesktopUrlOpener();
   p.ads = makeDesktopBannerAds();

@@ -9,6 +9,11 @@
 #include <numbers>
 
 #include "../creatures/play_support.h"
+#include "game/creatures/creatures.h"
+#include "game/creatures/egg.h"
+#include "game/hud/score.h"
+#include "game/playfield/level_run.h"
+#include "game/rules/shot.h"
 
 namespace vex::game {
 namespace {

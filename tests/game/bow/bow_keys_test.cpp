@@ -7,6 +7,8 @@
 
 #include "../creatures/play_support.h"
 #include "game/bow/bow.h"
+#include "game/playfield/field_timers.h"
+#include "game/playfield/level_run.h"
 
 namespace vex::game {
 namespace {

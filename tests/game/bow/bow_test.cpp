@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "../creatures/play_support.h"
+#include "game/playfield/level_run.h"
 
 namespace vex::game {
 namespace {

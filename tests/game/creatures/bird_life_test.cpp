@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/creatures/creatures.h"
+#include "game/playfield/level_run.h"
 #include "play_support.h"
 
 namespace vex::game {

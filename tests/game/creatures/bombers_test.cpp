@@ -13,7 +13,14 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "game/bow/arrows.h"
 #include "game/bow/bow.h"
+#include "game/creatures/creatures.h"
+#include "game/creatures/egg.h"
+#include "game/hud/score.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/pause.h"
+#include "game/rules/shot.h"
 #include "play_support.h"
 
 namespace vex::game {

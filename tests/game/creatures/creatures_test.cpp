@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "game/playfield/level_run.h"
 #include "play_support.h"
 
 namespace vex::game {

@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "game/creatures/creatures.h"
+#include "game/hud/score.h"
+#include "game/playfield/level_run.h"
 #include "play_support.h"
 
 namespace vex::game {

@@ -10,6 +10,8 @@
 #include "game/bow/arrows.h"
 #include "game/creatures/creatures.h"
 #include "game/hud/score.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/pause.h"
 #include "game/shell/objects_dump.h"
 #include "play_support.h"
 

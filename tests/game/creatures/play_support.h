@@ -14,7 +14,12 @@
 #include "engine/backend/headless/headless.h"
 #include "engine/input/script.h"
 #include "game/creatures/bird.h"
+#include "game/creatures/creatures.h"
 #include "game/creatures/fish.h"
+#include "game/help/help.h"
+#include "game/levels/level_config.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 

@@ -16,6 +16,7 @@
 #include "game/creatures/creatures.h"
 #include "game/hud/score.h"
 #include "game/playfield/level_run.h"
+#include "game/playfield/pause.h"
 #include "game/playfield/platform.h"
 #include "game/rules/shot.h"
 #include "game/shell/objects_dump.h"

@@ -9,10 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/headless/headless_platform.h"
-#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/render.h"
 #include "game/help/help.h"
+#include "game/playfield/level_run.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 
@@ -24,9 +23,8 @@ namespace fs = std::filesystem;
 struct ShotGame {
   explicit ShotGame(const std::string& device) : device(device) {
     EngineConfig c = test::testConfig(docs.path(), device);
-    pictures = std::make_shared<TextureStore>(c.resourceDir);
     game = std::make_unique<Game>(
-        c, makeHeadlessPlatform(c.resourceDir, pictures, makeMixerDecoder()));
+        c, test::withDrawnPictures(test::headlessPlatform(c.resourceDir), pictures, c.resourceDir));
     game->boot();
     drive = std::make_unique<test::Driver>(game->engine());
     help = std::make_unique<Help>(game->engine(), game->myFontCode(), game->app(), game->database(),

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "game/hud/score.h"
+#include "game/playfield/level_run.h"
+#include "game/services/sound.h"
 #include "tests/game/screens/screens_support.h"
 
 namespace vex::game {

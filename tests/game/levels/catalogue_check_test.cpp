@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "game/levels/level_config.h"
 #include "tests/game/levels/levels_test_support.h"
 
 namespace vex::game {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/levels/database.h"
+#include "game/levels/level_config.h"
 #include "tests/game/levels/levels_test_support.h"
 
 namespace vex::game {

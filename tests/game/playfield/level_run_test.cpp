@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/help/help.h"
+#include "game/hud/score.h"
+#include "game/levels/database.h"
+#include "game/playfield/field_timers.h"
 #include "game/playfield/movement.h"
+#include "game/playfield/platform.h"
+#include "game/promotion/more_games.h"
+#include "game/promotion/rating.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/backend/headless/headless.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
 #include "tests/game/creatures/play_support.h"
 #include "tests/game/screens/screens_support.h"
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "game/creatures/bomb.h"
+#include "game/screens/controls.h"
 #include "tests/game/creatures/play_support.h"
 #include "tests/game/screens/screens_support.h"
 

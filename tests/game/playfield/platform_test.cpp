@@ -392,7 +392,7 @@ struct Shot {
 };
 
 Shot shootScenery(const std::string& device) {
-  EngineHarness h(device);
+  EngineHarness h(device, {.pictures = test::Pictures::Drawn});
   Engine& e = *h.engine;
   Display& d = e.display();
   SceneryLayers layers{d.newGroup(), d.newGroup(), d.newGroup(),

@@ -38,7 +38,7 @@ struct PromoRig {
   explicit PromoRig(const std::string& device,
                     std::optional<LoopbackServer::Responder> responder = std::nullopt,
                     GameSettings s = defaultGameSettings())
-      : h(device), settings(std::move(s)) {
+      : h(device, {.recordingServices = true}), settings(std::move(s)) {
     if (responder) server = std::make_unique<LoopbackServer>(std::move(*responder));
     settings.serverAddress =
         server ? server->url("") : "http://127.0.0.1:" + std::to_string(closedLoopbackPort());

@@ -6,7 +6,13 @@
 
 #include <algorithm>
 
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/promotion/more_games.h"
+#include "game/promotion/promo_button.h"
 #include "game/promotion/promo_rig.h"
+#include "game/promotion/rating.h"
+#include "game/screens/controls.h"
 #include "game/screens/screens_support.h"
 
 namespace vex::game::promotest {
@@ -27,6 +33,7 @@ struct LaunchedGame : ScreenGame {
   LaunchedGame(LoopbackServer& server, const std::string& device, int launch,
                GameSettings s = defaultGameSettings(), const std::filesystem::path& res = {})
       : ScreenGame(Unbooted{}) {
+    recordingServices = true;
     s.serverAddress = server.url("");
     if (launch > 1) std::ofstream(docs.path() / Game::kLaunchCountFile) << launch - 1;
     boot(device, res, std::move(s));

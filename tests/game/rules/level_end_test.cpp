@@ -8,6 +8,12 @@
 
 #include <cmath>
 
+#include "game/bow/bow.h"
+#include "game/hud/score.h"
+#include "game/hud/stars.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/screens/game_over.h"
 #include "tests/game/screens/screens_support.h"
 
 namespace vex::game {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/services/sound.h"
 #include "tests/game/screens/screens_support.h"
 
 namespace vex::game {

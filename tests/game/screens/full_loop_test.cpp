@@ -12,6 +12,9 @@
 
 #include "engine/backend/headless/headless.h"
 #include "engine/input/script.h"
+#include "game/hud/stars.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
 #include "tests/game/screens/screens_support.h"
 
 namespace vex::game {

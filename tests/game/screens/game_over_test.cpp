@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#include "game/hud/score.h"
+#include "game/hud/stars.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
 #include "tests/game/screens/screens_support.h"
 
 namespace vex::game {

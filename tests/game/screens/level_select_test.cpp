@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/help/help.h"
+#include "game/hud/stars.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
 #include "tests/game/screens/screens_support.h"
 
 namespace vex::game {

@@ -14,6 +14,10 @@
 
 #include "engine/backend/headless/headless.h"
 #include "engine/input/script.h"
+#include "game/help/help.h"
+#include "game/levels/database.h"
+#include "game/playfield/level_run.h"
+#include "game/screens/level_select.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
 
@@ -57,10 +61,14 @@ struct ScreenGame {
   /// For a test that puts files into the documents folder before start-up.
   struct Unbooted {};
   explicit ScreenGame(Unbooted) {}
+  /// Set before boot() by a test that reads the alerts and the web popup.
+  bool recordingServices = false;
   void boot(const std::string& device, const fs::path& res, GameSettings settings) {
     EngineConfig c = test::testConfig(docs.path(), device);
     if (!res.empty()) c.resourceDir = res;
-    game = std::make_unique<Game>(c, test::headlessPlatform(c.resourceDir), std::move(settings));
+    PlatformParts parts = test::headlessPlatform(c.resourceDir);
+    if (recordingServices) parts = test::withRecordingServices(std::move(parts));
+    game = std::make_unique<Game>(c, std::move(parts), std::move(settings));
     game->boot();
     drive = std::make_unique<test::Driver>(game->engine());
   }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/playfield/level_run.h"
 #include "tests/game/screens/screens_support.h"
 
 namespace vex::game {

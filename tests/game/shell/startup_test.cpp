@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "engine/io/files.h"
+#include "game/levels/database.h"
 #include "game/levels/level_data.h"
+#include "game/playfield/level_run.h"
+#include "game/services/app_services.h"
+#include "game/services/sound.h"
 #include "game/shell/game.h"
 #include "game/shell/launcher.h"
 #include "support/harness.h"

@@ -1,0 +1,146 @@
+// The page around the game: the address's options, the documents kept in
+// IndexedDB, the service worker, and window.vexwings for tests and bug reports.
+'use strict';
+(function () {
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('canvas');
+
+  // A phone is long and narrow, a tablet near 4:3; ?device= says otherwise.
+  function deviceFromViewport() {
+    const long = Math.max(innerWidth, innerHeight), short = Math.min(innerWidth, innerHeight);
+    if (long / short < 1.6) return 'ipad';
+    return /iPhone|iPod/.test(navigator.userAgent) ? 'iphone' : 'android';
+  }
+
+  const args = ['--window', innerWidth + 'x' + innerHeight, '--docs', '/docs', '--res', '/res',
+    '--device', params.get('device') || deviceFromViewport(),
+    // The game's web server is the site the page came from.
+    '--server', params.get('server') || location.origin];
+  if (params.get('level')) args.push('--level', params.get('level'));
+  const inputFile = params.get('input');
+  if (inputFile) args.push('--input', '/input.txt');
+
+  // Every write under /docs marks the store; after the frame that made it the
+  // game asks for a flush and waits for it (vexFlushDocuments).
+  let written = false;
+  let flushing = null;
+  function watchWrites() {
+    const inDocs = (path) => typeof path === 'string' && path.startsWith('/docs/');
+    for (const name of ['write', 'unlink', 'rename', 'truncate', 'ftruncate']) {
+      const original = FS[name];
+      FS[name] = function (first) {
+        if (inDocs(first && first.path !== undefined ? first.path : first)) written = true;
+        return original.apply(this, arguments);
+      };
+    }
+  }
+  function flush() {
+    if (flushing) return flushing;
+    flushing = new Promise((resolve) => {
+      FS.syncfs(false, (error) => {
+        if (error) console.warn('vexwings: keeping the documents failed:', error);
+        flushing = null;
+        resolve();
+      });
+    });
+    return flushing;
+  }
+
+  const manual = params.get('frames') === 'manual';
+  let started;
+  const ready = new Promise((resolve) => { started = resolve; });
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    vexManualFrames: manual,
+    vexStarted: () => { window.vexwings.running = true; started(); },
+    vexFlushDocuments: function () {
+      if (!written) return flushing ? 1 : 0;
+      written = false;
+      if (!manual && Module.pauseMainLoop) {
+        Module.pauseMainLoop();
+        flush().then(() => Module.resumeMainLoop());
+      } else {
+        flush();
+      }
+      return 1;
+    },
+    preRun: [function () {
+      FS.mkdir('/docs');
+      FS.mount(IDBFS, {}, '/docs');
+      addRunDependency('documents');
+      FS.syncfs(true, (error) => {
+        if (error) console.warn('vexwings: the stored documents could not be read:', error);
+        watchWrites();
+        removeRunDependency('documents');
+      });
+      if (inputFile) {
+        addRunDependency('input');
+        fetch(inputFile).then((r) => {
+          if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+          return r.text();
+        }).then((text) => FS.writeFile('/input.txt', text), (error) => {
+          console.warn('vexwings: no input file ' + inputFile + ': ' + error.message);
+        }).finally(() => removeRunDependency('input'));
+      }
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+
+  // Touches go to the game at the browser's own precision (web_page.h says
+  // why), ahead of SDL's handlers, which would round them; and the first one
+  // lets the sound start, as browsers allow only after a gesture.
+  function sendTouches(kind) {
+    return function (event) {
+      if (event.target !== canvas || !window.vexwings.running) return;
+      event.preventDefault();
+      event.stopPropagation();
+      const sdl = Module['SDL2'];
+      if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended' && !document.hidden)
+        sdl.audioContext.resume();
+      const box = canvas.getBoundingClientRect();
+      for (const t of event.changedTouches) {
+        Module._vex_touch(kind, t.identifier, (t.clientX - box.left) / box.width,
+                          (t.clientY - box.top) / box.height);
+      }
+    };
+  }
+  for (const [name, kind] of [['touchstart', 0], ['touchmove', 1], ['touchend', 2],
+                              ['touchcancel', 2]]) {
+    addEventListener(name, sendTouches(kind), { capture: true, passive: false });
+  }
+
+  // Kept on the way out too: another tab, a locked phone, a closed tab.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden' && typeof FS !== 'undefined') flush();
+  });
+  addEventListener('pagehide', () => { if (typeof FS !== 'undefined') flush(); });
+
+  window.vexwings = {
+    /// Resolves once the game has started; `running` says the same.
+    ready: ready,
+    running: false,
+    /// performance.now() of the first frame drawn (0 until then).
+    firstFrameAt: 0,
+    /// The --dump-state JSON text of the game as it stands.
+    dumpState: () => UTF8ToString(Module._vex_dump_state()),
+    /// With ?frames=manual: runs n frames of exactly 1000/60 ms, waiting for
+    /// every flush a save starts, as the browser's own frames do.
+    step: async function (n) {
+      for (let i = 0; i < n; ++i) {
+        if (!Module._vex_step()) return false;
+        if (flushing) await flushing;
+      }
+      return true;
+    },
+    /// Resolves once nothing written is waiting to be kept.
+    flushed: () => (written ? flush() : flushing || Promise.resolve()),
+  };
+
+  if ('serviceWorker' in navigator && params.get('offline') !== 'no') {
+    navigator.serviceWorker.register('sw.js').catch((error) =>
+      console.warn('vexwings: no offline play:', error.message));
+  }
+})();
