@@ -4,6 +4,12 @@
 #include <cassert>
 
 namespace vex {
+namespace {
+/// A timer is due when its time has come to within this much: a time held
+/// through a pause and carried on from another moment comes back with a
+/// rounding error, and must fire in the same frame it would have without one.
+constexpr double kDueSlackMs = 1e-6;
+}  // namespace
 
 TimerId Timers::performWithDelay(double delayMs, std::function<void()> fn, int iterations) {
   return add(delayMs, std::move(fn), iterations, nullptr);
@@ -82,7 +88,7 @@ void Timers::fireDue() {
   };
   std::vector<Due> due;
   for (const auto& t : timers_)
-    if (!t.paused && t.due <= now) due.push_back({t.due, t.id});
+    if (!t.paused && t.due <= now + kDueSlackMs) due.push_back({t.due, t.id});
   std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
     return a.due != b.due ? a.due < b.due : a.id < b.id;
   });

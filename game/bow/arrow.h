@@ -36,7 +36,9 @@ class Arrow : public FieldObject<Image> {
   /// Set while it is above the top border line: birds, eggs and bombs are ignored.
   bool dontActOnCollisions = false;
 
-  /// A flying arrow's gravity tick stops with the field and starts afresh on resume.
+  /// A flying arrow's gravity tick is the field's: it stands with the field
+  /// and goes on, on resume, for what was left of its wait. The hooks are for
+  /// anything else an arrow may one day do on a pause.
   void pauseInField(FieldTimers&) override {
     if (onPauseFunc) onPauseFunc();
   }

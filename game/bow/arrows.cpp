@@ -70,8 +70,6 @@ ArrowPtr Arrows::createAndLaunchNewArrow(double x, double y, double xScale, doub
   body->setLinearVelocity(arrow->linearVelX, arrow->linearVelY);
   body->setLinearDamping(kLaunchDamping);
 
-  arrow->onPauseFunc = boundTo(arrow, [this](const ArrowPtr& a) { pauseArrow(a); });
-  arrow->onUnPauseFunc = boundTo(arrow, [this](const ArrowPtr& a) { unpauseArrow(a); });
   arrow->gravityTimerDelay.reset();
   arrow->gravityTimer =
       timers_.after(kGravityStartDelay, arrow, [this](const ArrowPtr& a) { startGravityTick(a); });
@@ -113,14 +111,6 @@ void Arrows::simulateGravityOnArrow(const ArrowPtr& arrow) {
   arrow->body->setLinearDamping(1.3);
   arrow->body->setAngularVelocity(105);
   arrow->body->setAngularDamping(0.1);
-}
-
-void Arrows::pauseArrow(const ArrowPtr& arrow) { timers_.cancel(arrow->gravityTimer); }
-
-void Arrows::unpauseArrow(const ArrowPtr& arrow) {
-  if (arrow->isRemoved()) return;
-  timers_.cancel(arrow->gravityTimer);  // never two ticks
-  startGravityTick(arrow);
 }
 
 void Arrows::arrowCollision(const ArrowPtr& arrow, const CollisionEvent& ev) {

@@ -60,10 +60,6 @@ class Arrows {
   /// One gravity tick of the arrow (every 70 ms): a small downward impulse at
   /// its launch point and a turn of its nose; below the removal depth it goes.
   void simulateGravityOnArrow(const ArrowPtr& arrow);
-  /// The field pauses: the arrow's gravity tick stops (its flight is the world's).
-  void pauseArrow(const ArrowPtr& arrow);
-  /// The field resumes: one fresh tick starts, 70 ms from now.
-  void unpauseArrow(const ArrowPtr& arrow);
   /// A flying arrow's contact handler: the side borders end it, the top one
   /// toggles whether it acts, a creature goes to the hit handler.
   void arrowCollision(const ArrowPtr& arrow, const CollisionEvent& event);

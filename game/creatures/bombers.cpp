@@ -342,7 +342,7 @@ void Bombers::makeOtherBombersGoAway() {
   for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) {
     if (!b->isBomber()) continue;
     if (b->delayTimer) {
-      timers_.cancel(b->delayTimer);  // it never starts
+      b->neverStart(timers_);
     } else if (!b->droppedTheBomb && b->makeBomberGoAwayWithBomb) {
       b->makeBomberGoAwayWithBomb();
     }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/engine.h"
+#include "game/playfield/arrow_bird_group.h"
 #include "game/playfield/field_timers.h"
 #include "game/playfield/level_run.h"
 #include "game/playfield/platform.h"
@@ -558,12 +559,10 @@ void Creatures::catchTheFish(const BirdPtr& bird, const FishPtr& fish) {
   fish->removeSelf();
 
   // Birds still waiting never start.
-  for (const BirdPtr& k : membersOf<Bird>(run_.killerBirdsTable)) timers_.cancel(k->delayTimer);
-  for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) timers_.cancel(b->delayTimer);
+  for (const BirdPtr& k : membersOf<Bird>(run_.killerBirdsTable)) k->neverStart(timers_);
+  for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) b->neverStart(timers_);
 
-  makeKillersFollowCatcher(*bird);
-  sendOtherBirdsAway();
-  run_.openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
+  if (onFishCaught) onFishCaught(*bird);
 }
 
 void Creatures::makeKillersFollowCatcher(const Bird& catcher) {
@@ -637,6 +636,27 @@ void Creatures::birdKilled(Bird& bird) {
   if (bird.isKiller()) {
     timers_.after(10, [this] { pregnant_.signalBabiesAboutKillersDeath(); });
   }
+}
+
+void Creatures::fallWithArrow(const Bird& bird, const DisplayObjectPtr& arrowCopy) {
+  BirdPtr copy = drawDeadCopy(bird);
+  auto group = ArrowBirdGroup::create();
+  const double x = bird.x, y = bird.y;
+  group->x = x;
+  group->y = y;
+  group->insert(arrowCopy);
+  arrowCopy->x -= x;
+  arrowCopy->y -= y;
+  if (copy) {
+    group->insert(copy);
+    copy->x = 0;
+    copy->y = 0;
+    group->bird = copy;
+  }
+  if (run_.layers.dyingBirdsGroup) run_.layers.dyingBirdsGroup->insert(group);
+  run_.arrowBirdGroupTable.push_back(group);
+  group->name = "arrowBirdGroup";
+  fallIntoPond(*group, x, y, copy ? copy->imageOrgRotation : bird.imageOrgRotation);
 }
 
 void Creatures::fallIntoPond(Movable& group, double x, double y, double imageOrgRotation) {

@@ -94,6 +94,11 @@ class Creatures {
   /// and for a killer the babies hear of it 10 ms later. The caller removes
   /// the bird from the display afterwards.
   void birdKilled(Bird& bird);
+  /// The shot bird goes down into the pond with the arrow in it: its lifeless
+  /// copy above `arrowCopy` (on the stage, placed where the arrow was) in a
+  /// group that turns about the bird, in the dying birds' layer and the
+  /// arrow-and-bird registry, falling from where the bird was.
+  void fallWithArrow(const Bird& bird, const DisplayObjectPtr& arrowCopy);
   /// Sends a shot bird's falling group (`x`, `y` where the bird was) on its
   /// way down into the pond, where it slows and splashes.
   void fallIntoPond(Movable& group, double x, double y, double imageOrgRotation);
@@ -128,9 +133,10 @@ class Creatures {
   /// (outside the contact, since the catch changes bodies).
   void birdCollision(Bird& bird, const CollisionEvent& event);
   /// The fish is caught (once per level): the catcher flies off with it, the
-  /// fish leaves the field, no waiting bird starts, the other killers follow
-  /// and the lost level's game-over is scheduled.
+  /// fish leaves the field, no waiting bird starts, and onFishCaught ends the level.
   void catchTheFish(const BirdPtr& bird, const FishPtr& fish);
+  /// What the end of the level does once a killer holds the fish (rules/level_end).
+  std::function<void(const Bird& catcher)> onFishCaught;
   /// Every other flying killer turns to follow the catcher off the field.
   void makeKillersFollowCatcher(const Bird& catcher);
   /// Every killer still waiting to start starts 1 ms from now.

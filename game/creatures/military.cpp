@@ -114,7 +114,7 @@ void MilitaryBirds::makeMilBirdsGoAway() {
   for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) {
     if (b->birdType != "milBird" || b->isRemoved()) continue;
     if (b->delayTimer)
-      timers_.cancel(b->delayTimer);  // never shown
+      b->neverStart(timers_);  // never shown
     else if (!b->dying)
       milBirdGoAway(*b);
   }

@@ -89,7 +89,7 @@ std::shared_ptr<const LevelConfig> Database::getLevelConfig(int levelNumber) con
 
 void Database::recordResult(const LevelResult& result) {
   if (!result.cleared) return;
-  progress_.recordClear(result.score, result.seconds);
+  progress_.recordClear(result.level, result.score, result.seconds);
 }
 
 }  // namespace vex::game

@@ -82,9 +82,9 @@ class Database {
   void setScoreInDatabase(std::int64_t score) { progress_.setScoreInDatabase(score); }
   void setTimeTakenInDatabase(double seconds) { progress_.setTimeTakenInDatabase(seconds); }
   std::optional<int> unlockNextLevel() { return progress_.unlockNextLevel(); }
-  /// Keeps the result of the current level: for a cleared level its score and
-  /// time (where they beat the stored ones) and the next level unlocked.
-  /// Nothing for a level that was not cleared.
+  /// Keeps the result against the level it names, the one that was played:
+  /// for a cleared level its score and time (where they beat the stored ones)
+  /// and the level after it unlocked. Nothing for a level that was not cleared.
   void recordResult(const LevelResult& result);
   std::optional<int> getNextLevel() { return progress_.getNextLevel(); }
 

@@ -332,19 +332,23 @@ void ProgressStore::unlockLevel(int level) {
   }
 }
 
-void ProgressStore::setScoreInDatabase(std::int64_t score) {
+void ProgressStore::setScoreInDatabase(std::int64_t score) { writeScore(currentLevel_, score); }
+
+void ProgressStore::writeScore(int level, std::int64_t score) {
   // One statement: compare and write together. A level without a row is left alone.
   Statement update(db_.get(),
                    "UPDATE levelsTable SET highScore = ?1 "
                    "WHERE levelNumber = ?2 AND IFNULL(highScore, 0) < ?1");
   update.bind(1, score);
-  update.bind(2, std::int64_t{currentLevel_});
+  update.bind(2, std::int64_t{level});
   if (!update.ok() || update.step() != SQLITE_DONE) {
-    warnSql(db_.get(), "record the score of level " + std::to_string(currentLevel_));
+    warnSql(db_.get(), "record the score of level " + std::to_string(level));
   }
 }
 
-void ProgressStore::setTimeTakenInDatabase(double seconds) {
+void ProgressStore::setTimeTakenInDatabase(double seconds) { writeTime(currentLevel_, seconds); }
+
+void ProgressStore::writeTime(int level, double seconds) {
   if (!std::isfinite(seconds)) {
     // SQLite would store NaN as NULL, and no later time could ever replace it.
     logWarning("setTimeTakenInDatabase: ignoring a time that is not a number");
@@ -355,32 +359,37 @@ void ProgressStore::setTimeTakenInDatabase(double seconds) {
                    "UPDATE levelsTable SET bestTime = ?1 "
                    "WHERE levelNumber = ?2 AND (IFNULL(bestTime, 0) = 0 OR bestTime > ?1)");
   update.bind(1, seconds);
-  update.bind(2, std::int64_t{currentLevel_});
+  update.bind(2, std::int64_t{level});
   if (!update.ok() || update.step() != SQLITE_DONE) {
-    warnSql(db_.get(), "record the time of level " + std::to_string(currentLevel_));
+    warnSql(db_.get(), "record the time of level " + std::to_string(level));
   }
 }
 
-std::optional<int> ProgressStore::unlockNextLevel() {
-  const int c = currentLevel_;
-  if (!isLevelCleared(c)) return c;
-  if (c < totalLevels_) {
-    unlockLevel(c + 1);
-    return c + 1;
+std::optional<int> ProgressStore::unlockNextLevel() { return unlockAfter(currentLevel_); }
+
+std::optional<int> ProgressStore::unlockAfter(int level) {
+  if (!isLevelCleared(level)) return level;
+  if (level < totalLevels_) {
+    unlockLevel(level + 1);
+    return level + 1;
   }
   return std::nullopt;
 }
 
-void ProgressStore::recordClear(std::int64_t score, double seconds) {
+void ProgressStore::recordClear(int level, std::int64_t score, double seconds) {
+  if (!isValidLevel(level)) {
+    logWarning("no level " + std::to_string(level) + " to record a result for");
+    return;
+  }
   sqlite3* db = db_.get();
   const bool inTransaction =
       db && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (db && !inTransaction) warnSql(db, "start recording level " + std::to_string(currentLevel_));
-  setScoreInDatabase(score);
-  setTimeTakenInDatabase(seconds);
-  unlockNextLevel();
+  if (db && !inTransaction) warnSql(db, "start recording level " + std::to_string(level));
+  writeScore(level, score);
+  writeTime(level, seconds);
+  unlockAfter(level);
   if (inTransaction && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    warnSql(db, "record level " + std::to_string(currentLevel_));
+    warnSql(db, "record level " + std::to_string(level));
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }

@@ -63,10 +63,12 @@ class ProgressStore {
   /// If the current level is cleared: unlocks the next and returns it, or
   /// nullopt after the last level. Otherwise returns the current level.
   std::optional<int> unlockNextLevel();
-  /// A cleared current level's score, time and the unlock of the next level,
-  /// written as one transaction: a crash or kill part-way leaves either all
-  /// of it or none on disk, never a cleared level whose successor has no row.
-  void recordClear(std::int64_t score, double seconds);
+  /// A cleared level's score and time (where they beat the stored ones) and
+  /// the unlock of the level after it, written as one transaction: a crash or
+  /// kill part-way leaves either all of it or none on disk, never a cleared
+  /// level whose successor has no row. `level` is the level that was played,
+  /// whatever the current level is; a number that is no level changes nothing.
+  void recordClear(int level, std::int64_t score, double seconds);
   /// If the current level is cleared: makes the next one current (and
   /// unlocked) and returns it, or nullopt after the last level. Otherwise
   /// returns the current level and changes nothing.
@@ -96,6 +98,9 @@ class ProgressStore {
   void useMemoryOnly(std::string_view why);
   bool createDatabaseTable();
   void unlockLevel(int level);
+  void writeScore(int level, std::int64_t score);
+  void writeTime(int level, double seconds);
+  std::optional<int> unlockAfter(int level);
   void readCurrentLevelFile();
   void writeCurrentLevelFile() const;
   std::optional<LevelRow> findRow(int level) const;

@@ -161,7 +161,7 @@ bool LevelRun::hasField() const {
 
 void LevelRun::cancelStartTimers(Registry& table) {
   for (auto& o : table)
-    if (o) field_.cancel(o->delayTimer);
+    if (o) o->neverStart(field_);
 }
 
 void LevelRun::openGameOverScreenWithDelayWrapper(double delayMs) {

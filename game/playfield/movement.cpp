@@ -103,9 +103,15 @@ void moveObjectStep(FieldTimers& field, Movable& o, double timeMs) {
   o.tPreviousTime = std::max(timeMs, last);
 
   // Arrival is judged where the last step left the object; it is not snapped
-  // onto the end point.
-  bool arrived = (o.xDirection == 1 && d.x > o.endX) || (o.xDirection == -1 && d.x < o.endX) ||
-                 (o.yDirection == 1 && d.y > o.endY) || (o.yDirection == -1 && d.y < o.endY);
+  // onto the end point. A step that ends on the end point to within rounding
+  // has not passed it, whichever side the rounding fell: times carried
+  // through a pause come back with rounding errors, and the object must turn
+  // in the frame it would have turned in without the pause.
+  constexpr double kOnTheEnd = 1e-7;  // points
+  bool arrived = (o.xDirection == 1 && d.x > o.endX + kOnTheEnd) ||
+                 (o.xDirection == -1 && d.x < o.endX - kOnTheEnd) ||
+                 (o.yDirection == 1 && d.y > o.endY + kOnTheEnd) ||
+                 (o.yDirection == -1 && d.y < o.endY - kOnTheEnd);
   if (arrived) {
     stopFrameListener(field, o);
     if (o.moveObjectOnComplete) {

@@ -5,15 +5,20 @@
 namespace vex::game {
 
 void RunObject::holdStartTimer(FieldTimers& field) {
-  // Cancelled through a copy: delayTimer keeps its id, the object still waits.
-  TimerId running = delayTimer;
-  field.cancel(running);
-  delayTimerRemainingDelay -= field.now() - delayTimerStartTime;
+  // The timer is the field's, held with the field: it keeps exactly what it
+  // had left, however it was last armed. The fields only tell it.
+  const double left = field.remaining(delayTimer);
+  if (left >= 0) delayTimerRemainingDelay = left;
 }
 
 void RunObject::rearmStartTimer(FieldTimers& field) {
+  // The released timer goes on for what it had left, from now.
   delayTimerStartTime = field.now();
-  if (delayTimerFunc) delayTimerFunc(std::nullopt);
+}
+
+void RunObject::neverStart(FieldTimers& field) {
+  TimerId pending = delayTimer;  // cancelled through a copy: the id stays
+  field.cancel(pending);
 }
 
 void RunObject::holdMove(FieldTimers& field) {

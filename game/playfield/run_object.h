@@ -36,9 +36,13 @@ class RunObject {
   /// stands still either way (the move's handler stays in its slot).
   virtual void pauseInField(FieldTimers& field);
   /// The field resumes after `pausedMs` of pause. By default the move is
-  /// shifted by the pause and goes on, a waiting object's start timer is armed
-  /// for what was left, and the animation plays unless staysStill().
+  /// shifted by the pause and goes on, a waiting object's start timer goes on
+  /// for what it had left, and the animation plays unless staysStill().
   virtual void resumeInField(FieldTimers& field, double pausedMs);
+  /// The object will never start: its start timer is dropped, but delayTimer
+  /// keeps its id, so that it still reads as waiting everywhere (hidden, and
+  /// no send-off takes it for a bird on its way).
+  void neverStart(FieldTimers& field);
   /// Teardown, when the run empties its registries: the move and the timers
   /// the run holds on it stop for good and the object is removed.
   virtual void tearDownInField(FieldTimers& field);
@@ -65,8 +69,9 @@ class RunObject {
 
  protected:
   /// The common steps the hooks above are made of, for kinds that combine
-  /// them differently: a waiting object's start timer held and armed again,
-  /// and its move stopped and shifted by the pause.
+  /// them differently: a waiting object's start timer held and let go (the
+  /// field's clock holds the timer itself; these keep the fields that tell
+  /// what is left true), and its move stopped and shifted by the pause.
   void holdStartTimer(FieldTimers& field);
   void rearmStartTimer(FieldTimers& field);
   void holdMove(FieldTimers& field);

@@ -5,19 +5,21 @@
 #include "game/creatures/creatures.h"
 #include "game/hud/score.h"
 #include "game/playfield/level_run.h"
+#include "game/rules/level_end.h"
 #include "game/rules/shot.h"
 #include "game/services/sound.h"
 
 namespace vex::game {
 
 Blasts::Blasts(Bombers& bombers, Creatures& creatures, Bow& bow, Shot& shot, Score& score,
-               SoundModule& sound, LevelRun& run)
+               SoundModule& sound, LevelEnd& levelEnd, LevelRun& run)
     : bombers_(bombers),
       creatures_(creatures),
       bow_(bow),
       shot_(shot),
       score_(score),
       sound_(sound),
+      levelEnd_(levelEnd),
       run_(run) {}
 
 void Blasts::bombBlastCollision(const BlastPtr& blast, const CollisionEvent& ev) {
@@ -59,12 +61,8 @@ void Blasts::birdBlasted(const Blast& blast, const std::shared_ptr<DisplayObject
   bird->score = 0;  // counted once
 
   bombers_.blastBird(*bird);
-  // The last killer down wins the level, blast or arrow alike; the babies
-  // hear only of killers shot.
-  if (bird->isKiller() && run_.areAllKillersDead() && !run_.fishCaught) {
-    creatures_.sendOtherBirdsAway();
-    run_.openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
-  }
+  // The babies hear only of killers shot.
+  levelEnd_.birdDied(*bird);
   bombers_.blowBirdAway(*bird, blast.x, blast.y);
 }
 

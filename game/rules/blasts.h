@@ -12,6 +12,7 @@ namespace vex::game {
 class Bombers;
 class Bow;
 class Creatures;
+class LevelEnd;
 class LevelRun;
 class Score;
 class Shot;
@@ -27,7 +28,7 @@ class Blasts {
 
   /// Holds every collaborator for its whole life.
   Blasts(Bombers& bombers, Creatures& creatures, Bow& bow, Shot& shot, Score& score,
-         SoundModule& sound, LevelRun& run);
+         SoundModule& sound, LevelEnd& levelEnd, LevelRun& run);
   Blasts(const Blasts&) = delete;
   Blasts& operator=(const Blasts&) = delete;
 
@@ -45,6 +46,7 @@ class Blasts {
   Shot& shot_;
   Score& score_;
   SoundModule& sound_;
+  LevelEnd& levelEnd_;
   LevelRun& run_;
 };
 

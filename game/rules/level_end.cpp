@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "game/bow/bow.h"
+#include "game/creatures/bird.h"
+#include "game/creatures/creatures.h"
 #include "game/hud/score.h"
 #include "game/hud/stars.h"
 #include "game/levels/database.h"
@@ -10,14 +12,31 @@
 
 namespace vex::game {
 
-LevelEnd::LevelEnd(LevelRun& run, Score& score, Bow& bow, const Database& database,
-                   const Stars& stars)
-    : run_(run), score_(score), bow_(bow), database_(database), stars_(stars) {}
+LevelEnd::LevelEnd(LevelRun& run, Score& score, Bow& bow, Creatures& creatures,
+                   const Database& database, const Stars& stars)
+    : run_(run),
+      score_(score),
+      bow_(bow),
+      creatures_(creatures),
+      database_(database),
+      stars_(stars) {}
+
+void LevelEnd::birdDied(const Bird& bird) {
+  if (!bird.isKiller() || !run_.areAllKillersDead() || run_.fishCaught) return;
+  creatures_.sendOtherBirdsAway();
+  run_.openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
+}
+
+void LevelEnd::fishCaught(const Bird& catcher) {
+  creatures_.makeKillersFollowCatcher(catcher);
+  creatures_.sendOtherBirdsAway();
+  run_.openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
+}
 
 std::optional<LevelResult> LevelEnd::endLevel() {
   if (!run_.hasField()) return std::nullopt;
   LevelResult result;
-  result.level = database_.getCurrentLevel();
+  result.level = run_.level();  // the level on the field, whatever the store's current one is
   result.cleared = !run_.fishCaught;
   if (result.cleared) {
     const double helpPause = helpPauseTimeMsec ? helpPauseTimeMsec() : 0;

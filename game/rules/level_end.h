@@ -1,5 +1,8 @@
 #pragma once
-// The end of a level, once its game-over is due: the bonus for the arrows
+// The end of a level. A level ends in exactly two ways, both decided here:
+// won when a killer dies (by arrow or blast) and none is left alive while the
+// fish is free, lost when a killer catches the fish; either way the other
+// birds go and the game-over is due. Once it is due: the bonus for the arrows
 // left (a cleared level only), the bow stopped, and the result the game-over
 // screen draws and the progress store keeps.
 #include <functional>
@@ -9,7 +12,9 @@
 
 namespace vex::game {
 
+class Bird;
 class Bow;
+class Creatures;
 class Database;
 class LevelRun;
 class Score;
@@ -18,7 +23,15 @@ class Stars;
 class LevelEnd {
  public:
   /// Holds every collaborator for its whole life.
-  LevelEnd(LevelRun& run, Score& score, Bow& bow, const Database& database, const Stars& stars);
+  LevelEnd(LevelRun& run, Score& score, Bow& bow, Creatures& creatures, const Database& database,
+           const Stars& stars);
+
+  /// A bird died by an arrow or a blast: when it was the last killer and the
+  /// fish is free, the level is won.
+  void birdDied(const Bird& bird);
+  /// A killer caught the fish (the creatures have done their part): the level
+  /// is lost, the other killers follow the catcher off the field.
+  void fishCaught(const Bird& catcher);
 
   /// Time of the last tip overlay, taken off the level's time (0 when empty).
   std::function<double()> helpPauseTimeMsec;
@@ -32,6 +45,7 @@ class LevelEnd {
   LevelRun& run_;
   Score& score_;
   Bow& bow_;
+  Creatures& creatures_;
   const Database& database_;
   const Stars& stars_;
 };

@@ -6,15 +6,14 @@
 //   kill       Shot::birdShot: the bird stops, falls with the arrow, screams
 //   score      Shot::birdShot: its points float up from where it was hit
 //   last killer, game over
-//              Shot::birdShot: the others go away and the game-over is due
+//              LevelEnd::birdDied: the others go away and the game-over is due
 //              (LevelRun), which LevelEnd turns into the level's result.
 #include "game/rules/shot.h"
 
 #include "game/bow/arrows.h"
 #include "game/creatures/creatures.h"
 #include "game/hud/score.h"
-#include "game/playfield/arrow_bird_group.h"
-#include "game/playfield/level_run.h"
+#include "game/rules/level_end.h"
 #include "game/services/sound.h"
 
 namespace vex::game {
@@ -29,8 +28,9 @@ constexpr double kArrowEggDelay = 100;
 
 }  // namespace
 
-Shot::Shot(Arrows& arrows, Creatures& creatures, Score& score, SoundModule& sound, LevelRun& run)
-    : arrows_(arrows), creatures_(creatures), score_(score), sound_(sound), run_(run) {}
+Shot::Shot(Arrows& arrows, Creatures& creatures, Score& score, SoundModule& sound,
+           LevelEnd& levelEnd)
+    : arrows_(arrows), creatures_(creatures), score_(score), sound_(sound), levelEnd_(levelEnd) {}
 
 void Shot::arrowMet(const ArrowPtr& arrow, const CollisionEvent& ev) {
   if (auto bird = std::dynamic_pointer_cast<Bird>(ev.other)) {
@@ -50,28 +50,11 @@ void Shot::birdShot(const ArrowPtr& arrow, const BirdPtr& bird) {
   creatures_.stopShotBird(*bird);
   arrow->onCollision = nullptr;
 
-  // They fall into the pond together: a lifeless copy of the bird above a
-  // copy of the arrow, in a group that turns about the bird.
-  BirdPtr copy = creatures_.drawDeadCopy(*bird);
-  ArrowPtr arrowCopy =
-      arrows_.drawArrow(arrow->x, arrow->y, arrow->xScale, arrow->yScale, arrow->rotation);
-  auto group = ArrowBirdGroup::create();
+  // They fall into the pond together, a lifeless copy of the bird above a
+  // copy of the arrow.
+  creatures_.fallWithArrow(
+      *bird, arrows_.drawArrow(arrow->x, arrow->y, arrow->xScale, arrow->yScale, arrow->rotation));
   const double x = bird->x, y = bird->y;
-  group->x = x;
-  group->y = y;
-  group->insert(arrowCopy);
-  arrowCopy->x -= x;
-  arrowCopy->y -= y;
-  if (copy) {
-    group->insert(copy);
-    copy->x = 0;
-    copy->y = 0;
-    group->bird = copy;
-  }
-  if (run_.layers.dyingBirdsGroup) run_.layers.dyingBirdsGroup->insert(group);
-  run_.arrowBirdGroupTable.push_back(group);
-  group->name = "arrowBirdGroup";
-  creatures_.fallIntoPond(*group, x, y, copy ? copy->imageOrgRotation : bird->imageOrgRotation);
 
   // Its scream, and its points floating up from where it was hit.
   sound_.playSound(bird->deathScream());
@@ -82,11 +65,7 @@ void Shot::birdShot(const ArrowPtr& arrow, const BirdPtr& bird) {
   arrows_.destroyArrow(arrow);
   creatures_.birdKilled(*bird);
 
-  // The last killer down wins the level.
-  if (bird->isKiller() && run_.areAllKillersDead() && !run_.fishCaught) {
-    creatures_.sendOtherBirdsAway();
-    run_.openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
-  }
+  levelEnd_.birdDied(*bird);
   bird->removeSelf();
 }
 

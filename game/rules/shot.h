@@ -16,6 +16,7 @@ namespace vex::game {
 
 class Arrows;
 class Creatures;
+class LevelEnd;
 class LevelRun;
 class Score;
 class SoundModule;
@@ -23,7 +24,7 @@ class SoundModule;
 class Shot {
  public:
   /// Holds every collaborator for its whole life.
-  Shot(Arrows& arrows, Creatures& creatures, Score& score, SoundModule& sound, LevelRun& run);
+  Shot(Arrows& arrows, Creatures& creatures, Score& score, SoundModule& sound, LevelEnd& levelEnd);
   Shot(const Shot&) = delete;
   Shot& operator=(const Shot&) = delete;
 
@@ -48,7 +49,7 @@ class Shot {
   Creatures& creatures_;
   Score& score_;
   SoundModule& sound_;
-  LevelRun& run_;
+  LevelEnd& levelEnd_;
   int eggAnimNumber_ = 0;
 };
 

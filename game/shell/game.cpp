@@ -158,16 +158,18 @@ void Game::boot() {
   arrows_ = std::make_unique<Arrows>(
       e, *fieldTimers_, *sound_, *run_,
       [this](const ArrowPtr& arrow, const CollisionEvent& ev) { shot_->arrowMet(arrow, ev); });
-  shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *run_);
   bow_ = std::make_unique<Bow>(e, *bowSheets_, *arrows_, *platform_, *run_);
+  // The end of a level, which a shot, a blast and the catch of the fish all come to.
+  levelEnd_ = std::make_unique<LevelEnd>(*run_, *score_, *bow_, *creatures_, *database_, *stars_);
+  creatures_->onFishCaught = [this](const Bird& catcher) { levelEnd_->fishCaught(catcher); };
+  shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *levelEnd_);
   bowKeys_ = std::make_unique<BowKeys>(*fieldTimers_, *bow_, *run_);
   // What a blast does to what it touches.
   blasts_ = std::make_unique<Blasts>(creatures_->bombers(), *creatures_, *bow_, *shot_, *score_,
-                                     *sound_, *run_);
+                                     *sound_, *levelEnd_, *run_);
   creatures_->bombers().onBlastContact = [this](const BlastPtr& blast, const CollisionEvent& ev) {
     blasts_->bombBlastCollision(blast, ev);
   };
-  levelEnd_ = std::make_unique<LevelEnd>(*run_, *score_, *bow_, *database_, *stars_);
   run_->hooks.drawFish = [this](const LevelConfig& level) { creatures_->drawFish(level); };
   run_->hooks.drawBirds = [this](const LevelConfig& level) { creatures_->drawBirds(level); };
   run_->hooks.drawBowAndArrow = [this] { bow_->drawBowAndArrow(); };

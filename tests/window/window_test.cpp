@@ -17,6 +17,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/sdl/sdl_platform.h"
@@ -218,6 +219,17 @@ class RunningGame {
     std::vector<char*> c;
     for (auto& a : argv) c.push_back(a.data());
     c.push_back(nullptr);
+    // SDL's software renderer and no session bus: how the game quits has
+    // nothing to do with GL or D-Bus, and a GL set-up on the CPU or a bus
+    // started on demand for this X display can stall a start for long.
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string_view v(*e);
+      if (!v.starts_with("SDL_RENDER_DRIVER=") && !v.starts_with("DBUS_SESSION_BUS_ADDRESS="))
+        env.push_back(*e);
+    }
+    for (std::string& v : extraEnv_) env.push_back(v.data());
+    env.push_back(nullptr);
     // Everything is made before the fork: this process has threads (SDL's,
     // libcurl's), and the child may only make system calls until it execs.
     const int o = open((scratch / "game.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -228,7 +240,7 @@ class RunningGame {
       dup2(in, 0);
       dup2(o, 1);
       dup2(e, 2);
-      execv(c[0], c.data());
+      execve(c[0], c.data(), env.data());
       _exit(127);
     }
     for (int fd : {o, e, in})
@@ -289,6 +301,8 @@ class RunningGame {
     return true;
   }
 
+  std::vector<std::string> extraEnv_{"SDL_RENDER_DRIVER=software",
+                                     "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"};
   pid_t pid_ = -1;
   bool ended_ = false;
   std::filesystem::path err_;

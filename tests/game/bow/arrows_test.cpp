@@ -240,23 +240,5 @@ TEST(ArrowHitTest, ABombGoesOffOnceAndKnocksTheArrow) {
   EXPECT_EQ(w.game->score().getScore(), 0);
 }
 
-TEST(ArrowTest, PausedInItsFirst350msItGetsGravityAtOnceOnResumeWithOneTick) {
-  FieldWorld w;
-  auto a = w.game->arrows().createAndLaunchNewArrow(60, 300, 0.88, 0.82, -80);
-  w.drive().advance(200);
-  const int timers = w.engine().timers().count();
-  a->onPauseFunc();
-  EXPECT_FALSE(a->gravityTimer);
-  EXPECT_EQ(w.engine().timers().count(), timers - 1);
-  w.drive().advance(1000);
-  EXPECT_NEAR(a->body->angularVelocity(), 0, 1e-9);  // no tick while paused
-  a->onUnPauseFunc();
-  a->onUnPauseFunc();  // a second resume does not double the tick
-  EXPECT_EQ(w.engine().timers().count(), timers);
-  EXPECT_EQ(a->gravityTimerDelay, 70);
-  w.drive().advance(80);
-  EXPECT_NEAR(a->body->angularVelocity(), 105, 15);
-}
-
 }  // namespace
 }  // namespace vex::game

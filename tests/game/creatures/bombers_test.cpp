@@ -242,7 +242,7 @@ TEST(BlastTest, AKillerKilledByABlastWinsTheLevel) {
   EXPECT_FALSE(b.w.run().fishCaught);
   // The others are sent away: the bomber with its bomb, the waiting one never starts.
   EXPECT_TRUE(carrying->goingAway);
-  EXPECT_FALSE(waiting->delayTimer);
+  EXPECT_FALSE(b.w.engine().timers().isActive(waiting->delayTimer)) << "it never starts";
   EXPECT_FALSE(waiting->isVisible);
   // Thrown aside (away from the blast) and up.
   EXPECT_LT(killer->x, 250 - 20);
@@ -347,7 +347,7 @@ TEST(BlastTest, BreaksTheBowDuringAPullNoArrowLeavesAndTheWaitingKillersComeAtOn
   EXPECT_FALSE(bow.loadedArrow()->isVisible);
   EXPECT_EQ(b.w.run().getAvailableArrows(), 0);
   EXPECT_TRUE(carrying->goingAway);
-  EXPECT_FALSE(waiting->delayTimer);
+  EXPECT_FALSE(b.w.engine().timers().isActive(waiting->delayTimer)) << "it never starts";
   b.advance(20);
   EXPECT_FALSE(killer->delayTimer);  // started within a millisecond or so
   EXPECT_TRUE(killer->isVisible);
@@ -396,7 +396,7 @@ TEST(BomberTest, SentAwayItLeavesWithItsBombWhichGoesWithoutABlast) {
   b.w.creatures().sendOtherBirdsAway();
   EXPECT_TRUE(carrying->goingAway);
   EXPECT_FALSE(dropped->goingAway);
-  EXPECT_FALSE(waiting->delayTimer);
+  EXPECT_FALSE(b.w.engine().timers().isActive(waiting->delayTimer)) << "it never starts";
   EXPECT_EQ(carrying->sequence(), "red_bird_faster");
   EXPECT_TRUE(carrying->onRemoveBird);  // shot on its way out, it still drops the bomb
   b.advance(1000);

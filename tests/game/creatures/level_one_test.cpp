@@ -55,7 +55,7 @@ TEST(LevelOneTest, LeftAloneTheFirstKillerCatchesTheFishAndTheOthersFollowOrNeve
   EXPECT_EQ(follower->body->type(), BodyType::Kinematic);
 
   const auto& third = killers[2];
-  EXPECT_FALSE(third->delayTimer);
+  EXPECT_FALSE(p.engine().timers().isActive(third->delayTimer));
   EXPECT_FALSE(third->isVisible);
   EXPECT_FALSE(third->body);
   EXPECT_FALSE(third->isFrameHandlerAttached());

@@ -167,7 +167,7 @@ TEST(MilBirdTest, SentAwayEachGoesItsWayAndWaitingOnesNeverShow) {
   EXPECT_TRUE(birds[0]->isRemoved());  // off the screen: no leaving flight
   EXPECT_FALSE(f.registered(birds[0]));
   EXPECT_EQ(birds[1]->sequence(), "mil_bird_faster");  // still sent after the removal
-  EXPECT_FALSE(birds[2]->delayTimer);
+  EXPECT_FALSE(f.w.engine().timers().isActive(birds[2]->delayTimer));
   EXPECT_DOUBLE_EQ(birds[3]->endX, dyingEndX);
 
   f.w.drive().advance(6000);

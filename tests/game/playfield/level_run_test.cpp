@@ -195,8 +195,8 @@ TEST_F(LevelRunTest, GameOverIsScheduledOnceAndFiresAfterTwoSeconds) {
   EXPECT_TRUE(run().gameOverScheduled);
   EXPECT_EQ(run().levelEndTime(), decided);
   // Birds that have not started never will.
-  EXPECT_FALSE(killer->delayTimer);
-  EXPECT_FALSE(military->delayTimer);
+  EXPECT_FALSE(engine().timers().isActive(killer->delayTimer));
+  EXPECT_FALSE(engine().timers().isActive(military->delayTimer));
 
   drive.advance(700);
   // A second deciding event (another killer in the same blast): the other

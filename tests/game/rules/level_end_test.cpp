@@ -106,6 +106,57 @@ TEST(LevelEndTest, TheScreenDrawsTheResultItIsHandedAndWritesNoProgress) {
   }
 }
 
+TEST(LevelEndTest, AResultIsKeptAgainstTheLevelThatWasPlayed) {
+  // The store's current level has moved on by the time the level on the
+  // field ends: the result, and what the store keeps of it, belong to the
+  // level that was played.
+  ScreenGame g;
+  g.clearInStore(1, 30000);
+  g.clearInStore(2, 30000);  // levels 1 to 3 open
+  g.play(1);
+  g.db().setCurrentLevel(3);
+  g.run().openGameOverScreenWithDelayWrapper(0);
+  const std::optional<LevelResult> r = g.game->levelEnd().endLevel();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->level, 1);
+  EXPECT_EQ(r->oldHighScore, 30000) << "the played level's record";
+  g.db().recordResult(*r);
+  EXPECT_EQ(g.db().getOldHighScore(1), r->score) << "five spare arrows beat 30000";
+  EXPECT_EQ(g.db().getOldHighScore(3), 0);
+  EXPECT_TRUE(g.db().isLevelLocked(4)) << "only the level after the one played opens";
+}
+
+TEST(LevelEndTest, TheStoreRecordsTheLevelTheResultNames) {
+  struct Case {
+    int current, played;
+  };
+  for (const Case& c : {Case{1, 3}, Case{3, 1}, Case{3, 3}}) {
+    ScreenGame g;
+    g.clearInStore(1, 30000);
+    g.clearInStore(2, 30000);
+    g.db().setCurrentLevel(c.current);
+    g.db().recordResult({.level = c.played, .cleared = true, .score = 90000, .seconds = 7.5});
+    EXPECT_EQ(g.db().getOldHighScore(c.played), 90000) << c.current << " " << c.played;
+    if (c.played != c.current) {
+      EXPECT_NE(g.db().getOldHighScore(c.current), 90000) << "the current level is left alone";
+    }
+    EXPECT_FALSE(g.db().isLevelLocked(c.played + 1));
+    EXPECT_EQ(g.db().getCurrentLevel(), c.current) << "recording moves no one on";
+    for (const LevelRow& row : g.db().progress().readAllRows()) {
+      if (row.levelNumber == c.played) {
+        EXPECT_DOUBLE_EQ(row.bestTime, 7.5);
+      }
+    }
+  }
+  // A result for a level the catalogue does not have changes nothing.
+  ScreenGame g;
+  const auto before = g.db().progress().readAllRows();
+  test::LogCapture log;
+  g.db().recordResult({.level = 999, .cleared = true, .score = 90000, .seconds = 7.5});
+  EXPECT_EQ(g.db().progress().readAllRows().size(), before.size());
+  EXPECT_TRUE(log.contains("no level 999"));
+}
+
 TEST(LevelEndTest, TheStoreKeepsAClearAndIgnoresALoss) {
   for (bool cleared : {true, false}) {
     ScreenGame g;
