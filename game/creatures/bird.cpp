@@ -18,9 +18,9 @@ void Bird::dumpFields(nlohmann::json& out) const {
   }
   if (isBomber()) {
     const auto carried = bomb.lock();
-    out["bomb"] = droppedTheBomb                     ? "dropped"
-                  : carried && !carried->isRemoved() ? "carried"
-                                                     : "none";
+    // A bomb that went off while carried was never dropped, whatever the
+    // bomber did afterwards.
+    out["bomb"] = bombLetGo ? "dropped" : carried && !carried->isRemoved() ? "carried" : "blasted";
     out["goingAway"] = goingAway;
   }
   if (bombBlastedAlready) out["bombBlastedAlready"] = true;

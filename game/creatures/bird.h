@@ -86,8 +86,12 @@ class Bird : public FieldObject<MovingSprite> {
   // Bombers.
   /// The bomb it carries, until the bomb goes (dropped, blasted or carried off).
   std::weak_ptr<Bomb> bomb;
-  /// Set once its bomb has been let go (it is let go at most once).
+  /// Set once its bomb has been let go (it is let go at most once), or once
+  /// it can no longer be (the bomb went off while carried).
   bool droppedTheBomb = false;
+  /// Set when the bomb really left it, falling; never for a bomb that went
+  /// off while carried.
+  bool bombLetGo = false;
   /// Set once it has been sent off the field carrying its bomb.
   bool goingAway = false;
   /// Lets the bomb go, at most once; `early` when the bomber was killed.

@@ -187,6 +187,7 @@ void Bombers::dropBombFunc(Bird& bomber, bool early) {
 void Bombers::dropBomb(Bird& bomber, bool early) {
   BombPtr bomb = liveOwner(bomber.bomb);
   if (!bomb) return;  // blasted already (a bomber killed by its own bomb drops nothing)
+  bomber.bombLetGo = true;
   bomb->pause();
   stopFrameListener(timers_, *bomb);
   bomb->dropping = true;

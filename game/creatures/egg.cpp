@@ -9,6 +9,13 @@ void Egg::dumpFields(nlohmann::json& out) const {
   out["phase"] = hatched ? "opening" : landed ? "sinking" : "falling";
   out["hatched"] = hatched;
   out["moving"] = isFrameHandlerAttached();
+  // The hops its baby will make, as the mother handed them down.
+  if (babyConfig) {
+    out["babyHopXincr"] = babyConfig->babyHopXincr;
+    out["babyHopYincr"] = babyConfig->babyHopYincr;
+    out["babyHopTimeIncr"] = babyConfig->babyHopTimeIncr;
+    out["babyTotalHops"] = babyConfig->babyTotalHops;
+  }
 }
 
 }  // namespace vex::game

@@ -114,6 +114,7 @@ TEST(BomberTest, TheDropFallsToJustAboveTheBowInTheWorkedOutTimeWithItsSound) {
     const std::size_t before = b.playsSoFar();
     ASSERT_TRUE(b.until([&] { return bird->droppedTheBomb; }, 1100));  // the end of its line
     ASSERT_TRUE(bomb->dropping);
+    EXPECT_EQ(b.w.game->dumpState()["objects"][0]["bomb"], "dropped");
     EXPECT_DOUBLE_EQ(bomb->startY, c.bomberY + 38);
     EXPECT_DOUBLE_EQ(bomb->endY, 205);
     EXPECT_DOUBLE_EQ(bomb->endX, bomb->startX + 1);
@@ -167,6 +168,7 @@ TEST(BomberTest, ShotInFlightItsBombBlastsInPlaceAndKillsItNoDropFollows) {
   EXPECT_TRUE(bird->bombBlastedAlready);
   EXPECT_TRUE(bird->dying);
   EXPECT_TRUE(bird->droppedTheBomb);
+  EXPECT_EQ(b.w.game->dumpState()["objects"][0]["bomb"], "blasted") << "it never dropped it";
   EXPECT_EQ(bird->parent(), b.w.run().layers.dyingBirdsGroup);
   EXPECT_EQ(b.w.game->score().getScore(), 10000);
   const auto sounds = b.played(before);

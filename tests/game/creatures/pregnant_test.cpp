@@ -378,6 +378,15 @@ TEST(PregnantBirdTest, KilledAfterHerDropHerEggHatchesWithHerSettings) {
   w.populate({e}, std::nullopt);
   w.play(3000, [&] { return w.eggs().empty(); });
   ASSERT_EQ(w.eggs().size(), 1u);
+  // The egg carries the hops its baby will make, and the dump shows them.
+  const nlohmann::json state = w.game->dumpState();
+  nlohmann::json egg;
+  for (const auto& o : state["objects"])
+    if (o["name"] == "egg") egg = o;
+  EXPECT_EQ(egg["babyTotalHops"], 1);
+  EXPECT_EQ(egg["babyHopXincr"], 30);
+  EXPECT_EQ(egg["babyHopYincr"], 0);
+  EXPECT_EQ(egg["babyHopTimeIncr"], 0);
   w.drive().advance(50);
   BirdPtr mother = w.mothers()[0];
   w.shootAt(mother->x, mother->y + 2);
