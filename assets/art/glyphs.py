@@ -10,7 +10,7 @@ the routine lifts by 2 points, are drawn 2 points lower in their pictures.
 """
 import cairo
 
-from . import kit
+from . import glyph_names, kit
 from .kit import INK, set_rgb
 
 kit.require_font()
@@ -26,24 +26,11 @@ GAP = 3.5            # space between the fills of two neighbours (their outlines
 OWN = {"g": -7, "d": -2, "t": -2}
 NEXT = {"T": -21, "F": -5, "W": -11, "Y": -3, "f": -7, "i": 2, "k": -2, "r": -2, "t": -3, "v": -4}
 
-NAMES = {"-": "hyphen", ",": "comma", "!": "bang", ".": "dot", "'": "quote1", "(": "brace1", ")": "brace2",
-         ":": "colon"}
-
-
-def glyph_name(ch):
-    if ch.isdigit() or ("a" <= ch <= "z"):
-        return ch
-    if "A" <= ch <= "Z":
-        return "-" + ch
-    return NAMES.get(ch, "#")
 
 
 def characters():
     """(file, character drawn) for every glyph picture; '#' draws a question mark, err a box."""
-    chars = [chr(c) for c in range(ord("0"), ord("9") + 1)] + [chr(c) for c in range(ord("a"), ord("z") + 1)] + \
-        [chr(c) for c in range(ord("A"), ord("Z") + 1)] + list(NAMES)
-    out = [("MyFont/%s.png" % glyph_name(ch), ch) for ch in chars]
-    out.append(("MyFont/#.png", "?"))
+    out = [(glyph_names.glyph_file(ch), ch) for ch in glyph_names.drawn()]
     out.append(("MyFont/err.png", None))
     return out
 
@@ -71,7 +58,7 @@ def layout(ch):
     left = EDGE - own
     origin = left + OUTLINE - e.x_bearing
     width = left + e.width + max(GAP + 1.5 - nxt, 2 * OUTLINE + EDGE)
-    base = BASELINE + (CAPS_DROP if "A" <= ch <= "Z" else 0.0)
+    base = BASELINE + (CAPS_DROP if glyph_names.is_capital(ch) else 0.0)
     return int(round(width + 0.49)), origin, base
 
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/script_recorder.h"
+#include "engine/io/paced_http.h"
 
 namespace vex {
 namespace {
@@ -23,6 +24,7 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
       touch_(display_->stage()),
       audio_(std::move(platform.audio)),
       http_(std::move(platform.http)),
+      background_(true),
       random_(config_.randomSeed),
       urls_(std::move(platform.urls)),
       ads_(std::move(platform.ads)) {
@@ -31,7 +33,9 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
   std::error_code ec;
   std::filesystem::create_directories(config_.documentsDir, ec);
   if (ec) logWarning("cannot make documents directory " + config_.documentsDir.string());
-  webPopup_ = platform.makeWebPopup(*display_, *urls_, frameListeners_);
+  if (config_.virtualClock)
+    http_ = makeClockPacedHttp(std::move(http_), clock_, EngineConfig::kVirtualReplyDelayMs);
+  webPopup_ = platform.makeWebPopup(*display_, *urls_, frameListeners_, background_);
   alerts_ = platform.makeAlerts(*display_);
   analytics_ = makeFileAnalytics(config_.documentsDir);
 }
@@ -98,6 +102,7 @@ void Engine::runFrame() {
   input.swap(input_);
   for (const auto& event : input) deliver(recorder_ ? recorder_->record(now, event) : event, now);
   http_->poll();
+  background_.poll();
   alerts_->poll();
   std::vector<std::function<void()>> posted;
   posted.swap(posted_);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/tweens.h"
+#include "engine/core/background.h"
 #include "engine/core/clock.h"
 #include "engine/core/platform_parts.h"
 #include "engine/core/random.h"
@@ -31,6 +32,13 @@ struct EngineConfig {
   int pixelWidth = 0;                  ///< screen size in pixels; 0 takes the device's
   int pixelHeight = 0;
   uint64_t randomSeed = 1;
+  /// The clock is virtual (a headless run: exactly 1000/60 ms a frame). Outside
+  /// replies are then handed over kVirtualReplyDelayMs of game time after their
+  /// request, the frame of that moment waiting for a late one, so that the same
+  /// input and the same server give the same run. (Background work is handed
+  /// back in the frame after it started in every run.)
+  bool virtualClock = false;
+  static constexpr double kVirtualReplyDelayMs = 250;
 };
 
 class ScriptRecorder;
@@ -46,8 +54,8 @@ class Engine {
   /// One frame, in this order:
   ///  1. queued input in the order it came (touches began/moved/ended/
   ///     cancelled, keys and gamepad buttons, stick moves, window resizes),
-  ///     then finished async work (HTTP replies, posted tasks such as alert
-  ///     clicks);
+  ///     then finished async work (HTTP replies, background work such as a
+  ///     parsed page, posted tasks such as alert clicks);
   ///  2. due timers, in due-time order (a timer made during this frame fires
   ///     on a later frame; a repeating timer is next due at its last due time
   ///     plus its period);
@@ -97,6 +105,12 @@ class Engine {
   PhysicsWorld& physics() { return physics_; }
   Audio& audio() { return *audio_; }
   Http& http() { return *http_; }
+  /// Work done off the game's thread, between frames: each job is handed back
+  /// in step 1 of the frame after it started, that frame waiting for it if need
+  /// be, so that every run, headless or not, repeats. Jobs are small: the ad
+  /// page parses in a fraction of a millisecond, the largest page read (256 KB)
+  /// in some tens of them.
+  BackgroundWork& background() { return background_; }
   Random& random() { return random_; }
   Alerts& alerts() { return *alerts_; }
   UrlOpener& urls() { return *urls_; }
@@ -139,6 +153,7 @@ class Engine {
   PhysicsWorld physics_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Http> http_;
+  BackgroundWork background_;
   Random random_;
   std::unique_ptr<Alerts> alerts_;
   std::unique_ptr<UrlOpener> urls_;

@@ -12,6 +12,7 @@
 
 namespace vex {
 
+class BackgroundWork;
 class Display;
 class FrameListeners;
 
@@ -27,11 +28,11 @@ struct PlatformParts {
   std::function<std::unique_ptr<Alerts>(Display& display)> makeAlerts;
   std::unique_ptr<UrlOpener> urls;
   std::unique_ptr<BannerAds> ads;
-  /// Makes the web popup once the engine has its display, URL opener and
-  /// per-frame listeners; the popup may keep all three for as long as it lives
-  /// (the engine outlives it).
-  std::function<std::unique_ptr<WebPopup>(Display& display, UrlOpener& urls,
-                                          FrameListeners& frames)>
+  /// Makes the web popup once the engine has its display, URL opener,
+  /// per-frame listeners and background work; the popup may keep all four for
+  /// as long as it lives (the engine outlives it).
+  std::function<std::unique_ptr<WebPopup>(Display& display, UrlOpener& urls, FrameListeners& frames,
+                                          BackgroundWork& work)>
       makeWebPopup;
 };
 

@@ -1,9 +1,12 @@
 #include "engine/input/script.h"
 
-#include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
+
+#include "engine/io/files.h"
 
 namespace vex {
 namespace {
@@ -81,6 +84,21 @@ std::string fixed3(double v) {
   return s == "-0.000" ? "0.000" : s;
 }
 
+// A time in whole thousandths of a millisecond, rounded down. The time read
+// from "32.666" lies a hair below 32.666, a few parts in 10^16 of it: that
+// much is forgiven, so that a written time reads back as the same thousandth.
+std::int64_t thousandthsDown(double timeMs) {
+  const double scaled = timeMs * 1000;
+  return static_cast<std::int64_t>(std::floor(scaled + scaled * 1e-15));
+}
+
+std::string timeText(double timeMs) {
+  const std::int64_t n = thousandthsDown(timeMs);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%" PRId64 ".%03" PRId64, n / 1000, n % 1000);
+  return buffer;
+}
+
 }  // namespace
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
@@ -95,8 +113,15 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     std::istringstream ls(line);
     ScriptedInput item;
     std::string word;
-    if (!(ls >> item.timeMs >> word) || !std::isfinite(item.timeMs) || item.timeMs < 0) {
-      error = "line " + std::to_string(n) + ": expected '<time ms> <event> ...'";
+    if (!(ls >> item.timeMs >> word) || !(item.timeMs >= 0 && item.timeMs <= kMaxScriptTimeMs)) {
+      error = "line " + std::to_string(n) +
+              ": expected '<time ms> <event> ...' with a time of 0 to " +
+              timeText(kMaxScriptTimeMs);
+      return std::nullopt;
+    }
+    if (!s.lines.empty() && item.timeMs < s.lines.back().timeMs) {
+      error = "line " + std::to_string(n) + ": time " + timeText(item.timeMs) +
+              " is before the time of the line before it (" + timeText(s.lines.back().timeMs) + ")";
       return std::nullopt;
     }
     if (std::string why = parseEvent(word, ls, item.event); !why.empty()) {
@@ -105,14 +130,37 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     }
     s.lines.push_back(item);
   }
-  std::stable_sort(
-      s.lines.begin(), s.lines.end(),
-      [](const ScriptedInput& a, const ScriptedInput& b) { return a.timeMs < b.timeMs; });
   return s;
 }
 
+std::optional<InputScript> readInputScript(const std::filesystem::path& file, std::string& error) {
+  const SmallFile read = readSmallFile(file, kMaxScriptBytes + 1);
+  switch (read.status) {
+    case SmallFileStatus::Read:
+      break;
+    case SmallFileStatus::Missing:
+      error = "cannot read input file " + file.string() + ": there is no such file";
+      return std::nullopt;
+    case SmallFileStatus::NotRegular:
+      error = "input file " + file.string() + " is not a regular file; it is not read";
+      return std::nullopt;
+    case SmallFileStatus::Unreadable:
+      error = "cannot read input file " + file.string();
+      return std::nullopt;
+  }
+  if (read.text.size() > kMaxScriptBytes) {
+    error = "input file " + file.string() + " is larger than " +
+            std::to_string(kMaxScriptBytes >> 20) + " MB; it is no input script";
+    return std::nullopt;
+  }
+  std::string why;
+  auto script = InputScript::parse(read.text, why);
+  if (!script) error = file.string() + ": " + why;
+  return script;
+}
+
 std::string formatScriptLine(const ScriptedInput& line) {
-  std::string out = fixed3(std::floor(line.timeMs * 1000) / 1000) + " ";
+  std::string out = timeText(line.timeMs) + " ";
   struct Writer {
     std::string& out;
     void operator()(const TouchInput& t) const {

@@ -11,8 +11,10 @@
 //
 // Buttons are named as buttonName() writes them ("up", "space", "escape",
 // "pad-a", "pad-back", ...), axes as axisName() ("left-x", "right-trigger").
-// Blank lines and lines starting with '#' are skipped. Lines are taken in time
-// order; lines of the same time keep the order of the file.
+// Blank lines and lines starting with '#' are skipped. Times never go back: a
+// line may share the time of the line before it, and keeps its place after it.
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -45,6 +47,11 @@ using InputEvent = std::variant<TouchInput, ButtonInput, AxisInput, ResizeInput>
 /// Limits a line must keep to.
 constexpr int kMaxTouchId = 9;
 constexpr int kMinResize = 16, kMaxResize = 8192;
+/// The latest time a line may give, in ms: some four months, far beyond the
+/// longest run (--frames at most 10^8, 19 days).
+constexpr double kMaxScriptTimeMs = 1e10;
+/// The largest input file read: an hour of recorded play is a few megabytes.
+constexpr std::size_t kMaxScriptBytes = 64u << 20;
 
 struct ScriptedInput {
   double timeMs = 0;
@@ -52,14 +59,19 @@ struct ScriptedInput {
 };
 
 struct InputScript {
-  std::vector<ScriptedInput> lines;  ///< sorted by time, stable
+  std::vector<ScriptedInput> lines;  ///< in time order, as the file gives them
   /// Parses a script; on failure returns nullopt and sets `error` to "line N: why".
   static std::optional<InputScript> parse(const std::string& text, std::string& error);
 };
 
+/// Reads an input file: only a regular file of at most kMaxScriptBytes (never
+/// a device, FIFO or directory). On failure returns nullopt and sets `error`
+/// to one line naming the file, and the line when one is wrong.
+std::optional<InputScript> readInputScript(const std::filesystem::path& file, std::string& error);
+
 /// One line of the format, without its newline. Times and numbers are written
 /// to the thousandth; a time is rounded down, so that the event is due no later
-/// than the frame it was recorded in.
+/// than the frame it was recorded in, and a written time reads back as itself.
 std::string formatScriptLine(const ScriptedInput& line);
 
 class Engine;

@@ -75,14 +75,22 @@ namespace {
 
 // Creates the temporary file beside `path` exclusively. Whatever stands at the
 // temporary name (a file left by a crash, a link planted there) is unlinked,
-// never followed or written through; a directory there cannot be unlinked and
-// the write fails.
+// never followed or written through. A directory there cannot be unlinked and
+// would block every save of the file for good: it is set aside, as damaged
+// files are, so that nothing in it is lost.
 int createTemporary(const fs::path& tmp) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;
     // unlink removes a link itself, not what it points at.
-    if (::unlink(tmp.c_str()) != 0) return -1;
+    if (::unlink(tmp.c_str()) == 0) continue;
+    if (errno != EISDIR && errno != EPERM) return -1;
+    const std::optional<fs::path> aside = setFileAside(tmp);
+    if (!aside) {
+      errno = EISDIR;
+      return -1;
+    }
+    logWarning(tmp.filename().string() + " is not a file; kept as " + aside->filename().string());
   }
   errno = EEXIST;
   return -1;

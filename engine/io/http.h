@@ -1,7 +1,9 @@
 #pragma once
-// HTTP GET with asynchronous replies. Requests run on libcurl's multi interface
-// (in the browser, on its fetch), which the frame loop polls without waiting;
-// replies are delivered from poll() on the game's thread.
+// HTTP GET with asynchronous replies. Transfers run away from the game's
+// thread (libcurl's on a thread of its own, in the browser the page's fetch);
+// replies are delivered from poll() on the game's thread, which never waits on
+// the network. A run on the virtual clock puts makeClockPacedHttp
+// (paced_http.h) on top, so that replies come at fixed moments of game time.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -33,15 +35,15 @@ class Http {
   virtual int get(const std::string& url, HttpCallback callback, HttpOptions options = {}) = 0;
   /// Drops a request; its callback never runs. Unknown or finished ids are ignored.
   virtual void cancel(int requestId) = 0;
-  /// Advances transfers without blocking and delivers finished replies. Callbacks
-  /// may call get() and cancel(); a poll() from inside a callback does nothing.
+  /// Delivers finished replies without blocking. Callbacks may call get() and
+  /// cancel(); a poll() from inside a callback does nothing.
   virtual void poll() = 0;
   /// Requests whose callback has not run yet.
   virtual int pending() const = 0;
 };
 
-/// The libcurl implementation (http and https only). Redirects are followed
-/// (at most 5), within http and https.
+/// The libcurl implementation (http and https only), its transfers on a thread
+/// of their own. Redirects are followed (at most 5), within http and https.
 std::unique_ptr<Http> makeCurlHttp();
 
 /// The platform's own: libcurl on the desktop, the browser's fetch in the web

@@ -1,3 +1,5 @@
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,8 +38,8 @@ std::string escaped(const std::string& text) {
 
 class FileAnalytics final : public Analytics {
  public:
-  explicit FileAnalytics(const std::string& docsDir)
-      : path_(std::filesystem::path(docsDir) / "analytics.log") {}
+  FileAnalytics(const std::string& docsDir, std::size_t maxBytes)
+      : path_(std::filesystem::path(docsDir) / "analytics.log"), maxBytes_(maxBytes) {}
 
   void start(const std::string& key) override {
     const std::string masked = maskedKey(key);
@@ -54,6 +56,7 @@ class FileAnalytics final : public Analytics {
 
  private:
   void append(const std::string& line) {
+    rotateBefore(line.size() + 1);
     std::ofstream out(path_, std::ios::app | std::ios::binary);
     if (out) out << line << '\n';
     if (out) out.flush();
@@ -63,15 +66,32 @@ class FileAnalytics final : public Analytics {
     }
   }
 
+  // The old file goes to ".1" whole, replacing the one there: the newest
+  // events are always kept, and at most two files' worth of them.
+  void rotateBefore(std::size_t lineBytes) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+    if (ec || size == 0 || size + lineBytes <= maxBytes_) return;
+    std::filesystem::path old = path_;
+    old += ".1";
+    std::filesystem::rename(path_, old, ec);
+    if (ec && !warnedRotate_) {
+      warnedRotate_ = true;
+      logWarning("analytics: cannot move " + path_.string() + " aside: " + ec.message());
+    }
+  }
+
   std::filesystem::path path_;
+  std::size_t maxBytes_;
+  bool warnedRotate_ = false;
   std::vector<std::string> events_;
   bool warned_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Analytics> makeFileAnalytics(const std::string& docsDir) {
-  return std::make_unique<FileAnalytics>(docsDir);
+std::unique_ptr<Analytics> makeFileAnalytics(const std::string& docsDir, std::size_t maxBytes) {
+  return std::make_unique<FileAnalytics>(docsDir, maxBytes);
 }
 
 }  // namespace vex

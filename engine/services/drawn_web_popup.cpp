@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/background.h"
 #include "engine/core/log.h"
 #include "engine/core/timers.h"
 #include "engine/display/display.h"
@@ -19,8 +20,6 @@ constexpr double kFrame = 2;
 constexpr double kCorner = 8;
 /// Text is written this tall, as a share of the popup's height.
 constexpr double kTextShare = 0.36;
-/// A page is a few kilobytes; a larger file is not one of ours.
-constexpr std::uintmax_t kMostPageBytes = 256 * 1024;
 
 constexpr PageColour kDefaultBackground{255, 255, 255};
 constexpr PageColour kDefaultFrame{40, 40, 48};
@@ -38,8 +37,8 @@ double placeLeftMiddle(DisplayObject& o, Point origin, double left, double middl
 
 class DrawnWebPopup final : public WebPopup {
  public:
-  DrawnWebPopup(Display& d, UrlOpener& u, FrameListeners& f, std::string res)
-      : display_(d), urls_(u), frames_(f), res_(std::move(res)) {}
+  DrawnWebPopup(Display& d, UrlOpener& u, FrameListeners& f, BackgroundWork& w, std::string res)
+      : display_(d), urls_(u), frames_(f), work_(w), res_(std::move(res)) {}
   ~DrawnWebPopup() override { hide(); }
 
   void show(const std::string& page, const Rect& area, UrlListener listener) override {
@@ -51,6 +50,7 @@ class DrawnWebPopup final : public WebPopup {
   }
 
   void hide() override {
+    loading_.reset();  // a page still being read is not drawn
     if (strip_) strip_->removeSelf();
     strip_.reset();
     links_.clear();
@@ -58,7 +58,8 @@ class DrawnWebPopup final : public WebPopup {
     onTop_ = 0;
   }
 
-  bool isShowing() const override { return strip_ && !strip_->isRemoved(); }
+  /// Also while its page is being read.
+  bool isShowing() const override { return loading_ || (strip_ && !strip_->isRemoved()); }
 
   void setTextDrawer(TextDrawer drawer) override { drawText_ = std::move(drawer); }
 
@@ -68,21 +69,36 @@ class DrawnWebPopup final : public WebPopup {
     std::string href;
   };
 
+  // The page is read and parsed away from the frame; it is drawn in step 1 of
+  // a later frame, unless the popup was hidden or given another page meanwhile.
   void load(const std::string& page) {
     hide();
+    auto token = std::make_shared<int>(0);
+    loading_ = token;
+    std::weak_ptr<int> current = token;
     const std::filesystem::path file = std::filesystem::path(res_) / page;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMostPageBytes) {
-      logWarning("web popup: cannot show " + page + (ec ? "" : ": too large for a page"));
-      return;
-    }
-    auto html = readFile(file);
-    if (!html) {
-      logWarning("web popup: cannot read " + page);
-      return;
-    }
-    draw(parseHtmlPage(*html));
+    work_.run([this, file, page, current]() -> BackgroundWork::Finish {
+      // On the worker: nothing here touches the popup.
+      const SmallFile read = readSmallFile(file, kMaxPageBytes + 1);
+      std::string problem;
+      HtmlPage parsed;
+      if (read.status != SmallFileStatus::Read) {
+        problem = "cannot read " + page;
+      } else if (read.text.size() > kMaxPageBytes) {
+        problem = "cannot show " + page + ": too large for a page";
+      } else {
+        parsed = parseHtmlPage(read.text);
+      }
+      return [this, current, problem, parsed = std::move(parsed)] {
+        if (current.expired()) return;
+        loading_.reset();
+        if (!problem.empty()) {
+          logWarning("web popup: " + problem);
+          return;
+        }
+        draw(parsed);
+      };
+    });
   }
 
   void draw(const HtmlPage& page) {
@@ -185,6 +201,8 @@ class DrawnWebPopup final : public WebPopup {
   Display& display_;
   UrlOpener& urls_;
   FrameListeners& frames_;
+  BackgroundWork& work_;
+  std::shared_ptr<int> loading_;  ///< while a page is read: the drawing it will do
   FrameListeners::Id onTop_ = 0;
   std::string res_;
   UrlListener listener_;
@@ -198,8 +216,9 @@ class DrawnWebPopup final : public WebPopup {
 }  // namespace
 
 std::unique_ptr<WebPopup> makeDrawnWebPopup(Display& display, UrlOpener& urls,
-                                            FrameListeners& frames, std::string resourceDir) {
-  return std::make_unique<DrawnWebPopup>(display, urls, frames, std::move(resourceDir));
+                                            FrameListeners& frames, BackgroundWork& work,
+                                            std::string resourceDir) {
+  return std::make_unique<DrawnWebPopup>(display, urls, frames, work, std::move(resourceDir));
 }
 
 }  // namespace vex

@@ -14,12 +14,15 @@ namespace vex {
 class Display;
 class UrlOpener;
 class FrameListeners;
+class BackgroundWork;
 
-/// Pages and their pictures come from `resourceDir`. `display`, `urls` and
-/// `frames` must outlive the popup; while it shows, it is brought back to the
-/// front of the stage every frame, as a native popup floats above the app. Text is written with the
-/// drawer handed to setTextDrawer(); until one is handed in, a page's text is left out.
+/// Pages and their pictures come from `resourceDir`; a page is read and parsed
+/// on `work`'s thread and drawn when the frame picks it up. `display`, `urls`,
+/// `frames` and `work` must outlive the popup; while it shows, it is brought back
+/// to the front of the stage every frame, as a native popup floats above the app. Text is written
+/// with the drawer handed to setTextDrawer(); until one is handed in, a page's text is left out.
 std::unique_ptr<WebPopup> makeDrawnWebPopup(Display& display, UrlOpener& urls,
-                                            FrameListeners& frames, std::string resourceDir);
+                                            FrameListeners& frames, BackgroundWork& work,
+                                            std::string resourceDir);
 
 }  // namespace vex

@@ -2,6 +2,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -173,6 +174,58 @@ std::string collapsed(const std::string& text) {
   return out;
 }
 
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Elements that never hold others, so never deepen the page.
+bool isVoid(std::string_view name) {
+  for (std::string_view v : {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
+                             "meta", "param", "source", "track", "wbr"})
+    if (name == v) return true;
+  return false;
+}
+
+// The page up to the first tag that would open an element kMaxPageDepth deep,
+// by a count of the tags that open and close elements. It runs ahead of the
+// real parser and may read a page as deeper than it is, never as shallower:
+// a page cut here is at least that deep somewhere.
+std::string_view withinDepth(std::string_view html) {
+  int depth = 0;
+  std::size_t i = 0;
+  while ((i = html.find('<', i)) != std::string_view::npos) {
+    const std::size_t at = i++;
+    if (html.substr(at, 4) == "<!--") {
+      const std::size_t end = html.find("-->", at + 4);
+      if (end == std::string_view::npos) break;
+      i = end + 3;
+      continue;
+    }
+    const bool closing = i < html.size() && html[i] == '/';
+    if (closing) ++i;
+    if (i >= html.size() || !isLetter(html[i])) continue;
+    std::string name;
+    while (i < html.size() && (isLetter(html[i]) || (html[i] >= '0' && html[i] <= '9')))
+      name += lower(html[i++]);
+    const std::size_t end = html.find('>', i);
+    if (end == std::string_view::npos) break;
+    i = end + 1;
+    if (closing) {
+      depth = std::max(0, depth - 1);
+      continue;
+    }
+    if (isVoid(name) || html[end - 1] == '/') continue;
+    if (++depth >= kMaxPageDepth) return html.substr(0, at);
+    // Script and style hold text, not tags.
+    if (name == "script" || name == "style") {
+      const std::size_t close = html.find("</", i);
+      if (close == std::string_view::npos) break;
+      i = close;
+    }
+  }
+  return html;
+}
+
 }  // namespace
 
 std::optional<PageColour> parseHtmlColour(std::string_view text) {
@@ -199,9 +252,17 @@ std::string HtmlPage::firstLink() const {
 
 HtmlPage parseHtmlPage(std::string_view html) {
   HtmlPage page;
+  html = withinDepth(html.substr(0, kMaxPageBytes));
+  // No parse error is kept: nothing reads them, and each one copies the whole
+  // stack of open elements.
+  static const GumboOptions options = [] {
+    GumboOptions o = kGumboDefaultOptions;
+    o.max_errors = 0;
+    return o;
+  }();
   std::unique_ptr<GumboOutput, void (*)(GumboOutput*)> out(
-      gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()),
-      [](GumboOutput* o) { gumbo_destroy_output(&kGumboDefaultOptions, o); });
+      gumbo_parse_with_options(&options, html.data(), html.size()),
+      [](GumboOutput* o) { gumbo_destroy_output(&options, o); });
   if (!out) return page;
   Reader(page).read(out->document);
   for (PageItem& item : page.items) item.text = collapsed(item.text);

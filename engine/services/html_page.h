@@ -3,6 +3,7 @@
 // in reading order, its pictures and runs of text, each with the link it sits
 // in. The page is parsed by a real HTML parser (libgumbo), so that broken or
 // unusual markup reads the way a browser would read it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,8 +36,17 @@ struct HtmlPage {
   std::string firstLink() const;
 };
 
-/// Reads a page. Head, scripts, styles and comments show nothing; so does a
-/// picture without a src. Never fails: any bytes give some page.
+/// A page is a few kilobytes; only this much of one is ever read.
+inline constexpr std::size_t kMaxPageBytes = 256 * 1024;
+/// Elements open inside each other deeper than this end the page there: the
+/// parser's work grows with the depth at every tag.
+inline constexpr int kMaxPageDepth = 256;
+
+/// Reads a page: its first kMaxPageBytes, and of those only what lies before
+/// the first tag that would open an element kMaxPageDepth deep. Head, scripts,
+/// styles and comments show nothing; so does a picture without a src. Never
+/// fails: any bytes give some page, in time and memory that grow with the
+/// page's size alone.
 HtmlPage parseHtmlPage(std::string_view html);
 
 /// "#rgb" or "#rrggbb" (either case); nullopt for anything else.

@@ -2,6 +2,7 @@
 // Outside services behind small interfaces, each with a desktop implementation
 // (those on SDL live in the SDL backend) and a recording one for tests and
 // headless runs.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -167,10 +168,16 @@ class Analytics {
   virtual const std::vector<std::string>& events() const = 0;
 };
 
+/// How large analytics.log may grow (some thousand launches) before it is
+/// moved to analytics.log.1, replacing the one there.
+inline constexpr std::size_t kAnalyticsLogBytes = 64 * 1024;
 /// Appends "start key=..." (masked) and "event <name>" lines to
-/// `docsDir`/analytics.log, opening the file for each line. If the file cannot be
-/// written, that is logged once and events are still kept in events().
-std::unique_ptr<Analytics> makeFileAnalytics(const std::string& docsDir);
+/// `docsDir`/analytics.log, opening the file for each line. A line that would
+/// take the file past `maxBytes` first moves it to analytics.log.1, so the two
+/// files together never hold much more than twice `maxBytes`. If the file
+/// cannot be written, that is logged once and events are still kept in events().
+std::unique_ptr<Analytics> makeFileAnalytics(const std::string& docsDir,
+                                             std::size_t maxBytes = kAnalyticsLogBytes);
 /// The key as logs may show it: "****" and then its last 4 characters, or only
 /// "****" for a key of 8 characters or fewer (4 shown would give half away).
 std::string maskedKey(const std::string& key);

@@ -1,42 +1,69 @@
 #include "game/hud/my_font.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "engine/core/engine.h"
 #include "game/hud/anchor.h"
+#include "game/hud/utf8_text.h"
 
 namespace vex::game {
 
 MyFont::MyFont(Engine& engine) : engine_(engine) {}
 
-std::string MyFont::glyphName(unsigned char c) {
-  if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) return std::string(1, char(c));
-  if (c >= 'A' && c <= 'Z') return std::string("-") + char(c);
-  switch (c) {
-    case '-':
-      return "hyphen";
-    case ',':
-      return "comma";
-    case '!':
-      return "bang";
-    case '.':
-      return "dot";
-    case '\'':
-      return "quote1";
-    case '(':
-      return "brace1";
-    case ')':
-      return "brace2";
-    case ':':
-      return "colon";
-    default:
-      return "#";
-  }
+namespace {
+
+struct SignName {
+  char sign;
+  const char* name;
+};
+constexpr SignName kSignNames[] = {
+    {'-', "hyphen"},    {',', "comma"},      {'!', "bang"},       {'.', "dot"},
+    {'\'', "quote1"},   {'(', "brace1"},     {')', "brace2"},     {':', "colon"},
+    {'"', "quote2"},    {'#', "hash"},       {'$', "dollar"},     {'%', "percent"},
+    {'&', "amp"},       {'*', "star"},       {'+', "plus"},       {'/', "slash"},
+    {';', "semicolon"}, {'<', "less"},       {'=', "equals"},     {'>', "greater"},
+    {'@', "at"},        {'[', "bracket1"},   {'\\', "backslash"}, {']', "bracket2"},
+    {'^', "caret"},     {'_', "underscore"}, {'`', "backquote"},  {'{', "curly1"},
+    {'|', "bar"},       {'}', "curly2"},     {'~', "tilde"},
+};
+
+// Beyond Latin-1, the marks news is typed with.
+constexpr char32_t kTypographic[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C,
+                                     0x201D, 0x201E, 0x2022, 0x2026, 0x20AC};
+
+constexpr char32_t kNoBreakSpace = 0xA0;
+constexpr char32_t kSoftHyphen = 0xAD;
+
+bool hasGlyphBeyondAscii(char32_t c) {
+  if (c >= 0xA1 && c <= 0xFF) return c != kSoftHyphen;
+  for (char32_t t : kTypographic)
+    if (t == c) return true;
+  return false;
 }
 
-std::string MyFont::glyphFile(unsigned char c) { return "MyFont/" + glyphName(c) + ".png"; }
+}  // namespace
 
-double MyFont::ownKerning(unsigned char c) {
+bool MyFont::isCapital(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+}
+
+std::string MyFont::glyphName(char32_t c) {
+  if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) return std::string(1, char(c));
+  if (c >= 'A' && c <= 'Z') return std::string("-") + char(c);
+  for (const SignName& s : kSignNames)
+    if (static_cast<char32_t>(s.sign) == c) return s.name;
+  if (hasGlyphBeyondAscii(c)) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%su%04x", isCapital(c) ? "-" : "", static_cast<unsigned>(c));
+    return name;
+  }
+  return "#";
+}
+
+std::string MyFont::glyphFile(char32_t c) { return "MyFont/" + glyphName(c) + ".png"; }
+
+double MyFont::ownKerning(char32_t c) {
   switch (c) {
     case 'g':
       return -7;
@@ -49,7 +76,7 @@ double MyFont::ownKerning(unsigned char c) {
   }
 }
 
-double MyFont::followingKerning(unsigned char previous) {
+double MyFont::followingKerning(char32_t previous) {
   switch (previous) {
     case 'T':
       return -21;
@@ -89,18 +116,21 @@ std::shared_ptr<Group> MyFont::printText(std::string_view text) {
   double pen = 0;
   double lineY = kOriginY;
   double lastHeight = 0;
-  std::optional<unsigned char> previous;  // the last glyph drawn, across spaces and breaks
+  std::optional<char32_t> previous;  // the last glyph drawn, across spaces and breaks
 
-  std::string bytes(text);
-  bytes += '\n';
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '\n') {
+  std::u32string chars = decodeUtf8(text);
+  chars += U'\n';
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    // A line end written "\r\n" is one line end (the text always ends in "\n" here).
+    if (c == U'\r' && chars[i + 1] == U'\n') continue;
+    if (c == kSoftHyphen) continue;
+    if (c == U'\n') {
       pen = 0;
       lineY += lastHeight - kLineTighten;
       continue;
     }
-    if (c == ' ') {
+    if (c == U' ' || c == kNoBreakSpace) {
       pen += kSpaceAdvance;
       continue;
     }
@@ -114,7 +144,7 @@ std::shared_ptr<Group> MyFont::printText(std::string_view text) {
     glyph->setAnchor(0, 0);
     pen += ownKerning(c) + (previous ? followingKerning(*previous) : 0);
     glyph->x = kOriginX + pen;
-    glyph->y = (c >= 'A' && c <= 'Z') ? lineY - kCapitalRaise : lineY;
+    glyph->y = isCapital(c) ? lineY - kCapitalRaise : lineY;
     pen += glyph->width() - kGlyphOverlap;
     lastHeight = glyph->height();
     // Beneath the glyphs already placed: where neighbours overlap, the earlier one is on top.

@@ -37,8 +37,11 @@ class MyFont {
 
   /// The text as a new group of glyph pictures (top of the stage), scaled 0.6 and
   /// anchored by its centre at (240, 160); the caller re-anchors, moves, scales,
-  /// fades or inserts it as it likes. The text is taken byte by byte; "\n" breaks
-  /// the line. Glyphs are named by their picture's file.
+  /// fades or inserts it as it likes. The text is UTF-8, taken character by
+  /// character (a broken sequence is one character without a glyph); "\n" breaks
+  /// the line, and a "\r" before it or at the end (a line end written "\r\n") is
+  /// part of that line end. A no-break space is a space; a soft hyphen shows
+  /// nothing. Glyphs are named by their picture's file.
   std::shared_ptr<Group> printText(std::string_view text);
   /// A null pointer is no text: nothing is drawn and nullptr comes back.
   std::shared_ptr<Group> printText(const char* text);
@@ -47,17 +50,24 @@ class MyFont {
   template <class T>
   requires std::is_arithmetic_v<T> std::shared_ptr<Group> printText(T) { return nullptr; }
 
-  /// The glyph name of one byte: "7", "a", "-T" (capitals), "hyphen", "comma",
-  /// "bang", "dot", "quote1", "brace1", "brace2", "colon", and "#" for any other.
-  static std::string glyphName(unsigned char c);
+  /// The glyph name of one character: "7", "a", "-T" (capitals), "hyphen",
+  /// "comma", "bang", "dot", "quote1", "brace1", "brace2", "colon", a word for
+  /// each other printable ASCII sign ("quote2", "less", "amp", ...; "?" is "#");
+  /// beyond ASCII, for the Latin-1 letters and signs and a few typographic marks
+  /// (dashes, curly quotes, the ellipsis, the bullet, the euro sign), "u" and
+  /// the code point in four hex digits, after a hyphen for a capital ("u00e9",
+  /// "-u00c9"). Any other character is "#".
+  static std::string glyphName(char32_t c);
   /// "MyFont/" + glyph name + ".png".
-  static std::string glyphFile(unsigned char c);
+  static std::string glyphFile(char32_t c);
+  /// Capitals are drawn 2 higher: A to Z and the Latin-1 capitals.
+  static bool isCapital(char32_t c);
   static constexpr const char* kErrorGlyphFile = "MyFont/err.png";
 
   /// Kerning: how far the pen moves before a glyph, for the glyph itself and
   /// for the glyph drawn before it (0 when the byte has no entry).
-  static double ownKerning(unsigned char c);
-  static double followingKerning(unsigned char previous);
+  static double ownKerning(char32_t c);
+  static double followingKerning(char32_t previous);
 
  private:
   Engine& engine_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace vex::game {
 namespace {
@@ -47,25 +48,34 @@ std::vector<SettingsPair> scanSettingsPairs(std::string_view body) {
 }
 
 int applyAdSettings(std::string_view body, AdSettings& settings) {
+  AdSettings next = settings;
   int taken = 0;
+  int timesTaken = 0;
   for (const auto& [key, value] : scanSettingsPairs(body)) {
     const bool isTime = key == "adsDisplayTime" || key == "adsHiddenTime";
-    double* number = key == "adsDisplayTime"   ? &settings.adsDisplayTime
-                     : key == "adsHiddenTime"  ? &settings.adsHiddenTime
-                     : key == "primaryPercent" ? &settings.primaryPercent
+    double* number = key == "adsDisplayTime"   ? &next.adsDisplayTime
+                     : key == "adsHiddenTime"  ? &next.adsHiddenTime
+                     : key == "primaryPercent" ? &next.primaryPercent
                                                : nullptr;
     if (number) {
-      // A time of 0 (an empty field on the server) or a few milliseconds would
-      // run the cycle every frame: below the floor the setting stays.
-      if (auto v = wholeNumber(value); v && (!isTime || *v >= AdSettings::kMinTime)) {
+      if (auto v = wholeNumber(value)) {
         *number = *v;
         ++taken;
+        if (isTime) ++timesTaken;
       }
     } else if (key == "primaryAdNetwork") {
-      settings.primaryAdNetwork = value;
+      next.primaryAdNetwork = value;
       ++taken;
     }
   }
+  // A cycle of 0 (empty fields on the server) or a few milliseconds would run
+  // every frame; an ad that is never hidden, or never shown, is a fair schedule.
+  if (next.adsDisplayTime + next.adsHiddenTime < AdSettings::kMinCycle) {
+    next.adsDisplayTime = settings.adsDisplayTime;
+    next.adsHiddenTime = settings.adsHiddenTime;
+    taken -= timesTaken;
+  }
+  settings = std::move(next);
   return taken;
 }
 

@@ -12,8 +12,8 @@ namespace vex::game {
 
 /// The ad rotation's settings, tunable from the server.
 struct AdSettings {
-  /// The shortest display or hidden time a reply may set, in ms.
-  static constexpr double kMinTime = 1000;
+  /// The shortest cycle (display plus hidden time) a reply may set, in ms.
+  static constexpr double kMinCycle = 1000;
   double adsDisplayTime = 20000;  ///< ms an ad stays shown
   double adsHiddenTime = 30000;   ///< ms of each cycle without an ad
   std::string primaryAdNetwork = "leadbolt";
@@ -30,8 +30,9 @@ std::vector<SettingsPair> scanSettingsPairs(std::string_view body);
 /// Copies the known keys of `body` into `settings`: the three times and
 /// percentages as whole numbers, primaryAdNetwork as text; a later pair with
 /// the same key wins. A number key whose value is not a whole number of at
-/// most nine digits keeps its setting, and so does a time below
-/// AdSettings::kMinTime. Returns how many settings were taken.
+/// most nine digits keeps its setting. When the display and hidden times
+/// would add up to less than AdSettings::kMinCycle, both times keep theirs
+/// (either alone may be 0). Returns how many settings were taken.
 int applyAdSettings(std::string_view body, AdSettings& settings);
 
 /// A version code: a whole number of at most 9 digits, white space allowed

@@ -122,16 +122,10 @@ bool Launcher::start() {
   run_ = std::make_unique<Run>();
   Run& r = *run_;
   if (!o.inputFile.empty()) {
-    auto text = readFile(o.inputFile);
-    if (!text) {
-      logError("cannot read input file " + o.inputFile);
-      code_ = 2;
-      return false;
-    }
     std::string err;
-    auto parsed = InputScript::parse(*text, err);
+    auto parsed = readInputScript(o.inputFile, err);
     if (!parsed) {
-      logError(o.inputFile + ": " + err);
+      logError(err);
       code_ = 2;
       return false;
     }
@@ -150,6 +144,7 @@ bool Launcher::start() {
   cfg.resourceDir = o.resDir.empty() ? defaultResourceDir().string() : o.resDir;
   cfg.documentsDir = o.docsDir.empty() ? defaultDocumentsDir() : o.docsDir;
   cfg.device = *device;
+  cfg.virtualClock = o.headless;
 
   // The platform is built here and handed to the engine; nothing past this
   // point knows which one it got. SDL comes in only for a window or a

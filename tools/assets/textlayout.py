@@ -7,18 +7,14 @@ capitals sit 2 higher, and a line break goes down by the last glyph's height - 4
 """
 OWN = {"g": -7, "d": -2, "t": -2}
 NEXT = {"T": -21, "F": -5, "W": -11, "Y": -3, "f": -7, "i": 2, "k": -2, "r": -2, "t": -3, "v": -4}
-NAMES = {"-": "hyphen", ",": "comma", "!": "bang", ".": "dot", "'": "quote1", "(": "brace1", ")": "brace2",
-         ":": "colon"}
+import os
+import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
+from art.glyph_names import glyph_file, is_capital  # noqa: E402,F401
 
-def glyph_file(ch):
-    if ch.isdigit() or "a" <= ch <= "z":
-        name = ch
-    elif "A" <= ch <= "Z":
-        name = "-" + ch
-    else:
-        name = NAMES.get(ch, "#")
-    return "MyFont/%s.png" % name
+OWN = {"g": -7, "d": -2, "t": -2}
+NEXT = {"T": -21, "F": -5, "W": -11, "Y": -3, "f": -7, "i": 2, "k": -2, "r": -2, "t": -3, "v": -4}
 
 
 def place(text, size_of):
@@ -38,7 +34,7 @@ def place(text, size_of):
             pen += 30
             continue
         pen += OWN.get(ch, 0) + (NEXT.get(prev, 0) if prev else 0)
-        y = line_y - 2 if "A" <= ch <= "Z" else line_y
+        y = line_y - 2 if is_capital(ch) else line_y
         out.append((f, 100 + pen, y))
         pen += size[0] - 2
         last_h = size[1]

@@ -18,8 +18,8 @@ PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
   p.urls = makeRecordingUrlOpener();
   p.ads = makeRecordingBannerAds();
   p.makeWebPopup = [res = resourceDir.string()](Display& display, UrlOpener& urls,
-                                                FrameListeners& frames) {
-    return makeDrawnWebPopup(display, urls, frames, res);
+                                                FrameListeners& frames, BackgroundWork& work) {
+    return makeDrawnWebPopup(display, urls, frames, work, res);
   };
   return p;
 }
@@ -28,9 +28,9 @@ std::function<std::unique_ptr<Alerts>(Display&)> recordingAlertsMaker() {
   return [](Display&) -> std::unique_ptr<Alerts> { return std::make_unique<RecordingAlerts>(); };
 }
 
-std::function<std::unique_ptr<WebPopup>(Display&, UrlOpener&, FrameListeners&)>
+std::function<std::unique_ptr<WebPopup>(Display&, UrlOpener&, FrameListeners&, BackgroundWork&)>
 recordingWebPopupMaker() {
-  return [](Display&, UrlOpener&, FrameListeners&) -> std::unique_ptr<WebPopup> {
+  return [](Display&, UrlOpener&, FrameListeners&, BackgroundWork&) -> std::unique_ptr<WebPopup> {
     return std::make_unique<RecordingWebPopup>();
   };
 }

@@ -29,7 +29,7 @@ PlatformParts makeHeadlessPlatform(const std::filesystem::path& resourceDir,
 /// part that makes a RecordingWebPopup (engine/services/recording.h), for a
 /// run that reads what they were asked to show.
 std::function<std::unique_ptr<Alerts>(Display&)> recordingAlertsMaker();
-std::function<std::unique_ptr<WebPopup>(Display&, UrlOpener&, FrameListeners&)>
+std::function<std::unique_ptr<WebPopup>(Display&, UrlOpener&, FrameListeners&, BackgroundWork&)>
 recordingWebPopupMaker();
 
 }  // namespace vex

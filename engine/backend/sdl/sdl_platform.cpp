@@ -25,8 +25,9 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
   p.urls = makeDesktopUrlOpener();
   p.ads = makeDesktopBannerAds();
-  p.makeWebPopup = [res](Display& display, UrlOpener& urls, FrameListeners& frames) {
-    return makeDrawnWebPopup(display, urls, frames, res);
+  p.makeWebPopup = [res](Display& display, UrlOpener& urls, FrameListeners& frames,
+                         BackgroundWork& work) {
+    return makeDrawnWebPopup(display, urls, frames, work, res);
   };
   return p;
 }

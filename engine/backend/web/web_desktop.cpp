@@ -42,8 +42,9 @@ class WebDesktop final : public Desktop {
     p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
     p.urls = web::makeTabUrlOpener();
     p.ads = makeDesktopBannerAds();
-    p.makeWebPopup = [res](Display& display, UrlOpener& urls, FrameListeners& frames) {
-      return makeDrawnWebPopup(display, urls, frames, res);
+    p.makeWebPopup = [res](Display& display, UrlOpener& urls, FrameListeners& frames,
+                           BackgroundWork& work) {
+      return makeDrawnWebPopup(display, urls, frames, work, res);
     };
     return p;
   }

@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FirstFingerIdLeftOut", "0 moved 1 2 0", "0.000 moved 1.000 2.000"},
         LineCase{"SecondFinger", "0 ended 1 2 1", "0.000 ended 1.000 2.000 1"},
         LineCase{"TimeRoundedDown", "16.6666666 moved 0.0004 -0.0004", "16.666 moved 0.000 0.000"},
+        // 32.666 reads back a hair below itself; it must not be written as 32.665.
+        LineCase{"TimeReadBackAsItself", "32.6665333 press up", "32.666 press up"},
+        LineCase{"LongTimeReadBackAsItself", "9999999999.999 press up", "9999999999.999 press up"},
         LineCase{"KeyPress", "50 press escape", "50.000 press escape"},
         LineCase{"PadRelease", "50 release pad-back", "50.000 release pad-back"},
         LineCase{"Stick", "1 axis left-y -0.35", "1.000 axis left-y -0.350"},
@@ -59,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NegativeId", "100 began 1 2 -1", nullptr, "touch id -1"},
         LineCase{"NotANumber", "100 began nan 2", nullptr, "<x> <y>"},
         LineCase{"NegativeTime", "-1 began 1 2", nullptr, "<time ms>"},
+        LineCase{"TimeTooLate", "1e11 press up", nullptr, "a time of 0 to 10000000000.000"},
         LineCase{"UnknownPhase", "0 pressed 1 2", nullptr, "unknown event 'pressed'"},
         LineCase{"UnknownButton", "0 press f11", nullptr, "unknown button 'f11'"},
         LineCase{"ButtonMissing", "0 release", nullptr, "<button>"},
@@ -68,14 +72,32 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ResizeNotWhole", "0 resize 960.5 640", nullptr, "<width> <height>"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
-TEST(ScriptTest, LinesComeInTimeOrderKeepingTheFileOrderOfOneTime) {
-  std::string error;
-  auto s = InputScript::parse("20 press up\n10 began 1 1\n20 release up\n10 ended 1 1\n", error);
-  ASSERT_TRUE(s) << error;
-  std::vector<std::string> got;
-  for (const auto& l : s->lines) got.push_back(formatScriptLine(l));
-  EXPECT_EQ(got, (std::vector<std::string>{"10.000 began 1.000 1.000", "10.000 ended 1.000 1.000",
-                                           "20.000 press up", "20.000 release up"}));
+TEST(ScriptTest, TimesNeverGoBackAndLinesOfOneTimeKeepTheirOrder) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;  ///< as written back; empty: refused
+    const char* error = "";
+  };
+  const Case cases[] = {
+      {"10 began 1 1\n10 ended 1 1\n20 press up\n20 release up\n",
+       {"10.000 began 1.000 1.000", "10.000 ended 1.000 1.000", "20.000 press up",
+        "20.000 release up"}},
+      {"20 press up\n# a comment\n10 began 1 1\n", {}, "line 3: time 10.000 is before"},
+      {"5 press up\n\n20 press up\n19.9999 release up\n", {}, "line 4: time 19.999 is before"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto s = InputScript::parse(c.text, error);
+    if (c.lines.empty()) {
+      EXPECT_FALSE(s) << c.text;
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+      continue;
+    }
+    ASSERT_TRUE(s) << error;
+    std::vector<std::string> got;
+    for (const auto& l : s->lines) got.push_back(formatScriptLine(l));
+    EXPECT_EQ(got, c.lines);
+  }
 }
 
 TEST(ScriptRecorderTest, TheGameGetsWhatTheFileHoldsAndAReplayDeliversItInTheSameFrame) {

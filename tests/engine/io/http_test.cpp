@@ -1,5 +1,7 @@
 // libcurl against a real server on loopback. Every poll() is timed: the frame
-// loop must never be held up, whatever the server does.
+// loop must never be held up, whatever the server does. Then the same transport
+// under the virtual clock's pacing, where a reply comes at a fixed moment of
+// game time.
 #include "engine/io/http.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/io/loopback_server.h"
+#include "engine/io/paced_http.h"
 
 namespace vex {
 namespace {
@@ -19,6 +23,7 @@ namespace {
 using testing::closedLoopbackPort;
 using testing::LoopbackServer;
 using Clock = std::chrono::steady_clock;
+using GameClock = vex::Clock;
 
 // Not a speed goal: a poll that waited on a stalled server would take the
 // request's whole timeout, so a bound this loose still tells the two apart on
@@ -29,6 +34,10 @@ std::optional<std::string> respond(const std::string& path) {
   if (path == "/hello") return LoopbackServer::reply(200, "OK", "hello from the pond");
   if (path == "/missing") return LoopbackServer::reply(404, "Not Found", "no such page");
   if (path == "/stall") return std::nullopt;
+  if (path == "/slow") {  // answers, but only after 300 ms
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return LoopbackServer::reply(200, "OK", "slow news");
+  }
   if (path == "/exact") return LoopbackServer::reply(200, "OK", std::string(1000, 'a'));
   if (path == "/big") return LoopbackServer::reply(200, "OK", std::string(1001, 'b'));
   if (path == "/big-unsized") return LoopbackServer::replyWithoutLength(std::string(200000, 'c'));
@@ -200,6 +209,22 @@ TEST_F(HttpTest, ABadAddressAnswersOnALaterPoll) {
   EXPECT_TRUE(called);
 }
 
+// Transfers do not wait for the frames: a name lookup, a connection or a TLS
+// handshake never runs inside poll(), so the server hears the request and the
+// reply is ready with no frame having polled.
+TEST_F(HttpTest, TransfersRunOnTheirOwnWithoutPolls) {
+  std::optional<HttpReply> reply;
+  http_->get(server_.url("/hello"), [&](const HttpReply& r) { reply = r; });
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (server_.paths().empty() && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(server_.paths(), std::vector<std::string>{"/hello"}) << "no poll() ran yet";
+  EXPECT_FALSE(reply) << "replies come only from poll()";
+  pollUntil([&] { return reply.has_value(); });
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->body, "hello from the pond");
+}
+
 TEST_F(HttpTest, DestroyingWithRequestsInFlightDropsThem) {
   int calls = 0;
   http_->get(server_.url("/stall"), [&](const HttpReply&) { ++calls; });
@@ -208,6 +233,100 @@ TEST_F(HttpTest, DestroyingWithRequestsInFlightDropsThem) {
   http_.reset();
   EXPECT_EQ(calls, 0);
   http_ = makeCurlHttp();  // for TearDown's sake
+}
+
+// The pacing on a virtual clock: every reply is handed over exactly 250 ms of
+// game time after its request, whenever the server answered; the frame of that
+// moment waits for a late one, up to the request's timeout.
+class PacedHttpTest : public ::testing::Test {
+ protected:
+  static constexpr double kDelay = 250;
+
+  /// One request made at game time `at` (ms); returns the game time of the
+  /// frame that got its reply, frames stepping 1000/60 ms, or -1 for none
+  /// within `frames` frames.
+  struct Got {
+    double at = -1;
+    HttpReply reply;
+  };
+  Got run(const std::string& path, double timeoutMs = 5000, int frames = 60) {
+    Got got;
+    HttpOptions options;
+    options.timeoutMs = timeoutMs;
+    http_->get(
+        server_.url(path),
+        [&](const HttpReply& r) {
+          got.at = clock_.now();
+          got.reply = r;
+        },
+        options);
+    for (int k = 1; k <= frames && got.at < 0; ++k) {
+      clock_.advanceTo(k * GameClock::kFrameMs);
+      http_->poll();
+      // A quick server has long answered by the next frame: the pacing alone holds the reply.
+      if (got.at < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return got;
+  }
+
+  LoopbackServer server_{respond};
+  GameClock clock_;
+  std::unique_ptr<Http> http_ = makeClockPacedHttp(makeCurlHttp(), clock_, kDelay);
+};
+
+TEST_F(PacedHttpTest, EveryReplyComesAtTheSameMomentOfGameTime) {
+  struct Case {
+    const char* what;
+    const char* path;
+    double timeoutMs;
+    bool isError;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"a quick server is held to the moment", "/hello", 5000, false, "hello from the pond"},
+      {"a slow one is waited for at the moment", "/slow", 5000, false, "slow news"},
+      {"a stalled one fails at the moment", "/stall", 300, true, ""},
+      {"an error page is a reply like any other", "/missing", 5000, false, "no such page"},
+  };
+  // Frame 15 (250 ms) is the first at or after the moment.
+  const double moment = 15 * GameClock::kFrameMs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto wall = Clock::now();
+    const Got got = run(c.path, c.timeoutMs);
+    EXPECT_DOUBLE_EQ(got.at, moment);
+    EXPECT_EQ(got.reply.isError, c.isError) << got.reply.error;
+    EXPECT_EQ(got.reply.body, c.body);
+    EXPECT_EQ(http_->pending(), 0);
+    if (std::string(c.path) == "/slow") {
+      const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - wall).count();
+      EXPECT_GE(wallMs, 300);
+    }
+    clock_ = GameClock{};  // a fresh clock for the next case
+  }
+}
+
+TEST_F(PacedHttpTest, RepliesComeInTheOrderOfTheirMomentsAndACancelledOneNever) {
+  std::vector<std::string> order;
+  auto keep = [&](const std::string& name) {
+    return [&order, name](const HttpReply&) { order.push_back(name); };
+  };
+  http_->get(server_.url("/slow"), keep("slow, first asked"));
+  http_->get(server_.url("/hello"), keep("quick, same moment"));
+  const int dropped = http_->get(server_.url("/hello"), keep("cancelled"));
+  clock_.advanceTo(100);
+  http_->poll();
+  http_->get(server_.url("/hello"), keep("asked 100 ms later"));
+  http_->cancel(dropped);
+  EXPECT_EQ(http_->pending(), 3);
+  clock_.advanceTo(kDelay + 99);
+  http_->poll();
+  EXPECT_EQ(order, (std::vector<std::string>{"slow, first asked", "quick, same moment"}));
+  clock_.advanceTo(kDelay + 100);
+  http_->poll();
+  EXPECT_EQ(order, (std::vector<std::string>{"slow, first asked", "quick, same moment",
+                                             "asked 100 ms later"}));
+  EXPECT_EQ(http_->pending(), 0);
 }
 
 }  // namespace

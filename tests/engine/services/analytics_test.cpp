@@ -65,6 +65,29 @@ TEST_F(AnalyticsTest, OneLinePerEventAppended) {
                                                    "event levelCleared-3", "event UsersRepeat"}));
 }
 
+TEST_F(AnalyticsTest, TheLogStaysBoundedAndKeepsTheNewestEvents) {
+  // Each line is "event eNN\n", 10 bytes: 4 fit in a 40-byte file.
+  constexpr std::size_t kMost = 40;
+  for (int run = 0; run < 3; ++run) {  // across runs, as launches add to it
+    auto analytics = makeFileAnalytics(docs_.string(), kMost);
+    for (int i = 0; i < 10; ++i) {
+      std::string name = std::to_string(10 + run * 10 + i);
+      name.insert(name.begin(), 'e');  // not "e" + ...: GCC 12 warns falsely (-Wrestrict)
+      analytics->logEvent(name);
+    }
+    for (const char* name : {"analytics.log", "analytics.log.1"})
+      EXPECT_LE(fs::file_size(docs_ / name), kMost) << name;
+  }
+  // 30 events, four to a file: the last two in the log, the four before in the old one.
+  EXPECT_EQ(fileLines(), (std::vector<std::string>{"event e38", "event e39"}));
+  std::ifstream older(docs_ / "analytics.log.1");
+  std::string first;
+  std::getline(older, first);
+  EXPECT_EQ(first, "event e34");
+  EXPECT_EQ(std::distance(fs::directory_iterator(docs_), fs::directory_iterator()), 2);
+  EXPECT_EQ(count(LogLevel::Warning), 0);
+}
+
 TEST_F(AnalyticsTest, TheKeyIsNeverWrittenInFull) {
   struct Case {
     std::string key;

@@ -69,17 +69,51 @@ TEST(HtmlPage, HugeAttributesAndDeepNestingAreReadWithoutTrouble) {
             "ads.html");
   EXPECT_EQ(parseHtmlPage("<a href=\"" + longValue + "\">ad</a>").firstLink(), longValue);
   std::string deep;
-  for (int i = 0; i < 3000; ++i) deep += "<div>";
+  for (int i = 0; i < 200; ++i) deep += "<div><br><img src=x.png/><!-- <p> --></p>";
   deep += "<a href='deep.html'>bottom</a>";
   EXPECT_EQ(parseHtmlPage(deep).firstLink(), "deep.html");
   EXPECT_EQ(parseHtmlPage("<p>no link here</p>").firstLink(), "");
+}
+
+// Every open element makes the parser's work at each later tag grow: a page
+// ends where it would open one kMaxPageDepth deep, and past kMaxPageBytes.
+TEST(HtmlPage, APageEndsAtTheDepthAndSizeLimits) {
+  struct Case {
+    const char* what;
+    std::string html;
+    std::vector<PageItem> items;
+  };
+  auto nested = [](int depth, const std::string& open, const std::string& inside) {
+    std::string html = "<a href='top.html'>top</a>";
+    for (int i = 0; i < depth; ++i) html += open;
+    return html + inside;
+  };
+  const std::string lateLink = "<a href='late.html'>late</a>";
+  const std::string pad(kMaxPageBytes - 5, ' ');
+  const Case cases[] = {
+      {"twenty thousand open divs", nested(20000, "<div>", lateLink), {text("top", "top.html")}},
+      {"just within the depth",
+       nested(kMaxPageDepth - 4, "<div>", lateLink),
+       {text("top", "top.html"), text("late", "late.html")}},
+      {"closed again, any number",
+       nested(20000, "<div></div>", lateLink),
+       {text("top", "top.html"), text("late", "late.html")}},
+      {"tags in a comment or a script open nothing",
+       nested(1,
+              "<script>" + std::string(3000, '<') + "p>" + "</script><!--" +
+                  nested(3000, "<b>", "") + "-->",
+              lateLink),
+       {text("top", "top.html"), text("late", "late.html")}},
+      {"past the size limit", "<p>kept" + pad + "<p>dropped", {text("kept")}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseHtmlPage(c.html).items, c.items) << c.what;
 }
 
 class DrawnWebPopupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     popup_ = makeDrawnWebPopup(h_.engine->display(), opener_, h_.engine->frameListeners(),
-                               test::resourceDir().string());
+                               h_.engine->background(), test::resourceDir().string());
     // Text written as a plain box one point wide per letter, so a test can see it.
     popup_->setTextDrawer([this](const std::string& t) -> DisplayObjectPtr {
       written_.push_back(t);
@@ -88,12 +122,24 @@ class DrawnWebPopupTest : public ::testing::Test {
     });
   }
 
-  /// Shows `page` (a resource) at the ad strip's place, answering every question with `allow`.
+  /// A fresh popup over the pages in `res`, its text written as boxes 50 wide.
+  void usePagesFrom(const test::TempDir& res) {
+    popup_ = makeDrawnWebPopup(h_.engine->display(), opener_, h_.engine->frameListeners(),
+                               h_.engine->background(), res.path().string());
+    popup_->setTextDrawer([this](const std::string& t) -> DisplayObjectPtr {
+      written_.push_back(t);
+      return h_.engine->display().newRect(nullptr, 0, 0, 50, 10);
+    });
+  }
+
+  /// Shows `page` (a resource) at the ad strip's place, answering every question with
+  /// `allow`, and runs the frame that draws it.
   void show(const std::string& page, bool allow = true) {
     popup_->show(page, {40, -2, 320, 50}, [this, allow](const std::string& url) {
       asked_.push_back(url);
       return allow;
     });
+    h_.drive.frames(1);
   }
 
   test::EngineHarness h_;
@@ -134,12 +180,7 @@ TEST_F(DrawnWebPopupTest, TheListenerDecidesEveryLoad) {
   test::TempDir res;
   ASSERT_TRUE(writeFileAtomically(res / "one.html", "<a href='two.html'>next</a>"));
   ASSERT_TRUE(writeFileAtomically(res / "two.html", "<p>second page, no link</p>"));
-  popup_ = makeDrawnWebPopup(h_.engine->display(), opener_, h_.engine->frameListeners(),
-                             res.path().string());
-  popup_->setTextDrawer([this](const std::string& t) -> DisplayObjectPtr {
-    written_.push_back(t);
-    return h_.engine->display().newRect(nullptr, 0, 0, 50, 10);
-  });
+  usePagesFrom(res);
   written_.clear();
   asked_.clear();
   show("one.html");
@@ -168,6 +209,32 @@ TEST_F(DrawnWebPopupTest, ItFloatsAboveWhatIsMadeAfterItAndGoesWhenHidden) {
   EXPECT_EQ(h_.engine->frameListeners().count(), listeners - 1);
   h_.drive.tap(200, 20);
   EXPECT_TRUE(coverTouched);
+}
+
+TEST_F(DrawnWebPopupTest, APageIsReadAwayFromTheFrameAndDrawnInTheNextOne) {
+  popup_->show("ads.html", {40, -2, 320, 50}, nullptr);
+  EXPECT_TRUE(popup_->isShowing()) << "it shows while its page is read";
+  EXPECT_FALSE(h_.drive.find("webPopup")) << "nothing is parsed inside show()";
+  h_.drive.frames(1);
+  EXPECT_TRUE(h_.drive.find("webPopupPicture"));
+
+  // Hidden, or given another page, before the frame: the old page is never drawn.
+  popup_->hide();
+  popup_->show("ads.html", {40, -2, 320, 50}, nullptr);
+  popup_->hide();
+  h_.drive.frames(1);
+  EXPECT_FALSE(popup_->isShowing());
+  EXPECT_FALSE(h_.drive.find("webPopup"));
+  written_.clear();
+  test::TempDir res;
+  ASSERT_TRUE(writeFileAtomically(res / "one.html", "<p>one</p>"));
+  ASSERT_TRUE(writeFileAtomically(res / "two.html", "<p>two</p>"));
+  usePagesFrom(res);
+  popup_->show("one.html", {40, -2, 320, 50}, nullptr);
+  popup_->show("two.html", {40, -2, 320, 50}, nullptr);
+  h_.drive.frames(1);
+  EXPECT_EQ(written_, std::vector<std::string>{"two"});
+  EXPECT_EQ(h_.drive.findAll("webPopup").size(), 1u);
 }
 
 TEST_F(DrawnWebPopupTest, AMissingPageShowsNothing) {

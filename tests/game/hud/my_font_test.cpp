@@ -2,12 +2,14 @@
 // substitutes for missing glyphs, and the block's scale and anchor.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/hud/hud_test_support.h"
+#include "game/hud/utf8_text.h"
 
 namespace vex::game::hudtest {
 namespace {
@@ -54,22 +56,100 @@ class MyFontTest : public ::testing::Test {
 };
 
 TEST(MyFontNames, EveryCharacterHasItsGlyphFile) {
-  EXPECT_EQ(MyFont::glyphFile('7'), "MyFont/7.png");
-  EXPECT_EQ(MyFont::glyphFile('0'), "MyFont/0.png");
-  EXPECT_EQ(MyFont::glyphFile('a'), "MyFont/a.png");
-  EXPECT_EQ(MyFont::glyphFile('z'), "MyFont/z.png");
-  EXPECT_EQ(MyFont::glyphFile('T'), "MyFont/-T.png");
-  EXPECT_EQ(MyFont::glyphFile('A'), "MyFont/-A.png");
-  EXPECT_EQ(MyFont::glyphFile('-'), "MyFont/hyphen.png");
-  EXPECT_EQ(MyFont::glyphFile(','), "MyFont/comma.png");
-  EXPECT_EQ(MyFont::glyphFile('!'), "MyFont/bang.png");
-  EXPECT_EQ(MyFont::glyphFile('.'), "MyFont/dot.png");
-  EXPECT_EQ(MyFont::glyphFile('\''), "MyFont/quote1.png");
-  EXPECT_EQ(MyFont::glyphFile('('), "MyFont/brace1.png");
-  EXPECT_EQ(MyFont::glyphFile(')'), "MyFont/brace2.png");
-  EXPECT_EQ(MyFont::glyphFile(':'), "MyFont/colon.png");
-  for (int c : std::initializer_list<int>{'?', '\t', '"', '/', '@', '#', 0xE9})
-    EXPECT_EQ(MyFont::glyphFile(c), "MyFont/#.png") << int(c);
+  const std::pair<char32_t, const char*> cases[] = {
+      {'7', "7"},
+      {'0', "0"},
+      {'a', "a"},
+      {'z', "z"},
+      {'T', "-T"},
+      {'A', "-A"},
+      {'-', "hyphen"},
+      {',', "comma"},
+      {'!', "bang"},
+      {'.', "dot"},
+      {'\'', "quote1"},
+      {'(', "brace1"},
+      {')', "brace2"},
+      {':', "colon"},
+      {'"', "quote2"},
+      {'#', "hash"},
+      {'/', "slash"},
+      {'@', "at"},
+      {'<', "less"},
+      {'&', "amp"},
+      {'\\', "backslash"},
+      {'~', "tilde"},
+      {0xE9, "u00e9"},    // é
+      {0xC9, "-u00c9"},   // É, a capital
+      {0xFF, "u00ff"},    // ÿ
+      {0xD7, "u00d7"},    // ×, no capital
+      {0xA9, "u00a9"},    // ©
+      {0x20AC, "u20ac"},  // €
+      {0x201C, "u201c"},  // “
+      {0x2014, "u2014"},  // —
+      // No glyph of their own.
+      {'?', "#"},
+      {'\t', "#"},
+      {0x7F, "#"},
+      {0x80, "#"},
+      {0xAD, "#"},  // the soft hyphen shows nothing
+      {0x100, "#"},
+      {0x2603, "#"},
+      {0xFFFD, "#"},
+  };
+  for (const auto& [c, name] : cases)
+    EXPECT_EQ(MyFont::glyphFile(c), std::string("MyFont/") + name + ".png") << int(c);
+  EXPECT_TRUE(MyFont::isCapital(0xC0));
+  EXPECT_TRUE(MyFont::isCapital(0xDE));
+  EXPECT_FALSE(MyFont::isCapital(0xDF));  // ß has no capital in Latin-1
+  EXPECT_FALSE(MyFont::isCapital(0xD7));
+}
+
+// The pictures the build makes cover every character the game names a glyph for.
+TEST(MyFontNames, EveryPrintableAsciiAndLatin1CharacterHasAPictureOfItsOwn) {
+  std::vector<char32_t> chars;
+  for (char32_t c = 0x21; c < 0x7F; ++c) chars.push_back(c);
+  for (char32_t c = 0xA1; c <= 0xFF; ++c)
+    if (c != 0xAD) chars.push_back(c);
+  for (char32_t c :
+       {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2022, 0x2026, 0x20AC})
+    chars.push_back(c);
+  for (char32_t c : chars) {
+    const std::string file = MyFont::glyphFile(c);
+    if (c != '?') {
+      EXPECT_NE(file, "MyFont/#.png") << int(c);
+    }
+    EXPECT_TRUE(std::filesystem::exists(test::resourceDir() / file)) << file;
+  }
+}
+
+TEST(Utf8Text, DecodesCharactersAndReadsEachBrokenSequenceAsOne) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::u32string chars;
+  };
+  constexpr char32_t R = kReplacementCharacter;
+  const Case cases[] = {
+      {"ASCII", "a1?", U"a1?"},
+      {"two, three and four bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x90\x9f",
+       U"\u00e9\u20ac\U0001F41F"},
+      {"a lone continuation byte",
+       "a\x80"
+       "b",
+       {U'a', R, U'b'}},
+      {"Latin-1 bytes, not UTF-8", "caf\xe9!", {U'c', U'a', U'f', R, U'!'}},
+      {"a sequence cut short goes on at the byte that broke it",
+       "\xe2\x82"
+       "a",
+       {R, U'a'}},
+      {"cut short at the end", "x\xf0\x9f\x90", {U'x', R}},
+      {"overlong forms", "\xc0\xaf\xe0\x80\xaf", {R, R, R, R, R}},
+      {"a surrogate", "\xed\xa0\x80", {R, R, R}},
+      {"past U+10FFFF", "\xf4\x90\x80\x80\xf5", {R, R, R, R, R}},
+      {"nothing", "", U""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.chars) << c.what;
 }
 
 TEST_F(MyFontTest, EachGlyphAdvancesByItsWidthLessTwo) {
@@ -227,16 +307,58 @@ TEST_F(MyFontTest, AnEmptyTextGivesAnEmptyBlock) {
   }
 }
 
-TEST_F(MyFontTest, BytesWithoutAGlyphOfTheirOwnUseTheHashGlyph) {
+TEST_F(MyFontTest, CharactersWithoutAGlyphOfTheirOwnUseTheHashGlyph) {
   world.glyph("#", {14, 16});
   std::string text = "a?b\tc";
-  text += static_cast<char>(0xE9);
+  text += static_cast<char>(0xE9);  // a Latin-1 byte is not UTF-8: one character with no glyph
+  text += "\xe2\x98\x83";           // a snowman: one character, one "#"
   auto names = files(text);
-  std::vector<std::string> want = {"MyFont/a.png", "MyFont/#.png", "MyFont/b.png",
-                                   "MyFont/#.png", "MyFont/c.png", "MyFont/#.png"};
+  std::vector<std::string> want = {"MyFont/a.png", "MyFont/#.png", "MyFont/b.png", "MyFont/#.png",
+                                   "MyFont/c.png", "MyFont/#.png", "MyFont/#.png"};
   EXPECT_EQ(names, want);
   auto p = layout("a?b");
   EXPECT_DOUBLE_EQ(p[2].x, w("a") - 2 + 14 - 2);
+}
+
+TEST_F(MyFontTest, UnicodeTextIsOneGlyphPerCharacterAndItsLineEndsAreClean) {
+  world.glyph("u00e9", {17, 24});
+  world.glyph("-u00c9", {20, 31});
+  world.glyph("u20ac", {21, 24});
+  world.glyph("#", {14, 16});
+  struct Case {
+    const char* text;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac", {"u00e9", "t", "u00e9", "u20ac"}},
+      {"a\r\nb\r\n", {"a", "b"}},  // a line end written "\r\n" draws nothing
+      {"a\r", {"a"}},              // nor one at the very end
+      {"a\rb", {"a", "#", "b"}},   // a lone return is a character without a glyph
+      {"a\xc2\xa0"
+       "b\xc2\xad"
+       "c",
+       {"a", "b", "c"}},  // no-break space, soft hyphen
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> want;
+    for (const std::string& f : c.files) want.push_back("MyFont/" + f + ".png");
+    EXPECT_EQ(files(c.text), want) << c.text;
+  }
+  // The line end "\r\n" breaks the line as "\n" does, and a no-break space is a space.
+  auto xy = [](const std::vector<Point>& points) {
+    std::vector<std::pair<double, double>> out;
+    for (const Point& q : points) out.emplace_back(q.x, q.y);
+    return out;
+  };
+  EXPECT_EQ(xy(layout("ab\r\nc")), xy(layout("ab\nc")));
+  EXPECT_EQ(xy(layout("a\xc2\xa0"
+                      "b")),
+            xy(layout("a b")));
+  // A Latin-1 capital is a capital: it sits two higher.
+  auto p = layout("a\xc3\x89");
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_DOUBLE_EQ(p[1].y, -2);
+  EXPECT_DOUBLE_EQ(p[1].x, w("a") - 2);
 }
 
 TEST_F(MyFontTest, AGlyphWhosePictureIsMissingIsDrawnWithTheErrorGlyph) {

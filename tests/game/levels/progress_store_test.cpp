@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <tuple>
 
 #include "engine/io/files.h"
@@ -377,13 +379,30 @@ TEST_F(ProgressTest, CurrentLevelWritesLeaveOldOrNewContent) {
   EXPECT_EQ(readText(current()), "13");
   EXPECT_FALSE(fs::exists(dir() / "currentLevel.tmp"));
 
-  // When the new content cannot be written at all, the old stays whole.
+  // A directory at the temporary name would block every write: it is set
+  // aside whole, and the write goes through.
   fs::create_directory(dir() / "currentLevel.tmp");
-  EXPECT_TRUE(database->setCurrentLevel(20));  // the game goes on with level 20
+  writeText(dir() / "currentLevel.tmp" / "inside", "kept");
+  ASSERT_TRUE(database->setCurrentLevel(14));
+  EXPECT_EQ(readText(current()), "14");
+  EXPECT_EQ(readText(dir() / "currentLevel.tmp.damaged-1" / "inside"), "kept");
+  EXPECT_TRUE(logged({"currentLevel.tmp", "kept as currentLevel.tmp.damaged-1"}));
+
+  // When the new content cannot be written at all (here the file size limit
+  // cuts the write short), the old stays whole.
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = before;
+  tiny.rlim_cur = 1;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  const bool set = database->setCurrentLevel(20);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_TRUE(set);  // the game goes on with level 20
   EXPECT_EQ(database->getCurrentLevel(), 20);
-  EXPECT_EQ(readText(current()), "13");
+  EXPECT_EQ(readText(current()), "14");
   EXPECT_TRUE(logged({"cannot write", "currentLevel"}));
-  fs::remove(dir() / "currentLevel.tmp");
   database->closeDatabase();  // exit writes it once more
   EXPECT_EQ(readText(current()), "20");
 }

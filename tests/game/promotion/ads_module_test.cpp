@@ -88,10 +88,12 @@ TEST(AdSchedule, ZeroOrTinyTimesFromTheServerNeverCycleTheStripEveryFrame) {
   };
   const Case cases[] = {
       {"adsDisplayTime=0\nadsHiddenTime=0", 20000, 30000, 2},
-      {"adsDisplayTime=1\nadsHiddenTime=999", 20000, 30000, 2},
-      {"adsDisplayTime=0\nadsHiddenTime=10000", 20000, 10000, 2},
-      // The shortest cycle a reply can ask for: an ad every 2 s.
-      {"adsDisplayTime=1000\nadsHiddenTime=1000", 1000, 1000, 26},
+      {"adsDisplayTime=1\nadsHiddenTime=998", 20000, 30000, 2},
+      // Either time alone may be 0: the floor is on their sum.
+      {"adsDisplayTime=0\nadsHiddenTime=10000", 0, 10000, 6},
+      {"adsHiddenTime=0", 20000, 0, 3},
+      // The shortest cycle a reply can ask for: an ad every second.
+      {"adsDisplayTime=600\nadsHiddenTime=400", 600, 400, 51},
   };
   for (const Case& c : cases) {
     AdsRig rig("android", serving({{"/ad-config/adConfig.txt", c.reply}}));

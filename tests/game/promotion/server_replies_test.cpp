@@ -45,7 +45,7 @@ TEST(SettingsPairs, KnownKeysChangeTheScheduleAndNothingElseDoes) {
   EXPECT_EQ(kept.adsDisplayTime, 20000) << "a number setting takes only digits";
   EXPECT_EQ(kept.primaryPercent, 90);
 
-  // A time under a second is not a schedule; a share of 0 is (only Inneractive).
+  // The floor is on the whole cycle: either time alone may be 0.
   struct Case {
     const char* body;
     int taken;
@@ -53,9 +53,12 @@ TEST(SettingsPairs, KnownKeysChangeTheScheduleAndNothingElseDoes) {
   };
   const Case floors[] = {
       {"adsDisplayTime=0 adsHiddenTime=0 primaryPercent=0", 1, 20000, 30000, 0},
-      {"adsDisplayTime=999 adsHiddenTime=000000999", 0, 20000, 30000, 90},
-      {"adsDisplayTime=1000 adsHiddenTime=0001000", 2, 1000, 1000, 90},
-      {"adsDisplayTime=5000 adsDisplayTime=0", 1, 5000, 30000, 90},
+      {"adsDisplayTime=400 adsHiddenTime=000000599", 0, 20000, 30000, 90},
+      {"adsHiddenTime=0", 1, 20000, 0, 90},
+      {"adsDisplayTime=0", 1, 0, 30000, 90},
+      {"adsDisplayTime=1000 adsHiddenTime=0000000", 2, 1000, 0, 90},
+      {"adsDisplayTime=600 adsHiddenTime=400", 2, 600, 400, 90},
+      {"adsDisplayTime=5000 adsDisplayTime=0 adsHiddenTime=0", 0, 20000, 30000, 90},
   };
   for (const Case& c : floors) {
     AdSettings f;

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "engine/input/script.h"
+#include "engine/io/files.h"
 #include "support/harness.h"
 #include "support/run_binary.h"
 
@@ -116,6 +119,13 @@ TEST(OptionsTest, TheHelpAndTheReadmeListEveryOption) {
 TEST(OptionsTest, TheBinaryAnswersWithOneLineAndExitTwo) {
   test::TempDir dir;
   const std::string docs = (dir / "docs").string();
+  // Input files that are no script: time going back, and one far too large.
+  const std::string backwards = (dir / "backwards.txt").string();
+  ASSERT_TRUE(writeFileAtomically(backwards, "100 press up\n# ok so far\n90 release up\n"));
+  const std::string huge = (dir / "huge.txt").string();
+  ASSERT_TRUE(writeFileAtomically(huge, "0 press up\n"));
+  std::filesystem::resize_file(huge, kMaxScriptBytes + 1);  // sparse: costs no disk
+  std::filesystem::create_directories(docs);
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -128,6 +138,14 @@ TEST(OptionsTest, TheBinaryAnswersWithOneLineAndExitTwo) {
       {{"--headless", "--docs", docs, "--level", "36"},
        2,
        "--level 36: there is no level 36 (the game has 35)"},
+      {{"--headless", "--docs", docs, "--input", "/dev/zero"},
+       2,
+       "input file /dev/zero is not a regular file"},
+      {{"--headless", "--docs", docs, "--input", docs}, 2, "is not a regular file"},
+      {{"--headless", "--docs", docs, "--input", huge}, 2, "is larger than 64 MB"},
+      {{"--headless", "--docs", docs, "--input", backwards},
+       2,
+       "backwards.txt: line 3: time 90.000 is before the time of the line before it (100.000)"},
       {{"--version"}, 0, "vexwings "},
       {{"--help"}, 0, "--fullscreen"},
   };
