@@ -1,6 +1,8 @@
 // The level bot: its touches turn the bow as a player's finger would, the
 // forked tries of a shot agree with playing the whole line afresh, and its
 // command line refuses what it cannot use.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,8 +16,11 @@
 #include "game/help/help.h"
 #include "game/shell/game.h"
 #include "support/harness.h"
+#include "tools/levelbot/bound.h"
+#include "tools/levelbot/chart.h"
 #include "tools/levelbot/options.h"
 #include "tools/levelbot/play.h"
+#include "tools/levelbot/report.h"
 #include "tools/levelbot/search.h"
 #include "tools/levelbot/shots.h"
 
@@ -69,11 +74,14 @@ TEST(LevelBotTouches, ArrowsLeaveAlongTheRotationsTheShotsAskFor) {
   }
 }
 
-TEST(LevelBotPlay, ForkedTriesAgreeWithPlayingTheWholeLineAfresh) {
+TEST(LevelBotPlay, ATriedShotAgreesWithPlayingTheWholeLineAfresh) {
   // Level 1's first killer taken by a lob at 800 ms, then tries for a second
   // shot: one that takes the next killer, misses, and a shot with the first
   // as the only one (the same release as the lob but a different aim). The
-  // useful ones are looked at again just after the line would be lost.
+  // useful ones are looked at again just after the line would be lost. Each
+  // try is played on the game itself, whose heap is put back after it (or in
+  // a forked copy where heaps do not work): every try must read as the whole
+  // line played afresh does.
   const std::vector<Shot> first = {{800, -114}};
   const std::vector<Shot> tries = {{4800, -114}, {4800, -30}, {5400, -60}};
   const double until = 7000;
@@ -83,30 +91,85 @@ TEST(LevelBotPlay, ForkedTriesAgreeWithPlayingTheWholeLineAfresh) {
   LevelGame played(test::resourceDir(), 1, first);
   played.runTo(4800 - kPullMs - 60);
   const Outcome before = played.read();
-  std::vector<Outcome> forked =
+  std::vector<Outcome> tried =
       played.tryEach(tries, std::vector<double>(tries.size(), until), before, check);
-  ASSERT_EQ(forked.size(), tries.size());
+  ASSERT_EQ(tried.size(), tries.size());
   int kills = 0;
   for (size_t i = 0; i < tries.size(); ++i) {
     SCOPED_TRACE(i);
     std::vector<Shot> line = first;
     line.push_back(tries[i]);
     Outcome afresh = playLevel(test::resourceDir(), 1, line, until);
-    EXPECT_EQ(forked[i].killersKilled, afresh.killersKilled);
-    EXPECT_EQ(forked[i].score, afresh.score);
-    EXPECT_EQ(forked[i].lost, afresh.lost);
-    EXPECT_EQ(forked[i].arrowsLeft, afresh.arrowsLeft);
+    EXPECT_EQ(tried[i].killersKilled, afresh.killersKilled);
+    EXPECT_EQ(tried[i].score, afresh.score);
+    EXPECT_EQ(tried[i].lost, afresh.lost);
+    EXPECT_EQ(tried[i].arrowsLeft, afresh.arrowsLeft);
     if (useful(afresh, before)) {
-      EXPECT_EQ(forked[i].aliveAtCheck, !doomed(playLevel(test::resourceDir(), 1, line, check)));
+      EXPECT_EQ(tried[i].aliveAtCheck, !doomed(playLevel(test::resourceDir(), 1, line, check)));
     }
     kills = std::max(kills, afresh.killersKilled);
   }
   // The shot that takes the second killer lives through its catch.
-  EXPECT_TRUE(forked[0].aliveAtCheck);
+  EXPECT_TRUE(tried[0].aliveAtCheck);
   // The fixture must really tell hits from misses.
   EXPECT_EQ(kills, 2);
-  EXPECT_LT(std::min({forked[0].killersKilled, forked[1].killersKilled, forked[2].killersKilled}),
-            2);
+  EXPECT_LT(std::min({tried[0].killersKilled, tried[1].killersKilled, tried[2].killersKilled}), 2);
+}
+
+TEST(LevelBotPlay, AfterItsTriesAGamePlaysOnAsIfNothingHadBeenTried) {
+  // Tries that blow up bombs, take birds, break the bow or miss, each played
+  // to its end and put back; then the game, and the last try, must go on
+  // exactly as fresh games do: every object in the same place, moving the
+  // same way (Box2D's contacts, the timers, tweens and the random state
+  // included), up to the moment the line is read.
+  struct Case {
+    int level;
+    std::vector<Shot> first;
+    std::vector<Shot> tries;
+    double readAt;
+  } cases[] = {
+      {1, {{800, -114}}, {{4800, -114}, {4800, -30}, {4800, -60}}, 9000},
+      {12, {{3000, -40}}, {{6200, -80}, {6200, -40}, {6200, -120}, {6200, -60}}, 11000},
+      {25, {{5900, -72}}, {{6100, -27}, {6100, -60}, {6100, -100}}, 11000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    const double at = c.tries[0].releaseMs - kPullMs - 60;
+    LevelGame played(test::resourceDir(), c.level, c.first);
+    played.runTo(at);
+    const Outcome before = played.read();
+    played.tryEach(c.tries, std::vector<double>(c.tries.size(), c.readAt), before, 0);
+    played.runTo(c.readAt);
+    LevelGame fresh(test::resourceDir(), c.level, c.first);
+    fresh.runTo(c.readAt);
+    EXPECT_EQ(played.state()["objects"], fresh.state()["objects"]);
+    EXPECT_EQ(played.read().score, fresh.read().score);
+
+    // The last try, made after the others and made alone, reads as its whole
+    // line played afresh.
+    std::vector<Shot> line = c.first;
+    line.push_back(c.tries.back());
+    LevelGame lastFirst(test::resourceDir(), c.level, c.first);
+    lastFirst.runTo(at);
+    const Outcome alone = lastFirst.tryEach({c.tries.back()}, {c.readAt}, before, 0)[0];
+    LevelGame afterOthers(test::resourceDir(), c.level, c.first);
+    afterOthers.runTo(at);
+    const Outcome last =
+        afterOthers.tryEach(c.tries, std::vector<double>(c.tries.size(), c.readAt), before, 0)
+            .back();
+    EXPECT_EQ(alone.timeMs, last.timeMs);
+    for (const Outcome* o : {&alone, &last}) {
+      // A try ends when its arrow is gone; the fresh line is read then too
+      // (on the first frame at or after a time: a hair before the try's frame).
+      const Outcome afresh = playLevel(test::resourceDir(), c.level, line, o->timeMs - 1);
+      EXPECT_EQ(o->timeMs, afresh.timeMs);
+      EXPECT_EQ(o->targetsLeft, afresh.targetsLeft);
+      EXPECT_EQ(o->score, afresh.score);
+      EXPECT_EQ(o->killersKilled, afresh.killersKilled);
+      EXPECT_EQ(o->bowBroken, afresh.bowBroken);
+      EXPECT_EQ(o->lost, afresh.lost);
+    }
+  }
 }
 
 TEST(LevelBotScripts, ReplayedFromAFreshStartTheyPlayAsTheBotDid) {
@@ -240,25 +303,162 @@ TEST(LevelBotSearch, ShootsTheBombBesideTheFirstKillerWhenThatIsTheOnlyWin) {
   EXPECT_EQ(r.bestScore, 30000);
 }
 
-TEST(LevelBotSearch, AfterTheFirstWinLooksOnForTheStars) {
-  // Five arrows; the bomber flies rightwards across the first killer's dive
-  // and ends far from the bow, so its bomb harms nothing. Each killer shot on
-  // its own wins at once, with three arrows left: 80000. Waiting for the
-  // first killer to reach the bomb takes the bomber with it: 90000, the
-  // third star, found only by looking on past the first win.
-  OneLevelResources res(bombBesideKillerLevel(bomber(-70, 480, 60, 6001, 4300), 5, 90000));
+/// Five arrows; the bomber flies rightwards across the first killer's dive
+/// and ends far from the bow, so its bomb harms nothing. Each killer shot on
+/// its own wins at once, with three arrows left: 80000. Waiting for the
+/// first killer to reach the bomb takes the bomber with it: 90000, the third
+/// star, found only by looking on past the first win.
+nlohmann::json starsAfterTheFirstWinLevel() {
+  return bombBesideKillerLevel(bomber(-70, 480, 60, 6001, 4300), 5, 90000);
+}
+
+TEST(LevelBotSearch, TheFirstWinAloneMissesTheThirdStar) {
+  OneLevelResources res(starsAfterTheFirstWinLevel());
   SearchSettings settings = fixtureSettings();
   settings.searchForStars = false;
   LevelResult first = searchLevel(res.path(), 1, settings);
   ASSERT_TRUE(first.won);
   EXPECT_EQ(first.bestScore, 80000);
   EXPECT_EQ(first.stars, 2);
-  settings.searchForStars = true;
-  LevelResult best = searchLevel(res.path(), 1, settings);
+}
+
+TEST(LevelBotSearch, AfterTheFirstWinLooksOnForTheStars) {
+  OneLevelResources res(starsAfterTheFirstWinLevel());
+  LevelResult best = searchLevel(res.path(), 1, fixtureSettings());
   ASSERT_TRUE(best.won);
   EXPECT_EQ(best.bestScore, 90000);
   EXPECT_EQ(best.stars, 3);
+  EXPECT_EQ(best.ended, SearchEnd::ThreeStars);
+  EXPECT_GT(best.gamesToFirstWin, 0);
+  EXPECT_LE(best.gamesToFirstWin, best.replays);
+  EXPECT_EQ(thirdStar(best), ThirdStar::Reached);
   EXPECT_EQ(best.shots.size(), 2u);
+}
+
+TEST(LevelBotSearch, TheGamesBoundASearchTheSameWayOnEveryRun) {
+  // With the games bounded the clock plays no part: two runs give the same
+  // line, score and count, and say that the games ended the search.
+  OneLevelResources res(starsAfterTheFirstWinLevel());
+  SearchSettings settings = fixtureSettings();
+  settings.maxGames = 150;
+  LevelResult a = searchLevel(res.path(), 1, settings);
+  LevelResult b = searchLevel(res.path(), 1, settings);
+  EXPECT_EQ(a.ended, SearchEnd::Games);
+  EXPECT_EQ(b.ended, SearchEnd::Games);
+  EXPECT_EQ(a.replays, b.replays);
+  EXPECT_EQ(a.bestScore, b.bestScore);
+  ASSERT_EQ(a.shots.size(), b.shots.size());
+  for (size_t i = 0; i < a.shots.size(); ++i) {
+    EXPECT_EQ(a.shots[i].releaseMs, b.shots[i].releaseMs);
+    EXPECT_EQ(a.shots[i].rotation, b.shots[i].rotation);
+  }
+  // What a worker sends back reads the same.
+  LevelResult back = fromJson(toJson(a));
+  EXPECT_EQ(back.ended, a.ended);
+  EXPECT_EQ(back.replays, a.replays);
+  EXPECT_EQ(back.scoreBound, a.scoreBound);
+  EXPECT_EQ(back.birds, a.birds);
+  EXPECT_EQ(back.gamesToFirstWin, a.gamesToFirstWin);
+}
+
+TEST(LevelBotBound, TheMostALineCanScoreFromWhatTakesWhat) {
+  // Five arrows; a bird or an egg is worth 10000, an arrow left 20000.
+  struct Case {
+    const char* what;
+    ScoreBound counts;
+    long most;
+  } cases[] = {
+      {"three killers and no bomb: an arrow each, two left", {3, 0, 3, 3, {}}, 70000},
+      {"eggs cost no arrow", {5, 2, 3, 3, {}}, 90000},
+      {"a blast takes two besides the killers; one killer shows after it",
+       {6, 0, 3, 1, {2}},
+       130000},
+      {"two blasts: each killer falls once", {8, 0, 3, 0, {1, 1}}, 150000},
+      {"more killers beyond every blast than arrows: no win", {6, 0, 6, 6, {}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(mostScore(c.counts, 5, 10000, 20000), c.most);
+  }
+}
+
+TEST(LevelBotBound, NoLineOfAFixtureScoresAboveItsBound) {
+  // Read off the level as it flies: two killers, one bomber whose blast can
+  // take it and the killers. The best lines the searches above find (90000
+  // with five arrows, 30000 with two) must lie within the bound.
+  struct Case {
+    const char* what;
+    nlohmann::json level;
+    int arrows;
+    long bestKnown;
+  } cases[] = {
+      {"the bomber's bomb harms nothing", starsAfterTheFirstWinLevel(), 5, 90000},
+      {"the bomb breaks the bow", bombBesideKillerLevel(bomber(540, 130, 60, 6501, 0), 2, 30000), 2,
+       30000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OneLevelResources res(c.level);
+    const ScoreBound b = scoreBoundFor(res.path(), 1, c.arrows, 60000);
+    EXPECT_EQ(b.killers, 2);
+    EXPECT_EQ(b.targets, 3);
+    EXPECT_EQ(b.killersBeyondBlasts, 0);
+    ASSERT_EQ(b.blastTakes.size(), 1u);
+    EXPECT_LE(b.blastTakes[0], 1) << "besides the killers, only the bomber can be in its blast";
+    const long most = mostScore(b, c.arrows, 10000, 20000);
+    EXPECT_GE(most, c.bestKnown);
+    // Three targets and the arrows left: nothing a line could do scores more.
+    EXPECT_LE(most, 30000 + 20000L * c.arrows);
+  }
+}
+
+TEST(LevelBotChart, ItDrawsWhatItIsGivenOrSaysWhyNot) {
+  auto result = [](int level, int stars, bool won) {
+    LevelResult r;
+    r.level = level;
+    r.arrows = 5;
+    r.killers = 3;
+    r.won = won;
+    r.star1 = 30000;
+    r.star2 = 60000;
+    r.star3 = 90000;
+    r.stars = stars;
+    r.bestScore = won ? 30000 * stars : 0;
+    r.scoreBound = 120000;
+    r.firstCatchMs = 6000 + 500 * level;
+    r.birds = {{"killer", 3}, {"bomber", level % 3}, {"milBird", level}};
+    r.gamesToFirstWin = won ? 100 * level : 0;
+    r.shots.assign(won ? 3 : 0, Shot{});
+    return r;
+  };
+  test::TempDir dir;
+  struct Case {
+    const char* what;
+    std::vector<LevelResult> results;
+    std::filesystem::path file;
+    bool ok;
+  } cases[] = {
+      {"a few levels",
+       {result(1, 3, true), result(2, 2, true), result(3, 0, false)},
+       dir.path() / "chart.png",
+       true},
+      {"nothing searched", {}, dir.path() / "empty.png", true},
+      {"a folder that is not there", {result(1, 3, true)}, dir.path() / "no" / "chart.png", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_EQ(drawChart(c.results, test::resourceDir(), c.file, error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
+      continue;
+    }
+    SDL_Surface* png = IMG_Load(c.file.c_str());
+    ASSERT_TRUE(png) << IMG_GetError();
+    EXPECT_EQ(png->w, kChartWidth);
+    EXPECT_EQ(png->h, kChartHeight);
+    SDL_FreeSurface(png);
+  }
 }
 
 TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {
@@ -279,6 +479,8 @@ TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {
       {{"--branches"}, false, "--branches needs a value"},
       {{"--jobs", "1.5"}, false, "--jobs 1.5"},
       {{"--games", "0"}, false, "--games 0"},
+      {{"--chart"}, false, "--chart needs a value"},
+      {{"--results"}, false, "--results needs a value"},
       {{"--frobnicate"}, false, "unknown option --frobnicate"},
   };
   for (const Case& c : cases) {
@@ -296,6 +498,8 @@ TEST(LevelBotOptions, ReadsWhatItCanUseAndNamesWhatItCannot) {
       EXPECT_EQ(o->search.branches, 2);
       EXPECT_EQ(o->search.maxGames, 5000);
       EXPECT_TRUE(o->requireWin);
+      EXPECT_EQ(o->search.budgetSeconds, kSafetyBudgetSeconds)
+          << "with the games bounded, time is only a safety limit";
     }
   }
 }

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "engine/backend/sdl/mixer_device.h"
 #include "engine/core/log.h"
 #include "game/levels/level_data.h"
+#include "tools/levelbot/chart.h"
 #include "tools/levelbot/options.h"
 #include "tools/levelbot/play.h"
 #include "tools/levelbot/report.h"
@@ -127,6 +130,23 @@ std::vector<LevelResult> searchAll(const fs::path& resDir, const std::vector<int
   return out;
 }
 
+/// The results of an earlier --json, those of `levels` only when it names any.
+std::vector<LevelResult> readResults(const std::string& file, const std::vector<int>& levels) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file);
+  std::vector<LevelResult> out;
+  try {
+    for (const auto& j : nlohmann::json::parse(in)) {
+      LevelResult r = fromJson(j);
+      if (levels.empty() || std::find(levels.begin(), levels.end(), r.level) != levels.end())
+        out.push_back(std::move(r));
+    }
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(file + " holds no results of --json: " + e.what());
+  }
+  return out;
+}
+
 bool writeText(const std::string& file, const std::string& text) {
   if (file == "-") {
     std::cout << text;
@@ -165,13 +185,27 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> errors;
   std::vector<LevelResult> results;
+  const auto started = std::chrono::steady_clock::now();
   try {
-    results = searchAll(resDir, levels, options->search, jobs, errors);
+    if (!options->resultsFile.empty())
+      results = readResults(options->resultsFile, options->levels);
+    else
+      results = searchAll(resDir, levels, options->search, jobs, errors);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vex_levelbot: %s\n", e.what());
-    return 1;
+    return options->resultsFile.empty() ? 1 : 2;
   }
   for (const auto& e : errors) std::fprintf(stderr, "vex_levelbot: %s\n", e.c_str());
+  // Times go to stderr: the table on stdout is the same on every run.
+  if (options->resultsFile.empty())
+    std::fprintf(stderr, "vex_levelbot: %zu levels searched in %.1f s on %d jobs\n", results.size(),
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                 jobs);
+  for (const LevelResult& r : results)
+    if (r.ended == SearchEnd::Time)
+      std::fprintf(stderr,
+                   "vex_levelbot: level %d: the time limit, not the games, ended its search\n",
+                   r.level);
 
   std::string md = markdownTable(results);
   try {
@@ -193,6 +227,13 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vex_levelbot: %s\n", e.what());
     return 1;
+  }
+  if (!options->chartFile.empty()) {
+    std::string why;
+    if (!drawChart(results, resDir, options->chartFile, why)) {
+      std::fprintf(stderr, "vex_levelbot: the chart: %s\n", why.c_str());
+      return 1;
+    }
   }
   if (options->jsonFile != "-") std::cout << md;
   if (!options->jsonFile.empty()) {

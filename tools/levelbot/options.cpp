@@ -45,6 +45,7 @@ std::optional<std::vector<int>> parseLevelList(const std::string& text) {
 
 std::optional<BotOptions> parseBotOptions(int argc, const char* const* argv, std::string& error) {
   BotOptions o;
+  bool budgetGiven = false;
   using Setter = std::function<bool(const std::string&)>;
   auto positive = [](double& into) {
     return Setter([&into](const std::string& v) {
@@ -78,7 +79,15 @@ std::optional<BotOptions> parseBotOptions(int argc, const char* const* argv, std
         "a list like 1-3,7"}},
       {"--time-step", {positive(o.search.timeStepMs), "a number of ms above 0"}},
       {"--angle-step", {positive(o.search.angleStep), "a number of degrees above 0"}},
-      {"--budget", {positive(o.search.budgetSeconds), "a number of seconds above 0"}},
+      {"--budget",
+       {[&o, &budgetGiven](const std::string& v) {
+          auto n = number(v);
+          if (!n || !(*n > 0)) return false;
+          o.search.budgetSeconds = *n;
+          budgetGiven = true;
+          return true;
+        },
+        "a number of seconds above 0"}},
       {"--games",
        {[&o](const std::string& v) {
           auto n = parsed<long>(v);
@@ -91,6 +100,8 @@ std::optional<BotOptions> parseBotOptions(int argc, const char* const* argv, std
       {"--jobs", {count(o.jobs, 1), "a whole number of 1 or more"}},
       {"--json", {text(o.jsonFile), "a file name, or - for stdout"}},
       {"--scripts", {text(o.scriptsDir), "a directory"}},
+      {"--chart", {text(o.chartFile), "a PNG file name"}},
+      {"--results", {text(o.resultsFile), "a JSON file written by --json"}},
       {"--res", {text(o.resDir), "a directory"}},
   };
   for (int i = 1; i < argc; ++i) {
@@ -114,6 +125,8 @@ std::optional<BotOptions> parseBotOptions(int argc, const char* const* argv, std
       return std::nullopt;
     }
   }
+  // With the games bounded, time is only the safety limit.
+  if (o.search.maxGames > 0 && !budgetGiven) o.search.budgetSeconds = kSafetyBudgetSeconds;
   return o;
 }
 
@@ -125,12 +138,15 @@ const char* botUsage() {
          "  --time-step MS     spacing of the release times tried (default 100)\n"
          "  --angle-step DEG   spacing of the bow rotations tried (default 3)\n"
          "  --branches N       next shots kept for each line, tried best first (default 3)\n"
-         "  --budget SECONDS   wall-clock time per level (default 60)\n"
          "  --games N          games played per level at most (default: no bound); unlike\n"
-         "                     --budget, the same on any machine\n"
+         "                     time, the same on any machine\n"
+         "  --budget SECONDS   wall-clock time per level (default 60, or 1800 with --games,\n"
+         "                     a safety limit only); the table says where it ended a search\n"
          "  --jobs N           levels searched at once (default: half the cores)\n"
          "  --json FILE        also write the results as JSON (- for stdout)\n"
          "  --scripts DIR      write each win as DIR/level_N.txt instead of printing it\n"
+         "  --chart FILE       draw the levels and what was found as a PNG chart\n"
+         "  --results FILE     take the results of an earlier --json instead of searching\n"
          "  --res DIR          the built resources (default: the build's res/)\n"
          "  --require-win      exit 1 unless every level played was won\n";
 }

@@ -1,5 +1,7 @@
 #include "tools/levelbot/play.h"
 
+#include <SDL.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,48 +10,24 @@
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/backend/headless/headless.h"
+#include "engine/backend/headless/headless_platform.h"
+#include "engine/backend/sdl/mixer_audio.h"
 #include "engine/input/script.h"
 #include "game/help/help.h"
+#include "game/playfield/level_run.h"
 #include "game/shell/game.h"
-#include "tools/common/headless_game.h"
+#include "tools/levelbot/game_heap.h"
+#include "tools/levelbot/offline_http.h"
+#include "tools/levelbot/scratch_docs.h"
 
 namespace vex::levelbot {
 namespace fs = std::filesystem;
 namespace {
-
-/// Runs write their progress database; in memory that costs nothing, on a
-/// disk every run waits for its syncs. $TMPDIR wins when it is set.
-fs::path scratchBase() {
-  if (const char* env = std::getenv("TMPDIR"); env && *env) return env;
-  std::error_code ec;
-  if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
-  return fs::temp_directory_path();
-}
-
-/// A documents directory of its own for every run, so no progress, launch
-/// count or aim carries over from one run to the next.
-class ScratchDocs {
- public:
-  ScratchDocs() {
-    std::string pattern = (scratchBase() / "vexwings-levelbot-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
-    path_ = pattern;
-  }
-  ~ScratchDocs() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchDocs(const ScratchDocs&) = delete;
-  ScratchDocs& operator=(const ScratchDocs&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 ScriptPlayer playerFor(const std::string& script) {
   std::string err;
@@ -64,9 +42,6 @@ constexpr double kLookEveryMs = 250;
 /// once no arrow flies its effect is over, bar the deferred blast of a bomb.
 constexpr double kArrowLookEveryMs = 200;
 constexpr double kArrowFirstLookMs = 400;
-
-/// Beyond this box nothing can be reached by an arrow before it is gone.
-constexpr double kReachLeft = -100, kReachRight = 580, kReachTop = -150, kReachBottom = 330;
 
 /// What a forked copy sends back: plain numbers, written in one go.
 struct Report {
@@ -100,7 +75,36 @@ bool readAll(int fd, void* data, size_t n) {
   return true;
 }
 
+/// The game as a headless run of the binary plays it, offline.
+std::unique_ptr<game::Game> botGame(const fs::path& docs, const fs::path& res) {
+  EngineConfig c;
+  c.resourceDir = res;
+  c.documentsDir = docs;
+  c.device = *findDeviceProfile("desktop");
+  PlatformParts p = makeHeadlessPlatform(res, [] { return makeSdlWavDecoder(); });
+  p.http = std::make_unique<OfflineHttp>();
+  return std::make_unique<game::Game>(c, std::move(p));
+}
+
+/// What libraries set up once per process and keep (SQLite's globals, SDL's
+/// error text of this thread) is set up before any game runs on a GameHeap,
+/// so none of it is left in a heap that is restored or given back.
+void setUpLibrariesOutsideHeaps() {
+  static const bool once = [] {
+    sqlite3_initialize();
+    SDL_ClearError();
+    return true;
+  }();
+  (void)once;
+}
+
 }  // namespace
+
+bool withinReach(double x, double y) {
+  // Beyond this box nothing can be reached by an arrow before it is gone.
+  constexpr double kLeft = -100, kRight = 580, kTop = -150, kBottom = 330;
+  return x > kLeft && x < kRight && y > kTop && y < kBottom;
+}
 
 bool doomed(const Outcome& o) { return !o.cleared && (o.lost || o.bowBroken); }
 
@@ -111,6 +115,9 @@ bool useful(const Outcome& o, const Outcome& before) {
 
 struct LevelGame::State {
   ScratchDocs docs;
+  /// The game's own heap, where heaps work: then a try is played on the game
+  /// itself and the heap restored after it, instead of in a forked copy.
+  std::unique_ptr<GameHeap> heap;
   int level = 0;
   /// When the field opens on the game's clock: the taps that close the
   /// level's tip come first, as in a replay, and every shot that much later.
@@ -119,23 +126,37 @@ struct LevelGame::State {
   std::unique_ptr<game::Game> game;
   std::unique_ptr<ScriptPlayer> player;
   int killersAtStart = 0;
+
+  State() {
+    setUpLibrariesOutsideHeaps();
+    if (GameHeap::available()) heap = std::make_unique<GameHeap>();
+  }
+  ~State() {
+    // The game and its touches go while their heap is still there.
+    GameHeap::Scope in(heap.get());
+    player.reset();
+    game.reset();
+  }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
 };
 
 LevelGame::LevelGame(const fs::path& resDir, int level, std::vector<Shot> shots)
     : s_(std::make_unique<State>()) {
   s_->level = level;
   s_->shots = std::move(shots);
-  s_->game = tools::headlessGame(s_->docs.path(), resDir);
   const TipTaps tip = tipTapsFor(resDir, level);
   s_->fieldOpensMs = tip.fieldOpensMs;
+  const std::string script = scriptFor(s_->shots, level, tip.touches, tip.fieldOpensMs);
+  GameHeap::Scope in(s_->heap.get());
+  s_->game = botGame(s_->docs.path(), resDir);
   s_->game->boot();
   if (!s_->game->startLevel(level))
     throw std::runtime_error("there is no level " + std::to_string(level));
   // The tip pauses the field until its taps close it, so the game is played
   // exactly as its written script replays it; the search's times are field
   // times, counted from that moment.
-  s_->player = std::make_unique<ScriptPlayer>(
-      playerFor(scriptFor(s_->shots, level, tip.touches, tip.fieldOpensMs)));
+  s_->player = std::make_unique<ScriptPlayer>(playerFor(script));
   s_->killersAtStart = s_->game->dumpState()["registries"]["killerBirdsTable"].get<int>();
 }
 
@@ -143,18 +164,40 @@ LevelGame::~LevelGame() = default;
 
 double LevelGame::now() const { return s_->game->engine().now() - s_->fieldOpensMs; }
 
-void LevelGame::runTo(double fieldMs) {
-  Engine& e = s_->game->engine();
-  const double ms = fieldMs + s_->fieldOpensMs;
+namespace {
+
+/// Runs whole frames of `game`, fed by `player`, until its clock reaches `ms`.
+void runGameTo(game::Game& game, ScriptPlayer* player, double ms) {
+  Engine& e = game.engine();
   if (e.now() >= ms) return;
   // Frames are 1000/60 ms; stop on the first frame at or after `ms`.
   long n = static_cast<long>((ms - e.now()) * 60.0 / 1000.0) + 1;
-  runHeadlessFrames(e, n, s_->player.get());
+  runHeadlessFrames(e, n, player);
 }
 
-nlohmann::json LevelGame::state() const { return s_->game->dumpState(); }
+}  // namespace
+
+void LevelGame::runTo(double fieldMs) {
+  GameHeap::Scope in(s_->heap.get());
+  runGameTo(*s_->game, s_->player.get(), fieldMs + s_->fieldOpensMs);
+}
+
+void LevelGame::look(const std::function<void(const nlohmann::json&)>& see) const {
+  GameHeap::Scope in(s_->heap.get());
+  const nlohmann::json seen = s_->game->dumpState();
+  GameHeap::Scope outside(nullptr);
+  see(seen);
+}
+
+nlohmann::json LevelGame::state() const {
+  // The caller's copy lives outside the game's heap.
+  nlohmann::json out;
+  look([&out](const nlohmann::json& s) { out = s; });
+  return out;
+}
 
 Outcome LevelGame::read() const {
+  GameHeap::Scope in(s_->heap.get());
   nlohmann::json s = s_->game->dumpState();
   Outcome o;
   o.timeMs = s["time"].get<double>() - s_->fieldOpensMs;
@@ -180,6 +223,7 @@ Outcome LevelGame::read() const {
 }
 
 bool LevelGame::targetInView() const {
+  GameHeap::Scope in(s_->heap.get());
   nlohmann::json s = s_->game->dumpState();
   for (const auto& o : s["objects"]) {
     const std::string registry = o.value("registry", "");
@@ -187,9 +231,15 @@ bool LevelGame::targetInView() const {
       continue;
     if (!o.value("visible", false) || o.value("dying", false)) continue;
     double x = o.value("x", 0.0), y = o.value("y", 0.0);
-    if (x > kReachLeft && x < kReachRight && y > kReachTop && y < kReachBottom) return true;
+    if (withinReach(x, y)) return true;
   }
   return false;
+}
+
+void LevelGame::keepTheFishSafe() {
+  GameHeap::Scope in(s_->heap.get());
+  for (const auto& fish : s_->game->run().fishTable)
+    if (fish) s_->game->engine().physics().removeBody(fish->displayObject());
 }
 
 Outcome LevelGame::runToEnd(double capMs) {
@@ -209,11 +259,44 @@ double LevelGame::runToDoom(double capMs) {
   }
 }
 
+Outcome LevelGame::playTry(const std::string& touches, const Shot& shot, double until,
+                           const Outcome& before, double checkMs) {
+  GameHeap::Scope in(s_->heap.get());
+  // Never deleted: the heap's restore, or the forked copy's end, takes it.
+  auto* player = new ScriptPlayer(playerFor(touches));
+  auto runTo = [&](double fieldMs) { runGameTo(*s_->game, player, fieldMs + s_->fieldOpensMs); };
+  double look = std::min(until, shot.releaseMs + kArrowFirstLookMs);
+  for (;;) {
+    runTo(look);
+    if (look >= until || s_->game->run().arrowsTable.empty()) break;
+    look = std::min(until, look + kArrowLookEveryMs);
+  }
+  Outcome o = read();
+  if (useful(o, before) && !o.cleared && checkMs > o.timeMs) {
+    runTo(checkMs);
+    o.aliveAtCheck = !doomed(read());
+  }
+  return o;
+}
+
 std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
                                         const std::vector<double>& until, const Outcome& before,
                                         double checkMs) {
   std::vector<Outcome> out;
   out.reserve(next.size());
+  std::optional<GameHeap::Saved> saved;
+  if (s_->heap) {
+    saved.emplace();
+    s_->heap->save(*saved);
+  }
+  // Whatever happens, this game ends as it was before the tries.
+  struct PutBack {
+    LevelGame::State& s;
+    const std::optional<GameHeap::Saved>& saved;
+    ~PutBack() {
+      if (saved) s.heap->restore(*saved);
+    }
+  } putBack{*s_, saved};
   for (size_t i = 0; i < next.size(); ++i) {
     std::vector<Shot> line = s_->shots;
     line.push_back(next[i]);
@@ -225,6 +308,11 @@ std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
       touch.timeMs += s_->fieldOpensMs;
       script += formatTouch(touch) + "\n";
     }
+    if (saved) {
+      if (i > 0) s_->heap->restore(*saved);
+      out.push_back(playTry(script, next[i], until[i], before, checkMs));
+      continue;
+    }
     int fds[2];
     if (::pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
     pid_t pid = ::fork();
@@ -233,18 +321,7 @@ std::vector<Outcome> LevelGame::tryEach(const std::vector<Shot>& next,
       // The copy: play the one shot, report, and leave without tearing
       // anything down (the parent owns the scratch directory).
       ::close(fds[0]);
-      s_->player = std::make_unique<ScriptPlayer>(playerFor(script));
-      double look = std::min(until[i], next[i].releaseMs + kArrowFirstLookMs);
-      for (;;) {
-        runTo(look);
-        if (look >= until[i] || s_->game->dumpState()["registries"]["arrowsTable"] == 0) break;
-        look = std::min(until[i], look + kArrowLookEveryMs);
-      }
-      Outcome o = read();
-      if (useful(o, before) && !o.cleared && checkMs > o.timeMs) {
-        runTo(checkMs);
-        o.aliveAtCheck = !doomed(read());
-      }
+      Outcome o = playTry(script, next[i], until[i], before, checkMs);
       Report r{o.timeMs, o.killersKilled, o.score,      o.lost,        o.cleared,
                o.over,   o.bowBroken,     o.arrowsLeft, o.targetsLeft, o.aliveAtCheck};
       bool ok = writeAll(fds[1], &r, sizeof r);
@@ -292,7 +369,7 @@ TipTaps findTipTaps(const fs::path& resDir, int level) {
   constexpr double kTapEveryMs = 200;
   constexpr double kTapX = 240, kTapY = 300;
   ScratchDocs docs;
-  auto game = tools::headlessGame(docs.path(), resDir);
+  auto game = botGame(docs.path(), resDir);
   game->boot();
   if (!game->startLevel(level))
     throw std::runtime_error("there is no level " + std::to_string(level));

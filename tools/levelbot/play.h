@@ -4,6 +4,7 @@
 // learns of a run it reads from the game's state dump only, so it works
 // whatever kinds of birds a level holds.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -31,6 +32,9 @@ struct Outcome {
   bool aliveAtCheck = true;
 };
 
+/// True when a point of the field is one an arrow can reach before it is gone.
+bool withinReach(double x, double y);
+
 /// A line that can no longer be won: the fish is caught, or the bow is broken
 /// while a killer is still alive (no arrow can be shot any more).
 bool doomed(const Outcome& o);
@@ -56,9 +60,17 @@ class LevelGame {
   Outcome read() const;
   /// The game's whole state dump at this moment.
   nlohmann::json state() const;
+  /// Hands the state dump to `see` without copying it; what `see` allocates
+  /// is its own (outside the game's heap), but it must not keep `state`.
+  void look(const std::function<void(const nlohmann::json& state)>& see) const;
   /// True when something a shot could take (a bird, egg or bomb that is shown
   /// and not already falling dead) is in or near the play field.
   bool targetInView() const;
+  /// Takes the fish's body out of the physics, so no killer can catch it:
+  /// the line then goes on as long as the birds fly, which is how the bot
+  /// looks at everything that flies in a level (see bound.h). Nothing else
+  /// changes, bar the killers' dives, which end in nothing.
+  void keepTheFishSafe();
   /// Runs on until the game-over screen opens or the clock reaches `capMs`.
   Outcome runToEnd(double capMs);
   /// Runs on until the line is doomed (the fish caught or the bow broken
@@ -67,8 +79,10 @@ class LevelGame {
   double runToDoom(double capMs);
 
   /// Tries each of `next` as the one shot after this game's own, from this
-  /// moment on, each in a copy of the game made by fork(), so nothing is
-  /// replayed. Each copy runs until `until` of its shot, or until its arrow
+  /// moment on, so nothing is replayed: the game's heap is saved, each try
+  /// played on the game itself, and the heap restored after it (see
+  /// GameHeap); where heaps do not work, each try is played in a copy of the
+  /// game made by fork(). Each copy runs until `until` of its shot, or until its arrow
   /// has been gone for a moment. A copy whose shot was useful against
   /// `before` then plays on, with no more shots, to `checkMs` (when that is
   /// later) and reports in aliveAtCheck whether it is doomed by then: that is
@@ -79,6 +93,10 @@ class LevelGame {
                                const Outcome& before, double checkMs);
 
  private:
+  /// Plays one tried shot (its touches in `touches`) on this game; see tryEach.
+  Outcome playTry(const std::string& touches, const Shot& shot, double until, const Outcome& before,
+                  double checkMs);
+
   struct State;
   std::unique_ptr<State> s_;
 };

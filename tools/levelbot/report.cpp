@@ -6,18 +6,37 @@
 
 namespace vex::levelbot {
 
+namespace {
+
+std::string thirdStarText(const LevelResult& r) {
+  char text[96];
+  switch (thirdStar(r)) {
+    case ThirdStar::Reached:
+      return "reached";
+    case ThirdStar::OutOfReach:
+      std::snprintf(text, sizeof text, "out of reach (bound %ld < %d)", r.scoreBound, r.star3);
+      return text;
+    case ThirdStar::Open:
+      std::snprintf(text, sizeof text, "open (bound %ld, best %ld)", r.scoreBound, r.bestScore);
+      return text;
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string markdownTable(const std::vector<LevelResult>& results) {
   std::string out =
-      "| Level | Arrows | Killers | Won | Shots | Best score | Stars | Star scores | Replays | "
-      "Seconds |\n"
-      "|---|---|---|---|---|---|---|---|---|---|\n";
-  char row[256];
+      "| Level | Arrows | Killers | Won | Shots | Best score | Stars | Star scores | Third star | "
+      "Games | First win after | Search ended |\n"
+      "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+  char row[400];
   for (const LevelResult& r : results) {
-    const char* won = r.won ? "yes" : (r.outOfTime ? "no (out of budget)" : "no");
     std::snprintf(row, sizeof row,
-                  "| %d | %d | %d | %s | %zu | %ld | %d | %d / %d / %d | %ld | %.1f |\n", r.level,
-                  r.arrows, r.killers, won, r.shots.size(), r.bestScore, r.stars, r.star1, r.star2,
-                  r.star3, r.replays, r.seconds);
+                  "| %d | %d | %d | %s | %zu | %ld | %d | %d / %d / %d | %s | %ld | %ld | %s |\n",
+                  r.level, r.arrows, r.killers, r.won ? "yes" : "no", r.shots.size(), r.bestScore,
+                  r.stars, r.star1, r.star2, r.star3, thirdStarText(r).c_str(), r.replays,
+                  r.gamesToFirstWin, searchEndName(r.ended));
     out += row;
   }
   return out;
@@ -38,7 +57,12 @@ nlohmann::json toJson(const LevelResult& r) {
           {"shots", shots},
           {"replays", r.replays},
           {"seconds", r.seconds},
-          {"outOfTime", r.outOfTime},
+          {"ended", searchEndName(r.ended)},
+          {"gamesToFirstWin", r.gamesToFirstWin},
+          {"scoreBound", r.scoreBound},
+          {"boundReason", r.boundReason},
+          {"firstCatchMs", r.firstCatchMs},
+          {"birds", r.birds},
           {"clearedAtMs", r.clearedAtMs}};
 }
 
@@ -59,7 +83,14 @@ LevelResult fromJson(const nlohmann::json& j) {
     r.shots.push_back({s.at("releaseMs").get<double>(), s.at("rotation").get<double>()});
   r.replays = j.at("replays").get<long>();
   r.seconds = j.at("seconds").get<double>();
-  r.outOfTime = j.at("outOfTime").get<bool>();
+  auto ended = searchEndNamed(j.at("ended").get<std::string>());
+  if (!ended) throw nlohmann::json::other_error::create(501, "unknown search end", &j);
+  r.ended = *ended;
+  r.gamesToFirstWin = j.at("gamesToFirstWin").get<long>();
+  r.scoreBound = j.at("scoreBound").get<long>();
+  r.boundReason = j.at("boundReason").get<std::string>();
+  r.firstCatchMs = j.at("firstCatchMs").get<double>();
+  r.birds = j.at("birds").get<std::map<std::string, int>>();
   r.clearedAtMs = j.at("clearedAtMs").get<double>();
   return r;
 }

@@ -4,11 +4,14 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 
 #include "game/levels/level_config.h"
 #include "game/levels/level_data.h"
+#include "game/playfield/level_run.h"
+#include "tools/levelbot/bound.h"
 
 namespace vex::levelbot {
 namespace {
@@ -29,6 +32,10 @@ constexpr double kOutliveMs = 250;
 /// What a bird or an egg is worth, and an arrow left at a won level.
 constexpr long kBirdScore = 10000;
 constexpr long kArrowBonus = 20000;
+/// A shot that takes this many targets or more has found a flock.
+constexpr long kFlock = 2;
+/// The flock shots of one release whose aims are tried finer.
+constexpr size_t kFlocksRefined = 2;
 
 /// A line of play: its shots and what they had done when last looked at.
 struct Line {
@@ -108,6 +115,7 @@ class Search {
     star3_ = r.star3;
     // First a win; then, with the win in hand, the search starts over from
     // the first shot after a better score.
+    firstCatchMs_ = firstCatch();
     depthFirst(root, 0, r.arrows);
     if (won_ && settings_.searchForStars) {
       forStars_ = true;
@@ -121,12 +129,42 @@ class Search {
     r.stars = r.won ? starsFor(r.bestScore, r.star2, r.star3) : 0;
     r.clearedAtMs = r.won ? best.outcome.timeMs : 0;
     r.replays = replays_;
-    r.outOfTime = outOfTime_;
+    r.gamesToFirstWin = gamesToFirstWin_;
+    r.ended = ended_.value_or(won_ && won_->outcome.score >= star3_ ? SearchEnd::ThreeStars
+                                                                    : SearchEnd::Exhausted);
+    const ScoreBound bound = scoreBoundFor(resDir_, level_, r.arrows, settings_.horizonMs);
+    r.scoreBound = mostScore(bound, r.arrows, kBirdScore, game::LevelRun::arrowScore);
+    r.firstCatchMs = firstCatchMs_;
+    r.boundReason = describe(bound);
+    r.birds = birdsByKind();
     r.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return r;
   }
 
  private:
+  std::map<std::string, int> birdsByKind() const {
+    std::map<std::string, int> out;
+    const nlohmann::json state = LevelGame(resDir_, level_, {}).state();
+    for (const auto& o : state["objects"]) {
+      const std::string registry = o.value("registry", "");
+      if (registry == "killerBirdsTable" || registry == "nonKillerBirdsTable")
+        ++out[o.value("birdType", "bird")];
+    }
+    return out;
+  }
+
+  /// When the fish is caught if no arrow is shot; 0 when it never is.
+  double firstCatch() {
+    LevelGame g(resDir_, level_, {});
+    const double horizon = settings_.horizonMs;
+    // To a tenth of a second: a chart's figure.
+    for (double t = 100; t <= horizon; t += 100) {
+      g.runTo(t);
+      if (g.read().lost) return g.now();
+    }
+    return 0;
+  }
+
   void readLevelRecord(LevelResult& r) const {
     game::LevelData data = game::loadLevelData(game::levelDataPathIn(resDir_));
     int n = level_;
@@ -167,6 +205,7 @@ class Search {
 
   /// Keeps the best-scoring win; of equal scores, the first found.
   void keepWin(Line&& won) {
+    if (!won_) gamesToFirstWin_ = replays_;
     if (!won_ || won.outcome.score > won_->outcome.score) won_ = std::move(won);
   }
 
@@ -180,10 +219,13 @@ class Search {
   /// all three. Either way: the budget is spent.
   bool done() {
     if (won_ && (!forStars_ || won_->outcome.score >= star3_)) return true;
-    if (!outOfTime_ &&
-        ((settings_.maxGames > 0 && replays_ >= settings_.maxGames) || Clock::now() >= deadline_))
-      outOfTime_ = true;
-    return outOfTime_;
+    if (!ended_) {
+      if (settings_.maxGames > 0 && replays_ >= settings_.maxGames)
+        ended_ = SearchEnd::Games;
+      else if (Clock::now() >= deadline_)
+        ended_ = SearchEnd::Time;
+    }
+    return ended_.has_value();
   }
 
   /// The lines that add one useful shot to `line`: it kills or scores, and the
@@ -210,16 +252,31 @@ class Search {
     // With a win in hand the search is after stars: a blast that takes many
     // birds may need waiting for, so releases are tried for longer.
     const double lookAhead = forStars_ ? settings_.starLookAheadMs : settings_.lookAheadMs;
-    for (double t = first; t < lookBy && t <= firstSave + lookAhead; t += step) {
+    // A shot that takes a flock (a blast among several birds, an arrow
+    // through a row of eggs) may be bettered by waiting: while releases keep
+    // taking bigger flocks, later ones are tried too, and finer aims round them.
+    double lastFlock = -std::numeric_limits<double>::infinity();
+    long biggestFlock = kFlock * kBirdScore - 1;
+    for (double t = first; t < lookBy && t <= std::max(firstSave, lastFlock) + lookAhead;
+         t += step) {
       if (done()) break;
       // Stop a few frames before this release's press is due.
       played.runTo(t - kPullMs - 3 * kFrameMs);
       if (!played.targetInView()) continue;
       std::vector<Shot> next;
       for (double rotation : rotations_) next.push_back({t, rotation});
-      std::vector<double> until(next.size(), std::min(t + settings_.settleMs, lookBy));
-      std::vector<Outcome> outcomes = played.tryEach(next, until, line.outcome, checkAt);
+      const double until = std::min(t + settings_.settleMs, lookBy);
+      std::vector<Outcome> outcomes =
+          played.tryEach(next, std::vector<double>(next.size(), until), line.outcome, checkAt);
       replays_ += static_cast<long>(next.size());
+      long flock = 0;
+      for (const Outcome& o : outcomes)
+        if (!doomed(o)) flock = std::max(flock, o.score - line.outcome.score);
+      if (forStars_ && flock > biggestFlock) {
+        biggestFlock = flock;
+        lastFlock = t;
+        refineFlocks(played, line, next, outcomes, until, checkAt);
+      }
       for (size_t i = 0; i < next.size(); ++i) {
         const Outcome& o = outcomes[i];
         if (!useful(o, line.outcome)) continue;
@@ -234,6 +291,32 @@ class Search {
     return bestDistinct(std::move(found), settings_.branches, forStars_);
   }
 
+  /// Around the aims of this release that took the most (a flock at least),
+  /// finer aims: a line through a flock is narrow. Their tries join `next`
+  /// and `outcomes`.
+  void refineFlocks(LevelGame& played, const Line& line, std::vector<Shot>& next,
+                    std::vector<Outcome>& outcomes, double until, double checkAt) {
+    std::vector<size_t> best;
+    for (size_t i = 0; i < outcomes.size(); ++i)
+      if (!doomed(outcomes[i]) && outcomes[i].score - line.outcome.score >= kFlock * kBirdScore)
+        best.push_back(i);
+    if (best.empty()) return;
+    std::stable_sort(best.begin(), best.end(),
+                     [&](size_t a, size_t b) { return outcomes[a].score > outcomes[b].score; });
+    best.resize(std::min<size_t>(best.size(), kFlocksRefined));
+    std::vector<Shot> finer;
+    for (size_t i : best)
+      for (double f : {-2.0 / 3, -1.0 / 3, 1.0 / 3, 2.0 / 3})
+        if (reachableRotation(next[i].rotation + f * settings_.angleStep))
+          finer.push_back({next[i].releaseMs, next[i].rotation + f * settings_.angleStep});
+    if (finer.empty() || done()) return;
+    std::vector<Outcome> more =
+        played.tryEach(finer, std::vector<double>(finer.size(), until), line.outcome, checkAt);
+    replays_ += static_cast<long>(finer.size());
+    next.insert(next.end(), finer.begin(), finer.end());
+    outcomes.insert(outcomes.end(), more.begin(), more.end());
+  }
+
   std::filesystem::path resDir_;
   int level_;
   SearchSettings settings_;
@@ -244,10 +327,39 @@ class Search {
   long star3_ = 0;
   bool forStars_ = false;  ///< a win is in hand: the search is after a better score
   long replays_ = 0;
-  bool outOfTime_ = false;
+  long gamesToFirstWin_ = 0;
+  double firstCatchMs_ = 0;
+  std::optional<SearchEnd> ended_;  ///< set when a bound stopped the search
 };
 
 }  // namespace
+
+const char* searchEndName(SearchEnd e) {
+  switch (e) {
+    case SearchEnd::ThreeStars:
+      return "three stars";
+    case SearchEnd::Exhausted:
+      return "all searched";
+    case SearchEnd::Games:
+      return "games";
+    case SearchEnd::Time:
+      return "TIME LIMIT";
+  }
+  return "";
+}
+
+std::optional<SearchEnd> searchEndNamed(const std::string& name) {
+  for (SearchEnd e :
+       {SearchEnd::ThreeStars, SearchEnd::Exhausted, SearchEnd::Games, SearchEnd::Time})
+    if (name == searchEndName(e)) return e;
+  return std::nullopt;
+}
+
+ThirdStar thirdStar(const LevelResult& r) {
+  if (r.won && r.bestScore >= r.star3) return ThirdStar::Reached;
+  if (r.scoreBound > 0 && r.scoreBound < r.star3) return ThirdStar::OutOfReach;
+  return ThirdStar::Open;
+}
 
 int starsFor(long score, int star2, int star3) {
   if (score >= star3) return 3;

@@ -11,6 +11,8 @@
 // or the budget is spent. The same settings give the same result whenever
 // the wall-clock budget is not what ends it (--games bounds it by work done).
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,14 @@
 namespace vex::levelbot {
 
 struct SearchSettings {
-  double timeStepMs = 100;    ///< spacing of the release times tried
-  double angleStep = 3;       ///< spacing of the bow rotations tried, degrees
-  int branches = 3;           ///< next shots kept for each line, tried best first
-  double budgetSeconds = 60;  ///< wall-clock time for one level; the best so far is kept
-  long maxGames = 0;          ///< games played for one level at most; 0: no bound
+  double timeStepMs = 100;  ///< spacing of the release times tried
+  double angleStep = 3;     ///< spacing of the bow rotations tried, degrees
+  int branches = 3;         ///< next shots kept for each line, tried best first
+  /// Wall-clock time for one level; the best so far is kept. With maxGames
+  /// set it is only a safety limit, far above what the games take, so the
+  /// games decide and the result is the same on any machine.
+  double budgetSeconds = 60;
+  long maxGames = 0;  ///< games played for one level at most; 0: no bound
   /// After the first release that kills something, later releases are still
   /// tried for this long, for shots that take more than one bird.
   double lookAheadMs = 300;
@@ -39,6 +44,17 @@ struct SearchSettings {
   double horizonMs = 60000;
 };
 
+/// What ended a level's search.
+enum class SearchEnd {
+  ThreeStars,  ///< a win earns every star: nothing better to look for
+  Exhausted,   ///< every line worth playing was played
+  Games,       ///< the bound on games played
+  Time,        ///< the wall-clock budget: the result depends on the machine
+};
+const char* searchEndName(SearchEnd e);
+/// The SearchEnd of searchEndName(); nullopt for another name.
+std::optional<SearchEnd> searchEndNamed(const std::string& name);
+
 struct LevelResult {
   int level = 0;
   int arrows = 0;                       ///< arrows the level grants
@@ -51,9 +67,23 @@ struct LevelResult {
   std::vector<Shot> shots;              ///< the best line
   long replays = 0;                     ///< games played in the search
   double seconds = 0;                   ///< wall-clock time the search took
-  bool outOfTime = false;               ///< the budget (time or games) ended the search
-  double clearedAtMs = 0;               ///< the game's clock when the game-over screen opened
+  SearchEnd ended = SearchEnd::Exhausted;
+  /// No line of the level scores more (see bound.h); 0 when not worked out.
+  long scoreBound = 0;
+  /// What the bound was worked out from, in words.
+  std::string boundReason;
+  /// Field time the fish is caught if no arrow is shot; 0 when it never is.
+  double firstCatchMs = 0;
+  /// The level's birds by kind ("killer", "bomber", ...), as the game names them.
+  std::map<std::string, int> birds;
+  long gamesToFirstWin = 0;  ///< games played when the first win was found; 0: none
+  double clearedAtMs = 0;    ///< the game's clock when the game-over screen opened
 };
+
+/// Whether the third star is in reach: reached by the search, out of reach
+/// (the bound is below the mark), or open.
+enum class ThirdStar { Reached, OutOfReach, Open };
+ThirdStar thirdStar(const LevelResult& r);
 
 /// Searches one level. Throws std::runtime_error for a level that does not exist.
 LevelResult searchLevel(const std::filesystem::path& resDir, int level,
