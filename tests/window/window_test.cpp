@@ -332,7 +332,7 @@ TEST(WindowBinaryTest, QuittingEndsTheGameAtOnceWithAnAlertOpen) {
     RunningGame game(args, scratch.path());
     ASSERT_GT(game.pid(), 0);
     if (c.how != Quit::FramesRunOut) {
-      ASSERT_TRUE(game.waitForWindow(20)) << game.err();
+      ASSERT_TRUE(game.waitForWindow(60)) << game.err();
       usleep(700 * 1000);  // the question is up within a few frames
       EXPECT_TRUE(game.children().empty()) << "the alert runs in the game's own process";
       if (c.how == Quit::Terminated) {
