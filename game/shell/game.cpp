@@ -285,6 +285,7 @@ void Game::wirePromotion() {
     rating_->showGlobalRateUsButton(tag, delayMs);
   };
   run_->hooks.hideGlobalButtons = hideBoth;
+  title_->hooks.hideGlobalButtons = hideBoth;
   run_->hooks.showGlobalMoreGames = showMoreGames;
   run_->hooks.showGlobalRateUs = showRateUs;
   controls_->hooks.showGlobalMoreGames = showMoreGames;
@@ -297,7 +298,6 @@ void Game::wirePromotion() {
     showMoreGames(tag, delayMs);
     showRateUs(tag, delayMs);
   };
-  levelSelect_->hooks.hideGlobalButtons = hideBoth;
   gameOver_->hooks.incrementRatingCounter = [this] { rating_->incrementRatingCounter(); };
 }
 

@@ -79,8 +79,8 @@ TEST(PromotionAtStartUp, AReturningPlayerIsAskedAndToldWhatIsNewAFirstOneIsNot) 
       EXPECT_TRUE(g->drive->find("serverText")) << "the news, and the update";
     }
     // The global buttons exist from start-up on, hidden.
-    EXPECT_TRUE(g->game->rating().globalRateUsButton()->isHidden);
-    EXPECT_TRUE(g->game->moreGames().globalButton()->isHidden);
+    EXPECT_FALSE(g->game->rating().globalRateUsButton()->isVisible);
+    EXPECT_FALSE(g->game->moreGames().globalButton()->isVisible);
   }
 }
 
@@ -115,16 +115,16 @@ TEST(PromotionAtGameOver, RateUsShowsOnlyForAClearedLevelAboveSevenMoreGamesAlwa
     c.won ? g->winAndShow() : g->loseAndShow();
     auto more = g->game->moreGames().globalButton();
     auto rate = g->game->rating().globalRateUsButton();
-    EXPECT_FALSE(more->isHidden) << c.level;
+    EXPECT_TRUE(more->isVisible) << c.level;
     EXPECT_EQ(more->calledFrom, "Global_GameOver");
     EXPECT_DOUBLE_EQ(more->alpha, 1);
-    EXPECT_EQ(!rate->isHidden, c.rateUs) << c.level << (c.won ? " won" : " lost");
+    EXPECT_EQ(rate->isVisible, c.rateUs) << c.level << (c.won ? " won" : " lost");
     EXPECT_DOUBLE_EQ(rate->alpha, c.rateUs ? 1 : GlobalButton::kHiddenAlpha);
     EXPECT_EQ(g->valueFile(Rating::kCounterFile), c.won ? "1" : "") << "a cleared level counts";
     // The next level hides them again.
     g->game->startLevel(c.level);
-    EXPECT_TRUE(more->isHidden);
-    EXPECT_TRUE(rate->isHidden);
+    EXPECT_FALSE(more->isVisible);
+    EXPECT_FALSE(rate->isVisible);
   }
 }
 
