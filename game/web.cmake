@@ -17,7 +17,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(vex_web_res DEPENDS ${CMAKE_BINARY_DIR}/res-web.stamp)
 
-set(VEX_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -fexceptions
+set(VEX_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -fwasm-exceptions
     -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,FS])
 
 add_executable(vexwings web_main.cpp)
