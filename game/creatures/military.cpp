@@ -4,6 +4,7 @@
 #include "game/creatures/creatures.h"
 #include "game/playfield/field_timers.h"
 #include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
 
 namespace vex::game {
 namespace {
@@ -38,13 +39,20 @@ void flattenMilBirdDescent(Bird& bird, double pondY) {
 }
 
 MilitaryBirds::MilitaryBirds(Engine& engine, FieldTimers& timers, LevelRun& run,
-                             Creatures& creatures)
-    : engine_(engine), timers_(timers), run_(run), creatures_(creatures) {}
+                             Creatures& creatures, const Platform& platform)
+    : engine_(engine), timers_(timers), run_(run), creatures_(creatures), platform_(platform) {}
 
-void MilitaryBirds::launchMilBird(const BirdPtr& bird, const BirdEntry& entry) {
+void MilitaryBirds::setUp(Bird& bird, const BirdEntry& e,
+                          std::shared_ptr<BabyConfig> /*babyConfig*/) {
+  bird.yIncr = e.yIncr;
+  bird.reverseEndX = e.reverseEndX;
+  bird.reverseTravelTime = e.reverseTravelTime;
+  flattenMilBirdDescent(bird, platform_.pondY());
+}
+
+void MilitaryBirds::launch(const BirdPtr& bird, const BirdEntry& entry) {
   // milDelayTimerFuncClosure
-  creatures_.launchBird(bird, entry, run_.nonKillerBirdsTable, run_.layers.milBirdsGroup,
-                        [this](const BirdPtr& b) { startMilBird(*b); });
+  creatures_.launchBird(bird, entry, [this](const BirdPtr& b) { startMilBird(*b); });
 }
 
 void MilitaryBirds::startMilBird(Bird& bird) {
@@ -109,10 +117,10 @@ void MilitaryBirds::milBirdGoAway(Bird& bird) {
   Creatures::play(bird, "mil_bird_faster");
 }
 
-void MilitaryBirds::makeMilBirdsGoAway() {
+void MilitaryBirds::sendOff() {
   // Walks a copy: a bird off the screen leaves the registry at once.
   for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) {
-    if (b->birdType != "milBird" || b->isRemoved()) continue;
+    if (b->kind != BirdKind::Military || b->isRemoved()) continue;
     if (b->delayTimer)
       b->neverStart(timers_);  // never shown
     else if (!b->dying)

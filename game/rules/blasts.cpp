@@ -71,7 +71,7 @@ void Blasts::bowBlownAway() {
   // the killers waiting come at once, and no arrow leaves the bow any more.
   bow_.bowBlownAway = true;
   bombers_.makeOtherBombersGoAway();
-  creatures_.signalKillersToComeFast();
+  creatures_.killers().signalKillersToComeFast();
   bow_.stopLaunchingNewArrows();
   bow_.showBrokenBow();
 }

@@ -19,8 +19,6 @@
 namespace vex::game {
 namespace {
 
-/// Which fixture of a killer's body is its tail (1-based, body first).
-constexpr int kTailFixture = 2;
 // An egg broken by an arrow shows its points 26 points up, 10 off to alternate sides, after 100 ms.
 constexpr double kEggScoreAbove = 26;
 constexpr double kArrowEggShift = 10;
@@ -34,10 +32,7 @@ Shot::Shot(Arrows& arrows, Creatures& creatures, Score& score, SoundModule& soun
 
 void Shot::arrowMet(const ArrowPtr& arrow, const CollisionEvent& ev) {
   if (auto bird = std::dynamic_pointer_cast<Bird>(ev.other)) {
-    if (ev.otherElement == kTailFixture && !bird->tailDamaged)
-      creatures_.scareBird(*bird);
-    else
-      birdShot(arrow, bird);
+    if (!creatures_.hitInTail(*bird, ev.otherElement)) birdShot(arrow, bird);
   } else if (auto egg = std::dynamic_pointer_cast<Egg>(ev.other)) {
     eggShot(egg);
   } else if (auto bomb = std::dynamic_pointer_cast<Bomb>(ev.other)) {

@@ -180,7 +180,7 @@ TEST(ArrowHitTest, TheCatchersCopyShowsTheFishGivesNothingAndWinsNothing) {
 
 TEST(ArrowHitTest, TheLastKillerShotWinsUnlessOneStillWaits) {
   ShotKiller s;
-  s.w.creatures().signalKillersToComeFast();  // the second one flies too
+  s.w.creatures().killers().signalKillersToComeFast();  // the second one flies too
   s.w.drive().frames(2);
   s.shoot();
   EXPECT_FALSE(s.w.run().gameOverScheduled);

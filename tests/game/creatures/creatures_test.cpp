@@ -127,17 +127,18 @@ TEST(KillerTest, AimsWhereTheFishWillBeAfterItsTurns) {
   // 1000 ms: still on this trip, at 350. 3000 ms: back from the end, at 350.
   for (Case c : {Case{6000, 300}, Case{1000, 350}, Case{3000, 350}}) {
     SCOPED_TRACE(c.t);
-    auto bird = w.creatures().drawDummyBird(FieldWorld::killer(c.expectedX, 0, 1000));
-    ASSERT_TRUE(w.creatures().aimAtFish(*bird, c.t));
+    auto bird =
+        w.creatures().drawDummyBird(BirdKind::Killer, FieldWorld::killer(c.expectedX, 0, 1000));
+    ASSERT_TRUE(w.creatures().killers().aimAtFish(*bird, c.t));
     // Straight above the predicted point: half the bird's width (24) short of it.
     EXPECT_NEAR(bird->endX, c.expectedX, 1e-9);
     EXPECT_NEAR(bird->endY, 295 - 24, 1e-9);
   }
   w.run().fishTable.clear();
-  auto bird = w.creatures().drawDummyBird(FieldWorld::killer(10, 20, 1000));
+  auto bird = w.creatures().drawDummyBird(BirdKind::Killer, FieldWorld::killer(10, 20, 1000));
   bird->endX = 1;
   bird->endY = 2;
-  EXPECT_FALSE(w.creatures().aimAtFish(*bird, 500));
+  EXPECT_FALSE(w.creatures().killers().aimAtFish(*bird, 500));
   EXPECT_DOUBLE_EQ(bird->endX, 1);
   EXPECT_DOUBLE_EQ(bird->endY, 2);
 }
@@ -188,9 +189,9 @@ TEST(KillerTest, TheTeasingBeakCountCarriesOverBetweenLevels) {
   };
   // Every third opening since the app started, the first included.
   EXPECT_EQ(dive(2), (std::vector<bool>{true, false}));
-  EXPECT_EQ(w.creatures().openKillerBeakCount(), 2);
+  EXPECT_EQ(w.creatures().killers().openKillerBeakCount(), 2);
   EXPECT_EQ(dive(3), (std::vector<bool>{false, true, false}));
-  EXPECT_EQ(w.creatures().openKillerBeakCount(), 5);
+  EXPECT_EQ(w.creatures().killers().openKillerBeakCount(), 5);
 }
 
 TEST(KillerTest, SignalledKillersStartAtOnceAndOnlyThoseStillWaiting) {
@@ -202,13 +203,13 @@ TEST(KillerTest, SignalledKillersStartAtOnceAndOnlyThoseStillWaiting) {
   ASSERT_TRUE(ks[0]->isVisible);
   ASSERT_FALSE(ks[1]->isVisible);
   const double startedAt = ks[1]->delayTimerStartTime;
-  w.creatures().signalKillersToComeFast();
+  w.creatures().killers().signalKillersToComeFast();
   w.drive().frames(1);
   EXPECT_TRUE(ks[1]->isVisible);
   EXPECT_FALSE(ks[1]->delayTimer);
   EXPECT_DOUBLE_EQ(ks[1]->delayTimerStartTime, startedAt);
   const int timers = w.engine().timers().count();
-  w.creatures().signalKillersToComeFast();  // nobody waits now
+  w.creatures().killers().signalKillersToComeFast();  // nobody waits now
   EXPECT_EQ(w.engine().timers().count(), timers);
 }
 

@@ -102,7 +102,7 @@ TEST(MilBirdTest, ADescentThatWouldReachTheWaterIsFlattenedToOnePass) {
     BirdEntry e = milBird(550, c.startY, 250, c.startY + 1, 3000);
     e.numberOfTravels = c.passes;
     e.yIncr = c.yIncr;
-    BirdPtr b = w.creatures().drawDummyBird(e);
+    BirdPtr b = w.creatures().drawDummyBird(BirdKind::Military, e);
     EXPECT_EQ(b->numberOfTravels, c.passesAfter);
     EXPECT_DOUBLE_EQ(b->yIncr.value_or(-1), c.yIncrAfter);
   }
