@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "game/playfield/level_run.h"
 #include "play_support.h"
@@ -46,6 +47,33 @@ TEST(CreatureSheetsTest, EveryScreenGetsItsFileAndTheSameSizeInPoints) {
     EXPECT_DOUBLE_EQ(s.blast->sheet->scaleCorrection, 1);
     EXPECT_DOUBLE_EQ(0.7 * s.blast->sheet->frameWidth, 179.2);
   }
+}
+
+TEST(CreatureSheetsTest, ASharperFileThatIsNotThereFallsBackToTheNextOneDown) {
+  // The browser's packs hold only the files of the page's own scale; a rotated screen asks
+  // for others.
+  test::TempDir docs, res;
+  std::filesystem::copy(test::resourceDir(), res.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(res.path() / "grumpet_sprite2@4.png");
+  std::filesystem::remove(res.path() / "fish_yellow_sprite@4.png");
+  std::filesystem::remove(res.path() / "fish_yellow_sprite@2.png");
+  EngineConfig config = test::testConfig(docs.path(), "ipad");
+  config.resourceDir = res.path();
+  Engine e(config, test::headlessPlatform(res.path()));
+  CreatureSheets s = CreatureSheets::load(e);
+  const struct {
+    const SpriteSet* set;
+    const char* file;
+    double correction;
+  } cases[] = {{s.killer.get(), "grumpet_sprite2@2.png", 0.5},
+               {s.fish.get(), "fish_yellow_sprite.png", 1},
+               {s.military.get(), "militarybird_new_Sprite2@4.png", 0.25}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.set->sheet->texture) << c.file;
+    EXPECT_EQ(c.set->sheet->texture->file, c.file);
+    EXPECT_DOUBLE_EQ(c.set->sheet->scaleCorrection, c.correction) << c.file;
+  }
+  EXPECT_NEAR(s.killer->sheet->frameWidth * s.killer->sheet->scaleCorrection, 64, 0.6);
 }
 
 TEST(KillerTest, StartsMirroredWithTheMirroredShapesOnlyWhenHeadingRight) {
