@@ -105,6 +105,7 @@ class Bird : public FieldObject<MovingSprite> {
   const char* deathScream() const;
   /// Killers keep flapping after a blast; the other kinds lie still.
   bool staysStill() const override;
+  void meet(TargetVisitor& visitor) override { visitor.bird(*this); }
   /// Its kind, score, whether it holds the fish and moves, and its kind's own state.
   void dumpFields(nlohmann::json& out) const override;
   /// In a falling group: the sequence it shows and its kind.

@@ -406,13 +406,13 @@ void Creatures::fallIntoPond(Movable& group, double x, double y, double imageOrg
   moveObject(timers_, group);
 }
 
-void Creatures::breakEgg(const EggPtr& egg) {
-  egg->eggBroken = true;
-  stopFrameListener(timers_, *egg);
-  if (egg->eggBreakingAnim) egg->eggBreakingAnim(egg->x, egg->y);
+void Creatures::breakEgg(Egg& egg) {
+  egg.eggBroken = true;
+  stopFrameListener(timers_, egg);
+  if (egg.eggBreakingAnim) egg.eggBreakingAnim(egg.x, egg.y);
   sound_.playSound("eggBreak");
-  removeFromTable(run_.eggsTable, egg.get());
-  egg->removeSelf();
+  removeFromTable(run_.eggsTable, &egg);
+  egg.removeSelf();
 }
 
 bool Creatures::setOffBomb(Bomb& bomb) {

@@ -102,7 +102,7 @@ class Creatures {
   void fallIntoPond(Movable& group, double x, double y, double imageOrgRotation);
   /// An arrow broke the egg: it stops, its pieces show, the crack is heard and
   /// it leaves its registry and the display. Its points stay for the caller.
-  void breakEgg(const EggPtr& egg);
+  void breakEgg(Egg& egg);
   /// An arrow hit the bomb: it goes off (its removal hook, not by a blast).
   /// False, with nothing done, when it is going off already.
   bool setOffBomb(Bomb& bomb);

@@ -38,6 +38,12 @@ void flattenMilBirdDescent(Bird& bird, double pondY) {
   }
 }
 
+void turnForPass(Movable& bird) {
+  bird.movingObject().rotation =
+      bird.xDirection == 1 ? (bird.angle + bird.imageOrgRotation) / 2 : -180;
+  bird.rotationPerSec = 0;
+}
+
 MilitaryBirds::MilitaryBirds(Engine& engine, FieldTimers& timers, LevelRun& run,
                              Creatures& creatures, const Platform& platform)
     : engine_(engine), timers_(timers), run_(run), creatures_(creatures), platform_(platform) {}
@@ -90,8 +96,10 @@ void MilitaryBirds::flyReverse(Bird& bird) {
   bird.endX = turnX;
   bird.endY = bird.startY + bird.yIncr.value_or(0);
   bird.yScale = -bird.yScale;
-  bird.findStartRotation = StartRotation::MilBirdRotationAdjustment;
+  // Its passes never turn gradually: the heading alone gives the rotation.
+  bird.findStartRotation = StartRotation::Keep;
   moveObject(timers_, bird);
+  turnForPass(bird);
 }
 
 void MilitaryBirds::milBirdGoAway(Bird& bird) {

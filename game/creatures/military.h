@@ -25,6 +25,12 @@ BodyDef milBirdBodyDef();
 /// (`pondY` - 5) is flattened to a single pass at its own height.
 void flattenMilBirdDescent(Bird& bird, double pondY);
 
+/// The rotation of a pass once moveObject has set its heading: the picture
+/// flips at each turn, so going left it lies on its back at exactly -180, and
+/// going right it turns half of the heading's angle (with imageOrgRotation).
+/// It does not turn along the pass.
+void turnForPass(Movable& bird);
+
 class MilitaryBirds final : public BirdKindSteps {
  public:
   /// Holds its collaborators for its whole life (Creatures owns it).
