@@ -7,8 +7,10 @@
     touch) on the level, each frame's step timed on the page's thread (update and the drawing
     calls; the browser finishes the drawing in its GPU process), median and 95th percentile;
   - frames per second with the browser pacing the frames itself (its animation frames);
-  - headless simulation speed: the same level's frames run by the node binary and by the
-    native one, interleaved, best of three each, and their ratio.
+  - headless simulation: the same level (its tip tapped away, then played until the game-over
+    screen, which goes on) run by the node binary and by the native one, interleaved, best of
+    three each. Reported apart: node compiling the wasm, each binary's start-up (a run of one
+    frame), and the frames alone (a long run less the start-up), with their ratio.
 """
 
 import argparse
@@ -56,13 +58,28 @@ def page_figures(site, level, seconds):
     return statistics.median(times), times[int(len(times) * 0.95)], fps
 
 
-def sim_seconds(command, level, frames):
+# Node compiling the program's wasm as its loader does (asynchronously), in milliseconds.
+COMPILE = """const bytes = require('fs').readFileSync(process.argv[1]);
+const start = process.hrtime.bigint();
+WebAssembly.compile(bytes).then(() =>
+  console.log(Number(process.hrtime.bigint() - start) / 1e6));"""
+# The level's tip tapped away, as the page tests do; the level then plays itself out.
+TIP = "".join("%d %s 240 300\n" % (150 + 200 * i + d, phase)
+              for i in range(5) for d, phase in ((0, "began"), (50, "ended")))
+
+
+def sim_seconds(command, level, frames, script):
     with tempfile.TemporaryDirectory() as docs:
         start = time.perf_counter()
         subprocess.run(command + ["--headless", "--docs", docs, "--level", str(level),
-                                  "--frames", str(frames)], check=True,
+                                  "--input", script, "--frames", str(frames)], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return time.perf_counter() - start
+
+
+def compile_ms(wasm):
+    out = subprocess.run(["node", "-e", COMPILE, wasm], check=True, capture_output=True, text=True)
+    return float(out.stdout)
 
 
 def main():
@@ -71,7 +88,7 @@ def main():
     ap.add_argument("native_build")
     ap.add_argument("--level", type=int, default=24)
     ap.add_argument("--seconds", type=float, default=5)
-    ap.add_argument("--frames", type=int, default=6000)
+    ap.add_argument("--frames", type=int, default=100000)
     args = ap.parse_args()
     median, p95, fps = page_figures(os.path.join(args.web_build, "site"), args.level, args.seconds)
     print("page, level %d at 844x390 pixel ratio 3: frame CPU median %.2f ms, 95th percentile "
@@ -82,18 +99,22 @@ def main():
     native = [os.path.join(args.native_build, "vexwings")]
     runs = {"node": [], "native": []}
     starts = {"node": [], "native": []}
-    for _ in range(3):
-        for name, command in (("native", native + res), ("node", node + res)):
-            runs[name].append(sim_seconds(command, args.level, args.frames))
-            starts[name].append(sim_seconds(command, args.level, 1))
-    best = {k: min(v) for k, v in runs.items()}
-    frames = {k: best[k] - min(starts[k]) for k in runs}  # start-up taken off
-    print("headless, level %d, %d frames: native %.2f s, node %.2f s in all (%.2fx); "
-          "frames alone, start-up taken off: native %.3f s, node %.3f s: node at %.2fx native "
-          "speed (goal >= 0.5x)" % (args.level, args.frames, best["native"], best["node"],
-                                    best["native"] / best["node"], frames["native"],
-                                    frames["node"], frames["native"] / max(frames["node"], 1e-9)))
-
+    with tempfile.NamedTemporaryFile("w", suffix=".txt") as script:
+        script.write(TIP)
+        script.flush()
+        for _ in range(3):
+            for name, command in (("native", native + res), ("node", node + res)):
+                runs[name].append(sim_seconds(command, args.level, args.frames, script.name))
+                starts[name].append(sim_seconds(command, args.level, 1, script.name))
+    compiled = min(compile_ms(os.path.join(args.web_build, "vexwings-node.wasm")) for _ in range(3))
+    start = {k: min(v) for k, v in starts.items()}
+    frames = {k: min(runs[k]) - start[k] for k in runs}
+    print("headless, level %d: node compiles the wasm in %.0f ms; start-up (one frame) native "
+          "%.3f s, node %.3f s; %d frames alone, start-up taken off: native %.3f s, node %.3f s: "
+          "node at %.2fx native speed (goal >= 0.5x); whole runs %.2fx"
+          % (args.level, compiled, start["native"], start["node"], args.frames,
+             frames["native"], frames["node"], frames["native"] / max(frames["node"], 1e-9),
+             min(runs["native"]) / min(runs["node"])))
 
 if __name__ == "__main__":
     main()

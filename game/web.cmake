@@ -1,6 +1,7 @@
 # The browser build's two programs, from the same game and engine:
-#   vexwings.js/.wasm/.data  the page's program, its frames called by the browser
-#                            (web_main.cpp), with the resources packed beside it;
+#   vexwings.js/.wasm        the page's program, its frames called by the browser
+#                            (web_main.cpp); its resources, gathered into res-web/, are
+#                            packed per screen scale by tools/web/make_site.py;
 #   vexwings-node.js         the command-line binary (main.cpp) for node, reading
 #                            and writing the machine's own files: headless runs
 #                            whose dumps must match the native binary's.
@@ -16,17 +17,15 @@ add_custom_command(
   VERBATIM)
 add_custom_target(vex_web_res DEPENDS ${CMAKE_BINARY_DIR}/res-web.stamp)
 
-set(VEX_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -fexceptions
+set(VEX_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -fwasm-exceptions
     -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,FS])
 
 add_executable(vexwings web_main.cpp)
 target_link_libraries(vexwings PRIVATE vex_game vex_engine_sdl)
 target_link_options(vexwings PRIVATE ${VEX_WEB_LINK} -sENVIRONMENT=web -lidbfs.js
   -sFORCE_FILESYSTEM=1 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_vex_dump_state,_vex_step,_vex_fetch_answered,_vex_touch]
-  --preload-file ${VEX_WEB_RES_DIR}@/res)
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_vex_dump_state,_vex_step,_vex_fetch_answered,_vex_touch])
 set_target_properties(vexwings PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-set_property(TARGET vexwings APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/res-web.stamp)
 add_dependencies(vexwings vex_web_res)
 
 add_executable(vexwings-node main.cpp)

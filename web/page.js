@@ -12,6 +12,41 @@
     return /iPhone|iPod/.test(navigator.userAgent) ? 'iphone' : 'android';
   }
 
+  // The resources: the common pack and the pack of this screen's band of scales (make_site.py
+  // writes the table in; tools/web/packs.py says what each holds). Offline, a screen whose own
+  // band was never fetched takes one that was: the engine falls back from a sharper file that is
+  // not there to the next one down.
+  const PACKS = @PACKS@;
+  const pixelsPerPoint = Math.min(innerWidth * devicePixelRatio / 480,
+                                  innerHeight * devicePixelRatio / 320);
+  const band = PACKS.bands.reduce((chosen, b, i) =>
+    (pixelsPerPoint > b.above || (b.inclusive && pixelsPerPoint >= b.above) ? i : chosen), 0);
+  const usedPacks = [];
+  function fetchPack(url) {
+    return fetch(url).then((reply) => {
+      if (!reply.ok) throw new Error(reply.status + ' ' + reply.statusText + ' for ' + url);
+      usedPacks.push(url);
+      return reply.arrayBuffer();
+    });
+  }
+  const bandsByNearness = PACKS.bands.map((b, i) => i)
+    .sort((a, b) => Math.abs(a - band) - Math.abs(b - band) || b - a);
+  const packsFetched = Promise.all([fetchPack(PACKS.common),
+    bandsByNearness.reduce((tried, i) => tried.catch(() => fetchPack(PACKS.bands[i].file)),
+                           Promise.reject(new Error('no band')))]);
+  // A pack: a 32-bit little-endian length, that much JSON index of [path, offset, size], the files.
+  function unpack(buffer) {
+    const indexLength = new DataView(buffer).getUint32(0, true);
+    const index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, indexLength)));
+    for (const [path, offset, size] of index) {
+      const file = '/res/' + path;
+      const folder = file.substring(0, file.lastIndexOf('/'));
+      FS.mkdirTree(folder);
+      FS.createDataFile(folder, file.substring(folder.length + 1),
+                        new Uint8Array(buffer, 4 + indexLength + offset, size), true, false, true);
+    }
+  }
+
   const args = ['--window', innerWidth + 'x' + innerHeight, '--docs', '/docs', '--res', '/res',
     '--device', params.get('device') || deviceFromViewport(),
     // The game's web server is the site the page came from.
@@ -67,6 +102,11 @@
       return 1;
     },
     preRun: [function () {
+      addRunDependency('resources');
+      packsFetched.then((buffers) => {
+        buffers.forEach(unpack);
+        removeRunDependency('resources');
+      }, (error) => console.error('vexwings: the resources could not be loaded: ' + error.message));
       FS.mkdir('/docs');
       FS.mount(IDBFS, {}, '/docs');
       addRunDependency('documents');
@@ -142,7 +182,9 @@
   // Once the game runs, so that the worker's copy of the site comes out of what the browser
   // has just loaded (the server answers "not modified") instead of a second download.
   if ('serviceWorker' in navigator && params.get('offline') !== 'no') {
-    ready.then(() => navigator.serviceWorker.register('sw.js')).catch((error) =>
+    // The worker keeps the site's files and the packs this page used.
+    ready.then(() => navigator.serviceWorker.register(
+      'sw.js?packs=' + encodeURIComponent(usedPacks.join(',')))).catch((error) =>
       console.warn('vexwings: no offline play:', error.message));
   }
 })();

@@ -1,13 +1,18 @@
 // The site kept for offline play. The build writes this build's version and
 // file list in; a new build is a new cache, and the old one goes once the new
-// one has everything.
+// one has everything. A page registers the worker with the resource packs it
+// used; a page on a screen of another scale registers it again with its own,
+// and they join the same cache (as does any pack fetched while online).
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'vexwings-' + VERSION;
+// The resource packs of the page that registered this worker: the common one and its screen's.
+const PACKS = (new URL(location.href).searchParams.get('packs') || '').split(',').filter((p) => p);
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.concat(PACKS)))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -32,7 +32,11 @@ std::string playableSoundFile(const std::string& file,
   std::string ext = file.substr(dot);
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (ext != ".m4a" && ext != ".aac" && ext != ".caf") return file;
+  if (ext == ".ogg") return file;
+  const bool undecodable = ext == ".m4a" || ext == ".aac" || ext == ".caf";
+  // A pack may also carry a decodable file's Ogg twin in its place (the
+  // browser's pack does, for every WAV: a sixth of the bytes).
+  if (!undecodable && exists(file)) return file;
   std::string twin = file.substr(0, dot) + ".ogg";
   return exists(twin) ? twin : file;
 }

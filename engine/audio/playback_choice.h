@@ -2,7 +2,8 @@
 // Choices both audio backends make alike: which channel a play takes, and
 // which sound file the desktop actually decodes. The phone builds ship their
 // music as AAC (".m4a"), which SDL_mixer cannot read; the assets carry an Ogg
-// twin of every such file, and the desktop plays that instead.
+// twin of every such file, and the desktop plays that instead. The browser's
+// pack carries only the Ogg twins of the WAV effects, and plays those.
 #include <functional>
 #include <string>
 
@@ -29,8 +30,9 @@ void forEachAudioChannel(int channel, int channelCount, F&& f) {
   }
 }
 
-/// `file` itself when SDL_mixer decodes its format; otherwise the same name
-/// with ".ogg" when `exists` says that file is there; otherwise `file`.
+/// `file` itself when SDL_mixer decodes its format and `exists` says it is
+/// there; otherwise the same name with ".ogg" when that file is there;
+/// otherwise `file`.
 std::string playableSoundFile(const std::string& file,
                               const std::function<bool(const std::string&)>& exists);
 

@@ -91,7 +91,10 @@ std::shared_ptr<RectShape> Display::newRoundedRect(const std::shared_ptr<Group>&
 }
 
 std::shared_ptr<ImageSheet> Display::newScaledSheet(const SheetFiles& f, int frameCount) {
-  const bool has2 = f.frameW2 > 0, has4 = f.frameW4 > 0;
+  // A sharper file that is not there (the browser fetches only the pictures of its own
+  // screen's scale) falls back to the next one down, as a picture's does.
+  const bool has4 = f.frameW4 > 0 && loader_.exists(withSuffix(f.baseFile, "@4"));
+  const bool has2 = f.frameW2 > 0 && loader_.exists(withSuffix(f.baseFile, "@2"));
   PictureVariant v =
       choosePictureVariant(f.baseFile, VariantRule::Sheet, metrics_.contentScale, has2, has4);
   if (f.frameW1 == 0 && has2) v = {withSuffix(f.baseFile, "@2"), 1, 2};

@@ -58,7 +58,7 @@ class Display {
   std::shared_ptr<ImageSheet> newImageSheet(const std::string& file, int frameWidth,
                                             int frameHeight, int frameCount);
   /// The sheet of `files` for this screen, chosen by the sheet rule over
-  /// the files the sheet has, cut at that file's frame size and carrying its
+  /// the files the sheet has and that exist, cut at that file's frame size and carrying its
   /// scale correction; `frameCount` is the number of frames sprites take from
   /// it. A sheet with only an "@2" file serves every screen as it is, with no
   /// correction.

@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/http.h"
+#include "engine/io/http_replies.h"
 
 namespace vex {
 namespace {
@@ -28,13 +29,6 @@ bool hasWebScheme(const std::string& url) {
   std::transform(head.begin(), head.end(), head.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return head.starts_with("http://") || head.starts_with("https://");
-}
-
-HttpReply errorReply(std::string why) {
-  HttpReply reply;
-  reply.isError = true;
-  reply.error = std::move(why);
-  return reply;
 }
 
 /// What the game's thread asks of the transfer thread.
@@ -103,14 +97,14 @@ class CurlHttp final : public Http {
   int get(const std::string& url, HttpCallback callback, HttpOptions options) override {
     const int id = nextId_++;
     if (!hasWebScheme(url)) {
-      failLater(id, std::move(callback), "only http and https addresses are fetched");
+      replies_.fail(id, std::move(callback), "only http and https addresses are fetched");
       return id;
     }
     if (!multi_) {
-      failLater(id, std::move(callback), "http is not available");
+      replies_.fail(id, std::move(callback), "http is not available");
       return id;
     }
-    waiting_[id] = std::move(callback);
+    replies_.wait(id, std::move(callback));
     {
       std::lock_guard<std::mutex> lock(mutex_);
       toStart_.push_back({id, url, options});
@@ -120,67 +114,28 @@ class CurlHttp final : public Http {
   }
 
   void cancel(int requestId) override {
-    if (waiting_.erase(requestId) > 0 && multi_) {
+    if (replies_.drop(requestId) && multi_) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         toCancel_.push_back(requestId);
       }
       curl_multi_wakeup(multi_);
     }
-    // Also one already finished but not yet handed over (or being handed over now).
-    for (Finished& f : finished_) {
-      if (f.id == requestId) f.callback = nullptr;
-    }
   }
 
   void poll() override {
-    if (polling_) return;  // a callback calling poll() again gets nothing new
-    polling_ = true;
     std::vector<std::pair<int, HttpReply>> done;
     if (multi_) {
       std::lock_guard<std::mutex> lock(mutex_);
       done.swap(done_);
     }
-    for (auto& [id, reply] : done) {
-      auto it = waiting_.find(id);
-      if (it == waiting_.end()) continue;  // cancelled meanwhile
-      finished_.push_back({id, std::move(it->second), std::move(reply)});
-      waiting_.erase(it);
-    }
-    // Callbacks may start or cancel requests. Only what had finished before the
-    // first callback is handed over now (a request started from a callback
-    // answers on a later poll), and each entry is taken out before its callback
-    // runs, since that may grow finished_.
-    const std::size_t ready = finished_.size();
-    for (std::size_t i = 0; i < ready; ++i) {
-      HttpCallback cb = std::move(finished_[i].callback);
-      finished_[i].callback = nullptr;
-      const HttpReply reply = std::move(finished_[i].reply);
-      if (cb) cb(reply);
-    }
-    finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(ready));
-    polling_ = false;
+    for (auto& [id, reply] : done) replies_.arrive(id, std::move(reply));
+    replies_.deliver();
   }
 
-  int pending() const override {
-    int waiting = static_cast<int>(waiting_.size());
-    for (const Finished& f : finished_) {
-      if (f.callback) ++waiting;
-    }
-    return waiting;
-  }
+  int pending() const override { return replies_.pending(); }
 
  private:
-  struct Finished {
-    int id = 0;
-    HttpCallback callback;
-    HttpReply reply;
-  };
-
-  void failLater(int id, HttpCallback callback, std::string why) {
-    finished_.push_back({id, std::move(callback), errorReply(std::move(why))});
-  }
-
   // --- the transfer thread ---------------------------------------------------
 
   void run() {
@@ -289,10 +244,8 @@ class CurlHttp final : public Http {
   bool stop_ = false;
 
   // The game's thread only.
-  std::map<int, HttpCallback> waiting_;
-  std::vector<Finished> finished_;
+  HttpReplies replies_;
   int nextId_ = 1;
-  bool polling_ = false;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // HTTP GET through the browser's fetch, for the web build. The page does the
-// transfer; its answer comes back into finished_ whenever the browser has it
-// (between frames), and poll() hands it over on the game's thread, as the
-// curl one does. The same limits hold: a whole-request timeout, a cap on the
+// transfer; its answer comes back whenever the browser has it (between
+// frames), and poll() hands it over on the game's thread (http_replies.h), as
+// the curl one does. The same limits hold: a whole-request timeout, a cap on the
 // body, http and https only.
 #include <emscripten.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/io/http.h"
+#include "engine/io/http_replies.h"
 #include "engine/services/services.h"
 
 namespace vex {
@@ -98,12 +99,6 @@ EM_JS(void, vex_fetch_cancel, (int id), {
 });
 // clang-format on
 
-struct Finished {
-  int id = 0;
-  HttpCallback callback;
-  HttpReply reply;
-};
-
 class FetchHttp;
 // Which Http started each request: ids are unique across instances, so the
 // browser's answer finds its way back, and an instance gone drops its own.
@@ -113,17 +108,10 @@ std::map<int, FetchHttp*>& owners() {
 }
 int nextRequestId = 1;
 
-HttpReply errorReply(std::string why) {
-  HttpReply reply;
-  reply.isError = true;
-  reply.error = std::move(why);
-  return reply;
-}
-
 class FetchHttp final : public Http {
  public:
   ~FetchHttp() override {
-    for (auto& [id, callback] : requests_) {
+    for (int id : replies_.waitingIds()) {
       vex_fetch_cancel(id);
       owners().erase(id);
     }
@@ -132,11 +120,10 @@ class FetchHttp final : public Http {
   int get(const std::string& url, HttpCallback callback, HttpOptions options) override {
     const int id = nextRequestId++;
     if (!isWebUrl(url)) {
-      finished_.push_back(
-          {id, std::move(callback), errorReply("only http and https addresses are fetched")});
+      replies_.fail(id, std::move(callback), "only http and https addresses are fetched");
       return id;
     }
-    requests_[id] = std::move(callback);
+    replies_.wait(id, std::move(callback));
     owners()[id] = this;
     vex_fetch_start(id, url.c_str(), std::max(1.0, std::round(options.timeoutMs)),
                     static_cast<double>(options.maxBodyBytes));
@@ -144,42 +131,17 @@ class FetchHttp final : public Http {
   }
 
   void cancel(int requestId) override {
-    if (requests_.erase(requestId)) {
+    if (replies_.drop(requestId)) {
       vex_fetch_cancel(requestId);
       owners().erase(requestId);
     }
-    for (Finished& f : finished_) {
-      if (f.id == requestId) f.callback = nullptr;
-    }
   }
 
-  void poll() override {
-    if (polling_) return;
-    polling_ = true;
-    // As with curl: only what had finished before the first callback is handed
-    // over now, each entry taken out before its callback runs.
-    const std::size_t ready = finished_.size();
-    for (std::size_t i = 0; i < ready; ++i) {
-      HttpCallback cb = std::move(finished_[i].callback);
-      finished_[i].callback = nullptr;
-      const HttpReply reply = std::move(finished_[i].reply);
-      if (cb) cb(reply);
-    }
-    finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(ready));
-    polling_ = false;
-  }
+  void poll() override { replies_.deliver(); }
 
-  int pending() const override {
-    int waiting = static_cast<int>(requests_.size());
-    for (const Finished& f : finished_) {
-      if (f.callback) ++waiting;
-    }
-    return waiting;
-  }
+  int pending() const override { return replies_.pending(); }
 
   void answered(int id, long status, std::string body, std::string why) {
-    auto it = requests_.find(id);
-    if (it == requests_.end()) return;
     HttpReply reply;
     if (why.empty()) {
       reply.status = status;
@@ -187,14 +149,11 @@ class FetchHttp final : public Http {
     } else {
       reply = errorReply(std::move(why));
     }
-    finished_.push_back({id, std::move(it->second), std::move(reply)});
-    requests_.erase(it);
+    replies_.arrive(id, std::move(reply));
   }
 
  private:
-  std::map<int, HttpCallback> requests_;
-  std::vector<Finished> finished_;
-  bool polling_ = false;
+  HttpReplies replies_;
 };
 
 }  // namespace

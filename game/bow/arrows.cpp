@@ -127,9 +127,10 @@ void Arrows::arrowCollision(const ArrowPtr& arrow, const CollisionEvent& ev) {
     }
     return;
   }
-  if (other.name != "bird" && other.name != "egg" && other.name != "bomb") return;
+  const RunObjectPtr target = run_.targetAt(other);  // held through the hit
+  if (!target) return;
   if (arrow->dontActOnCollisions || ev.phase != ContactPhase::Began) return;
-  if (onHit_) onHit_(arrow, ev);
+  if (onHit_) onHit_(arrow, *target, ev);
 }
 
 }  // namespace vex::game

@@ -20,9 +20,10 @@ class FieldTimers;
 class LevelRun;
 class SoundModule;
 
-/// Called when a flying arrow's head begins to touch a bird, an egg or a bomb
-/// (while the arrow is below the top border).
-using ArrowHitHandler = std::function<void(const ArrowPtr& arrow, const CollisionEvent& event)>;
+/// Called when a flying arrow's head begins to touch a registered bird, egg
+/// or bomb, `target` (while the arrow is below the top border).
+using ArrowHitHandler =
+    std::function<void(const ArrowPtr& arrow, RunObject& target, const CollisionEvent& event)>;
 
 class Arrows {
  public:

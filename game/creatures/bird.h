@@ -10,6 +10,7 @@
 
 #include "engine/core/timers.h"
 #include "game/creatures/bomb.h"
+#include "game/levels/level_config.h"
 #include "game/playfield/movement.h"
 #include "game/playfield/run_object.h"
 
@@ -33,8 +34,8 @@ class Bird : public FieldObject<MovingSprite> {
     return std::shared_ptr<Bird>(new Bird(std::move(set)));
   }
 
-  /// "killer", "milBird", "nonkiller_pregnant", "nonkiller_pregnant_baby" or "bomber".
-  std::string birdType;
+  /// Its kind, set by the factory; what it means lives in its kind's row (bird_kinds.h).
+  BirdKind kind = BirdKind::None;
   int numberOfTravels = 1;
   /// Points for killing it; 10000 at creation, 0 once counted (or while it holds the fish).
   std::int64_t score = 10000;
@@ -99,17 +100,12 @@ class Bird : public FieldObject<MovingSprite> {
   /// Sends it off the field with its bomb (at the end of a level, or when the bow breaks).
   std::function<void()> makeBomberGoAwayWithBomb;
 
-  bool isKiller() const { return birdType == "killer"; }
-  bool isPregnant() const { return birdType == "nonkiller_pregnant"; }
-  bool isBaby() const { return birdType == "nonkiller_pregnant_baby"; }
-  bool isBomber() const { return birdType == "bomber"; }
+  bool isKiller() const { return kind == BirdKind::Killer; }
   /// The sound event of its cry when it is killed.
-  const char* deathScream() const {
-    if (isBaby()) return "babyScream";
-    return isKiller() ? "wildScream" : "wildLessScream";
-  }
+  const char* deathScream() const;
   /// Killers keep flapping after a blast; the other kinds lie still.
-  bool staysStill() const override { return dying || (!isKiller() && bombBlastedAlready); }
+  bool staysStill() const override;
+  void meet(TargetVisitor& visitor) override { visitor.bird(*this); }
   /// Its kind, score, whether it holds the fish and moves, and its kind's own state.
   void dumpFields(nlohmann::json& out) const override;
   /// In a falling group: the sequence it shows and its kind.

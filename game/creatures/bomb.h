@@ -45,6 +45,7 @@ class Bomb : public FieldObject<MovingSprite> {
     if (!dropping) play();
     resumeMove(field, pausedMs);
   }
+  void meet(TargetVisitor& visitor) override { visitor.bomb(*this); }
   /// Whether it falls, is going off (or never will), and moves.
   void dumpFields(nlohmann::json& out) const override;
 

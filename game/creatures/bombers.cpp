@@ -77,9 +77,9 @@ void Bombers::play(Sprite& sprite, const char* sequence) {
 
 // --- the bomber's start ---------------------------------------------------------
 
-void Bombers::launchBomber(const BirdPtr& bomber, const BirdEntry& entry) {
+void Bombers::launch(const BirdPtr& bomber, const BirdEntry& entry) {
   // bomberDelayTimerFuncClosure: the entry goes along, the bomb is made from it.
-  creatures_.launchBird(bomber, entry, run_.nonKillerBirdsTable, run_.layers.bombersGroup,
+  creatures_.launchBird(bomber, entry,
                         [this, entry](const BirdPtr& started) { startBomber(started, entry); });
 }
 
@@ -280,7 +280,7 @@ void Bombers::bombBlastAnim(double x, double y, bool byBlast) {
   blast->onCollision = boundTo(blast, [this](const BlastPtr& b, const CollisionEvent& ev) {
     if (onBlastContact) onBlastContact(b, ev);
   });
-  creatures_.increaseKillersSpeed(0);
+  creatures_.killers().increaseKillersSpeed(0);
 
   // Its own fixed frames on every screen: no display-scale correction.
   blast->setScale(kBlastScale);
@@ -341,7 +341,7 @@ void Bombers::makeBomberGoAwayWithBomb(Bird& bomber) {
 
 void Bombers::makeOtherBombersGoAway() {
   for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) {
-    if (!b->isBomber()) continue;
+    if (b->kind != BirdKind::Bomber) continue;
     if (b->delayTimer) {
       b->neverStart(timers_);
     } else if (!b->droppedTheBomb && b->makeBomberGoAwayWithBomb) {

@@ -19,6 +19,7 @@
 
 #include "engine/physics/world.h"
 #include "game/creatures/bird.h"
+#include "game/creatures/bird_kinds.h"
 #include "game/creatures/bomb.h"
 #include "game/creatures/sheets.h"
 #include "game/levels/level_config.h"
@@ -35,7 +36,7 @@ class LevelRun;
 class Platform;
 class SoundModule;
 
-class Bombers {
+class Bombers final : public BirdKindSteps {
  public:
   /// Called for every contact a blast's body reports.
   using BlastContact = std::function<void(const BlastPtr& blast, const CollisionEvent& event)>;
@@ -56,9 +57,12 @@ class Bombers {
   Bombers(const Bombers&) = delete;
   Bombers& operator=(const Bombers&) = delete;
 
+  BirdKind kind() const override { return BirdKind::Bomber; }
   /// Registers a bomber made by the factory, hidden in its layer, and arms its
   /// start for the entry's delay; when that fires it takes up its bomb and flies.
-  void launchBomber(const BirdPtr& bomber, const BirdEntry& entry);
+  void launch(const BirdPtr& bomber, const BirdEntry& entry) override;
+  /// makeOtherBombersGoAway.
+  void sendOff() override { makeOtherBombersGoAway(); }
   /// The bomb the bomber carries, hanging behind and below it and travelling
   /// its line beside it; not yet registered.
   BombPtr drawBomb(const BirdEntry& entry, const Bird& bomber);

@@ -14,38 +14,12 @@
 namespace vex::game {
 namespace {
 
-constexpr double kDegPerRad = 180.0 / std::numbers::pi;
-
 template <class T>
 std::shared_ptr<T> sharedOf(T& object) {
   return std::static_pointer_cast<T>(object.shared_from_this());
 }
 
-FixtureDef killerFixture(std::vector<Point> points) {
-  return {.polygon = std::move(points),
-          .density = 10,
-          .friction = 0,
-          .bounce = 0,
-          .categoryBits = 1,
-          .maskBits = 14,
-          .isSensor = true};
-}
-
 }  // namespace
-
-BodyDef killerBodyDef(bool mirrored) {
-  // The mirrored pair is drawn for the mirrored picture; it is not an exact
-  // reflection of the plain pair.
-  std::vector<Point> body =
-      mirrored ? std::vector<Point>{{-15, -8}, {-9, -14}, {16, 3}, {14, 26}, {-8, 18}}
-               : std::vector<Point>{{10, -14}, {15, -8}, {8, 19}, {-14, 25}, {-16, 0}};
-  std::vector<Point> tail =
-      mirrored ? std::vector<Point>{{-15, -8}, {-21, -12}, {-23, -20}, {-20, -31}, {-9, -14}}
-               : std::vector<Point>{{10, -14}, {20, -30}, {23, -20}, {20, -10}, {15, -8}};
-  return {.type = BodyType::Dynamic,
-          .fixtures = {killerFixture(std::move(body)), killerFixture(std::move(tail))},
-          .isSleepingAllowed = false};
-}
 
 Creatures::Creatures(Engine& engine, FieldTimers& timers, const CreatureSheets& sheets,
                      SoundModule& sound, const Platform& platform, LevelRun& run)
@@ -55,9 +29,17 @@ Creatures::Creatures(Engine& engine, FieldTimers& timers, const CreatureSheets& 
       sound_(sound),
       platform_(platform),
       run_(run),
-      military_(engine, timers, run, *this),
+      killers_(engine, timers, sound, run, *this),
+      military_(engine, timers, run, *this, platform),
       pregnant_(engine, timers, run, *this, sound, platform),
-      bombers_(engine, timers, sheets, sound, platform, run, *this) {}
+      bombers_(engine, timers, sheets, sound, platform, run, *this),
+      kinds_{&killers_, &bombers_, &military_, &pregnant_, &pregnant_.babies()} {}
+
+BirdKindSteps* Creatures::stepsOf(BirdKind kind) const {
+  for (BirdKindSteps* k : kinds_)
+    if (k->kind() == kind) return k;
+  return nullptr;
+}
 
 void Creatures::play(Sprite& sprite, const std::string& sequence) {
   sprite.prepare(sequence);
@@ -109,26 +91,14 @@ void Creatures::showFeathers(double x, double y) {
 
 // --- the bird factory ----------------------------------------------------------
 
-BirdPtr Creatures::drawDummyBird(const BirdEntry& e, std::shared_ptr<BabyConfig> babyConfig) {
-  struct Kind {
-    const char* type;
-    const std::shared_ptr<const SpriteSet>* set;
-    const char* firstSequence;
-  };
-  const Kind kinds[] = {{"killer", &sheets_.killer, "black_bird_fast1"},
-                        {"milBird", &sheets_.military, "mil_bird"},
-                        {"nonkiller_pregnant", &sheets_.pregnant, "yellow_bird"},
-                        {"nonkiller_pregnant_baby", &sheets_.pregnant, "yellow_bird_faster"},
-                        {"bomber", &sheets_.bomber, "red_bird"}};
-  const Kind* kind = nullptr;
-  for (const Kind& k : kinds)
-    if (e.birdType == k.type) kind = &k;
-  if (!kind) return nullptr;
+BirdPtr Creatures::drawDummyBird(BirdKind kind, const BirdEntry& e,
+                                 std::shared_ptr<BabyConfig> babyConfig) {
+  const BirdKindFacts& facts = birdKindFacts(kind);
+  BirdKindSteps* steps = stepsOf(kind);
+  if (!facts.sheet || !steps) return nullptr;
+  const std::shared_ptr<const SpriteSet>& set = sheets_.*facts.sheet;
 
-  const bool killer = e.birdType == "killer";
-  const bool baby = e.birdType == "nonkiller_pregnant_baby";
-
-  auto bird = Bird::create(*kind->set);
+  auto bird = Bird::create(set);
   engine_.display().addSprite(nullptr, bird);
   bird->x = bird->startX = e.startX;
   bird->y = bird->startY = e.startY;
@@ -137,66 +107,33 @@ BirdPtr Creatures::drawDummyBird(const BirdEntry& e, std::shared_ptr<BabyConfig>
   bird->name = e.name;
   bird->travelTime = e.travelTime;
   bird->numberOfTravels = e.numberOfTravels;
-  bird->birdType = e.birdType;
+  bird->kind = kind;
 
-  // Killers are always drawn at 0.75, whatever the entry says.
-  bird->xScale = killer ? 0.75 : e.xScale.value_or(1);
-  bird->yScale = killer ? 0.75 : e.yScale.value_or(1);
+  bird->xScale = facts.fixedScale.value_or(e.xScale.value_or(1));
+  bird->yScale = facts.fixedScale.value_or(e.yScale.value_or(1));
   bird->paramsXScale = bird->xScale;
   bird->paramsYScale = bird->yScale;
-  if (!baby) {
-    double c = (*kind->set)->sheet->scaleCorrection;
+  if (facts.correctsScale) {
+    double c = set->sheet->scaleCorrection;
     bird->xScale *= c;
     bird->yScale *= c;
   }
-
-  if (baby) {
-    bird->babyConfig = std::move(babyConfig);  // the mother's own, shared
-    if (bird->babyConfig && bird->babyConfig->babyDirectionReverse) {
-      bird->yScale = -bird->yScale;
-      bird->endX = 2 * bird->startX - bird->endX;
-    }
-    bird->paramsXScale = bird->xScale;
-    bird->paramsYScale = bird->yScale;
-    bird->tPreviousTime = timers_.now();
-  } else if (e.birdType == "nonkiller_pregnant") {
-    // A mother's copy (the dead one) shares her config, which her eggs share
-    // too; only a mother made from level data gets one of her own.
-    if (babyConfig) {
-      bird->babyConfig = std::move(babyConfig);
-    } else {
-      bird->babyConfig = std::make_shared<BabyConfig>(BabyConfig{
-          .babyDirectionReverse = e.babyDirectionReverse,
-          .babyHopXincr = e.babyHopXincrOrDefault(),
-          .babyHopYincr = e.babyHopYincrOrDefault(),
-          .babyHopTimeIncr = e.babyHopTimeIncrOrDefault(),
-          .babyTotalHops = e.babyTotalHopsOrDefault(),
-          .goAwayWhenKillerDead = e.goAwayWhenKillerDead,
-      });
-    }
-  } else if (e.birdType == "milBird") {
-    bird->yIncr = e.yIncr;
-    bird->reverseEndX = e.reverseEndX;
-    bird->reverseTravelTime = e.reverseTravelTime;
-    flattenMilBirdDescent(*bird, platform_.pondY());
-  }
+  steps->setUp(*bird, e, std::move(babyConfig));
 
   bird->birdWidth = bird->width() * std::fabs(bird->xScale);
 
-  if (!killer) {
+  if (facts.turnsAsEntry) {
     bird->imageOrgRotation = e.imageOrgRotation.value_or(0);
     bird->rotation = bird->imageOrgRotation;
   }
-  if (!baby && bird->numberOfTravels == 1) bird->moveObjectOnComplete = [](Movable&) {};
-  play(*bird, kind->firstSequence);
-  if (killer) bird->spriteSpeed = kind->firstSequence;
+  if (bird->numberOfTravels == 1) bird->moveObjectOnComplete = [](Movable&) {};
+  play(*bird, facts.firstSequence);
   bird->score = kBirdScore;  // whatever the entry held
   return bird;
 }
 
 BirdPtr Creatures::drawDeadCopy(const Bird& b) {
   BirdEntry e;
-  e.birdType = b.birdType;
   e.name = b.name;
   e.startX = b.x;
   e.startY = b.y;
@@ -211,11 +148,12 @@ BirdPtr Creatures::drawDeadCopy(const Bird& b) {
   e.reverseEndX = b.reverseEndX;
   e.reverseTravelTime = b.reverseTravelTime;
   if (b.babyConfig) e.babyDirectionReverse = false;  // the baby's scales already hold it
-  auto copy = drawDummyBird(e, b.birdType == "nonkiller_pregnant_baby" ? nullptr : b.babyConfig);
+  const bool baby = b.kind == BirdKind::Baby;
+  auto copy = drawDummyBird(b.kind, e, baby ? nullptr : b.babyConfig);
   if (!copy) return nullptr;
-  if (b.birdType == "nonkiller_pregnant_baby") copy->babyConfig = b.babyConfig;
+  if (baby) copy->babyConfig = b.babyConfig;
   copy->rotation = b.rotation;
-  if (b.birdType == "killer" && b.xDirectionAtStart == 1) copy->xScale = -copy->xScale;
+  if (b.isKiller() && b.xDirectionAtStart == 1) copy->xScale = -copy->xScale;
   if (b.isWithFish) copy->prepare("black_bird_fish_group");
   copy->dying = true;
   copy->pause();
@@ -229,39 +167,12 @@ void Creatures::drawBirds(const LevelConfig& level) {
 
 void Creatures::drawBird(const BirdEntry& entry) {
   // Babies only ever hatch from eggs: a level cannot list one.
-  if (entry.kind() == BirdKind::None) return;
-  BirdPtr bird = drawDummyBird(entry);
-  if (!bird) return;
-  switch (entry.kind()) {
-    case BirdKind::Killer:
-      launchKillerBird(bird, entry);
-      break;
-    case BirdKind::Military:
-      military_.launchMilBird(bird, entry);
-      break;
-    case BirdKind::Pregnant:
-      pregnant_.launchPregnantBird(bird, entry);
-      break;
-    case BirdKind::Bomber:
-      bombers_.launchBomber(bird, entry);
-      break;
-    case BirdKind::None:
-      break;
-  }
+  const BirdKind kind = entry.kind();
+  if (kind == BirdKind::None) return;
+  if (BirdPtr bird = drawDummyBird(kind, entry)) stepsOf(kind)->launch(bird, entry);
 }
 
 bool Creatures::areAllKillersDead() const { return run_.areAllKillersDead(); }
-
-void Creatures::increaseBirdSpeed(Bird& bird, double percent) {
-  if (bird.isRemoved() || run_.fishTable.empty() || bird.dontIncreaseSpeedAgain) return;
-  if (bird.y >= bird.endY - 70) return;
-  bird.travelDistancePerSec += bird.travelDistancePerSec * percent / 100;
-}
-
-void Creatures::increaseKillersSpeed(double percent) {
-  for (const BirdPtr& b : membersOf<Bird>(run_.killerBirdsTable))
-    if (b->frameHandler && !b->dying) increaseBirdSpeed(*b, percent);
-}
 
 void Creatures::sinkObjectInPond(Movable& o) {
   DisplayObject& d = o.movingObject();
@@ -280,14 +191,11 @@ void Creatures::sinkObjectInPond(Movable& o) {
 }
 
 void Creatures::sendOtherBirdsAway() {
-  bombers_.makeOtherBombersGoAway();
-  military_.makeMilBirdsGoAway();
-  pregnant_.makePregBirdsGoAway();
-  pregnant_.makeBabiesGoAway();
+  for (BirdKindSteps* k : kinds_) k->sendOff();
 }
 
 void Creatures::removeBird(Bird& bird) {
-  removeFromTable(bird.isKiller() ? run_.killerBirdsTable : run_.nonKillerBirdsTable, &bird);
+  removeFromTable(run_.*birdKindFacts(bird.kind).registry, &bird);
   stopFrameListener(timers_, bird);
   if (bird.onRemoveBird) {
     auto hook = bird.onRemoveBird;  // it may clear itself
@@ -322,7 +230,8 @@ void Creatures::drawFish(const LevelConfig& level) {
   play(*fish, "fish_dull_faster");
   fish->anim = "fish_dull_faster";
   run_.fishTable.push_back(fish);
-  killerDiveY_ = fish->y - 80;
+  fish_ = fish;
+  killers_.diveAbove(fish->y);
   engine_.physics().addBody(
       fish,
       {.type = BodyType::Kinematic,
@@ -343,9 +252,14 @@ void Creatures::fishTurnAround(Fish& fish) {
   moveObject(timers_, fish);
 }
 
+FishPtr Creatures::fish() const {
+  if (run_.fishTable.empty()) return nullptr;
+  FishPtr f = fish_.lock();
+  return f && run_.fishTable.back().get() == f.get() ? f : nullptr;
+}
+
 void Creatures::fishSmileAndJump() {
-  if (run_.fishTable.empty()) return;
-  auto fish = std::dynamic_pointer_cast<Fish>(run_.fishTable.back());
+  auto fish = this->fish();
   if (!fish) return;
   if (fish->anim == "fish_smile_faster") return;
   fish->anim = "fish_smile_faster";
@@ -397,7 +311,7 @@ void Creatures::fishJump(Fish& fish) {
   });
 }
 
-// --- killers ------------------------------------------------------------------
+// --- the delayed start -------------------------------------------------------------
 
 void Creatures::armDelayTimer(const BirdPtr& bird, std::optional<double> delayMs,
                               const std::function<void(const BirdPtr&)>& start) {
@@ -410,12 +324,12 @@ void Creatures::armDelayTimer(const BirdPtr& bird, std::optional<double> delayMs
                                    });
 }
 
-void Creatures::launchBird(const BirdPtr& bird, const BirdEntry& entry, Registry& table,
-                           const std::shared_ptr<Group>& layer,
+void Creatures::launchBird(const BirdPtr& bird, const BirdEntry& entry,
                            std::function<void(const BirdPtr&)> start) {
+  const BirdKindFacts& facts = birdKindFacts(bird->kind);
   bird->isVisible = false;
-  table.push_back(bird);
-  if (layer) layer->insert(bird);
+  (run_.*facts.registry).push_back(bird);
+  if (const auto& layer = run_.layers.*facts.layer) layer->insert(bird);
   bird->delayTimerStartTime = timers_.now();
   bird->delayTimerOrigDelay = entry.delayOrDefault();
   bird->delayTimerRemainingDelay = bird->delayTimerOrigDelay;
@@ -426,198 +340,13 @@ void Creatures::launchBird(const BirdPtr& bird, const BirdEntry& entry, Registry
   bird->delayTimerFunc(std::nullopt);
 }
 
-void Creatures::launchKillerBird(const BirdPtr& bird, const BirdEntry& entry) {
-  // killerNormalDelayTimerFuncClosure
-  launchBird(bird, entry, run_.killerBirdsTable, run_.layers.killerBirdsGroup,
-             [this](const BirdPtr& started) { startKiller(started); });
-}
-
-void Creatures::startKiller(const BirdPtr& bird) {
-  aimAtFish(*bird, bird->travelTime);
-  bird->xDirectionAtStart = bird->startX < bird->endX ? 1 : -1;
-  bird->imageOrgRotation = -120;
-  const bool mirrored = bird->xDirectionAtStart == 1;
-  if (mirrored) {
-    bird->imageOrgRotation = 180 - (-120);
-    bird->xScale = -bird->xScale;
-  }
-  bird->rotation = bird->imageOrgRotation;
-  engine_.physics().addBody(bird, killerBodyDef(mirrored));
-  bird->tailDamaged = false;
-  bird->onCollision =
-      boundTo(bird, [this](const BirdPtr& b, const CollisionEvent& ev) { birdCollision(*b, ev); });
-  bird->findStartRotation = StartRotation::AlongHeading;
-  bird->rotateGradually = false;
-  bird->increaseBirdSpeedAfterY2 = killerDiveY_ - 40;
-  bird->increaseBirdSpeedAfterY2Func = [this](Movable& m) {
-    openKillerBeak(static_cast<Bird&>(m));
-  };
-  bird->increaseBirdSpeedAfterY = killerDiveY_;
-  bird->increaseBirdSpeedAfterYFunc = [this](Movable& m) { diveAtFish(static_cast<Bird&>(m)); };
-  moveObject(timers_, *bird);
-}
-
-bool Creatures::aimAtFish(Bird& bird, double t) {
-  if (run_.fishTable.empty()) return false;
-  auto last = std::dynamic_pointer_cast<Fish>(run_.fishTable.back());
-  if (!last) return false;
-  const Fish& f = *last;
-  const double v = f.travelDistancePerSec;
-  const double T = f.travelTime;
-  const double route = std::fabs(f.endX - f.startX);
-  const double r = route > 0 ? T * std::fabs(f.endX - f.x) / route : 0;
-  double px;
-  if (t <= r) {
-    px = f.x + t * v * f.xDirection;
-  } else {
-    double u = t - r;
-    double k = std::floor(u / T) + 1;
-    double m = std::fmod(u, T);
-    int dir = static_cast<long long>(k) % 2 == 1 ? -f.xDirection : f.xDirection;
-    px = dir == 1 ? f.firstStartX + m * v : f.firstEndX - m * v;
-  }
-  const double py = f.y;
-  const double a = std::atan2(py - bird.y, px - bird.x);
-  bird.endX = px - bird.birdWidth / 2 * std::cos(a);
-  bird.endY = py - bird.birdWidth / 2 * std::sin(a);
-  return true;
-}
-
-void Creatures::openKillerBeak(Bird& bird) {
-  ++openKillerBeakCount_;
-  bird.increaseBirdSpeedAfterY2.reset();
-  bird.increaseBirdSpeedAfterY2Func = nullptr;
-  if (openKillerBeakCount_ % 3 == 1) play(bird, "black_bird_open_beak_tease");
-}
-
-void Creatures::diveAtFish(Bird& bird) {
-  if (bird.isRemoved()) return;
-  bird.increaseBirdSpeedAfterY.reset();
-  bird.increaseBirdSpeedAfterYFunc = nullptr;
-  bird.dontIncreaseSpeedAgain = true;
-  if (bird.body) {
-    bird.body->setSleepingAllowed(false);
-    bird.body->setBullet(true);
-  }
-  if (run_.fishTable.empty()) return;
-  stopFrameListener(timers_, bird);
-  play(bird, "black_bird_open_beak");
-  bird.travelTime = 120;
-  aimAtFish(bird, 120);
-  bird.startX = bird.x;
-  bird.startY = bird.y;
-  bird.numberOfTravels = 1;
-  bird.tPreviousTime = timers_.now();
-  if (run_.layers.attackingBirdsGroup)
-    run_.layers.attackingBirdsGroup->insert(bird.shared_from_this());
-  bird.findStartRotation = StartRotation::AlongHeading;
-  bird.rotateGradually = false;
-  bird.moveObjectOnComplete = nullptr;
-  moveObject(timers_, bird);
-}
-
-void Creatures::birdCollision(Bird& bird, const CollisionEvent& ev) {
-  if (!ev.other) return;
-  if (ev.other->name == "arrow") return;  // the arrow's own handler acts
-  if (ev.phase != ContactPhase::Began || ev.other->name != "fish") return;
-  auto fish = std::dynamic_pointer_cast<Fish>(ev.other);
-  if (!fish) return;
-  bird.onCollision = nullptr;
-  detachFrameHandler(timers_, bird);
-  detachFrameHandler(timers_, *fish);
-  std::weak_ptr<Fish> weakFish = fish;
-  // Not inside the contact: the catch changes bodies.
-  timers_.after(1, sharedOf(bird), [this, weakFish](const BirdPtr& b) {
-    if (auto f = weakFish.lock()) catchTheFish(b, f);
-  });
-}
-
-void Creatures::catchTheFish(const BirdPtr& bird, const FishPtr& fish) {
-  if (run_.fishCaught || bird->isRemoved()) return;
-  run_.fishCaught = true;
-  stopFrameListener(timers_, *bird);
-  showSplash(fish->x, 1, 1, 0);
-  sound_.playSound("splashLight");
-
-  play(*bird, "black_bird_fish_group");
-  bird->isWithFish = true;
-  bird->score = 0;
-  if (run_.layers.attackingBirdsGroup) run_.layers.attackingBirdsGroup->insert(bird);
-  bird->startX = bird->x;
-  bird->startY = bird->y;
-  bird->endX = bird->x + (bird->xDirectionAtStart == 1 ? 500 : -500);
-  bird->endY = 100;
-  bird->numberOfTravels = 1;
-  bird->tPreviousTime = timers_.now();
-  bird->travelTime = 1000;
-  bird->findStartRotation = StartRotation::AlongHeading;
-  bird->rotateGradually = false;
-  moveObject(timers_, *bird);
-
-  if (!run_.fishTable.empty()) run_.fishTable.pop_back();
-  stopFrameListener(timers_, *fish);
-  fish->removeSelf();
-
-  // Birds still waiting never start.
-  for (const BirdPtr& k : membersOf<Bird>(run_.killerBirdsTable)) k->neverStart(timers_);
-  for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) b->neverStart(timers_);
-
-  if (onFishCaught) onFishCaught(*bird);
-}
-
-void Creatures::makeKillersFollowCatcher(const Bird& catcher) {
-  for (const BirdPtr& k : membersOf<Bird>(run_.killerBirdsTable)) {
-    if (k.get() == &catcher || k->dying || !k->frameHandler) continue;
-    if (k->body) k->body->setType(BodyType::Kinematic);
-    std::optional<double> previous = k->tPreviousTime;
-    stopFrameListener(timers_, *k);
-
-    const double tx = catcher.endX, ty = k->y - 50;
-    k->endX = tx;
-    k->endY = ty;
-    // 3 ms per point; a killer already straight below the catcher's goal still
-    // takes a frame, so the speed below never divides by zero.
-    k->travelTime = std::max(1500 * std::fabs(tx - k->x) / 500, 1000.0 / 60);
-    k->startX = k->x;
-    k->startY = k->y;
-    play(*k, "black_bird_open_beak_less");
-    k->xDirection = tx > k->x ? 1 : -1;
-    k->yDirection = ty > k->y ? 1 : -1;
-    if (k->xDirection != k->xDirectionAtStart) k->xScale = -k->xScale;
-    k->rotation = k->xDirection == -1 ? 60 : 295;
-    k->angle = std::atan2(ty - k->y, tx - k->x) * kDegPerRad;
-    k->travelDistance = std::hypot(tx - k->x, ty - k->y);
-    k->travelDistancePerSec = k->travelDistance / k->travelTime;
-    k->tPreviousTime = previous;
-    setFrameHandler(timers_, *k, [this](Movable& m, double t) { moveObjectStep(timers_, m, t); });
-  }
-}
-
-void Creatures::signalKillersToComeFast() {
-  for (const BirdPtr& k : membersOf<Bird>(run_.killerBirdsTable)) {
-    if (!timers_.cancel(k->delayTimer)) continue;
-    if (k->delayTimerFunc) k->delayTimerFunc(1);
-  }
-}
-
 // --- what arrows do to creatures -------------------------------------------------
 
-void Creatures::scareBird(Bird& bird) {
-  showFeathers(bird.x, bird.y);
-  play(bird, "black_bird_open_beak_less_angry");
-  const BirdPtr self = sharedOf(bird);
-  timers_.after(100, self, [](const BirdPtr& b) {
-    if (b->dying) return;
-    play(*b, b->spriteSpeed.empty() ? "black_bird_fast1" : b->spriteSpeed);
-  });
-  sound_.playTailHitScream();
-  if (!run_.fishCaught) {
-    timers_.cancel(bird.speedKnobTimer);
-    bird.speedKnobTimer = timers_.after(1, self, [this](const BirdPtr& b) {
-      b->speedKnobTimer.clear();
-      if (b->frameHandler && !b->dying) increaseBirdSpeed(*b, 0);
-    });
-  }
+bool Creatures::hitInTail(Bird& bird, int fixture) {
+  const int tail = birdKindFacts(bird.kind).tailFixture;
+  if (tail == 0 || fixture != tail || bird.tailDamaged) return false;
+  if (BirdKindSteps* steps = stepsOf(bird.kind)) steps->tailHit(bird);
+  return true;
 }
 
 void Creatures::stopShotBird(Bird& bird) {
@@ -627,14 +356,16 @@ void Creatures::stopShotBird(Bird& bird) {
 }
 
 void Creatures::birdKilled(Bird& bird) {
-  removeFromTable(bird.isKiller() ? run_.killerBirdsTable : run_.nonKillerBirdsTable, &bird);
+  removeFromTable(run_.*birdKindFacts(bird.kind).registry, &bird);
   if (bird.onRemoveBird) {
     auto hook = bird.onRemoveBird;  // it may clear itself
     hook();
   }
-  if (!bird.tailDamaged) increaseKillersSpeed(0);
+  if (!bird.tailDamaged) killers_.increaseKillersSpeed(0);
   if (bird.isKiller()) {
-    timers_.after(10, [this] { pregnant_.signalBabiesAboutKillersDeath(); });
+    timers_.after(10, [this] {
+      for (BirdKindSteps* k : kinds_) k->killerShot();
+    });
   }
 }
 
@@ -675,13 +406,13 @@ void Creatures::fallIntoPond(Movable& group, double x, double y, double imageOrg
   moveObject(timers_, group);
 }
 
-void Creatures::breakEgg(const EggPtr& egg) {
-  egg->eggBroken = true;
-  stopFrameListener(timers_, *egg);
-  if (egg->eggBreakingAnim) egg->eggBreakingAnim(egg->x, egg->y);
+void Creatures::breakEgg(Egg& egg) {
+  egg.eggBroken = true;
+  stopFrameListener(timers_, egg);
+  if (egg.eggBreakingAnim) egg.eggBreakingAnim(egg.x, egg.y);
   sound_.playSound("eggBreak");
-  removeFromTable(run_.eggsTable, egg.get());
-  egg->removeSelf();
+  removeFromTable(run_.eggsTable, &egg);
+  egg.removeSelf();
 }
 
 bool Creatures::setOffBomb(Bomb& bomb) {

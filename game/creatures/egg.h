@@ -41,6 +41,7 @@ class Egg : public FieldObject<MovingSprite> {
   /// Eggs keep their animation through a pause: only the fall stands still.
   void pauseInField(FieldTimers& field) override { holdMove(field); }
   void resumeInField(FieldTimers& field, double pausedMs) override { resumeMove(field, pausedMs); }
+  void meet(TargetVisitor& visitor) override { visitor.egg(*this); }
   /// Its score and where it is in its life: falling, sinking or opening.
   void dumpFields(nlohmann::json& out) const override;
 

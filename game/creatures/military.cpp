@@ -4,6 +4,7 @@
 #include "game/creatures/creatures.h"
 #include "game/playfield/field_timers.h"
 #include "game/playfield/level_run.h"
+#include "game/playfield/platform.h"
 
 namespace vex::game {
 namespace {
@@ -37,14 +38,27 @@ void flattenMilBirdDescent(Bird& bird, double pondY) {
   }
 }
 
-MilitaryBirds::MilitaryBirds(Engine& engine, FieldTimers& timers, LevelRun& run,
-                             Creatures& creatures)
-    : engine_(engine), timers_(timers), run_(run), creatures_(creatures) {}
+void turnForPass(Movable& bird) {
+  bird.movingObject().rotation =
+      bird.xDirection == 1 ? (bird.angle + bird.imageOrgRotation) / 2 : -180;
+  bird.rotationPerSec = 0;
+}
 
-void MilitaryBirds::launchMilBird(const BirdPtr& bird, const BirdEntry& entry) {
+MilitaryBirds::MilitaryBirds(Engine& engine, FieldTimers& timers, LevelRun& run,
+                             Creatures& creatures, const Platform& platform)
+    : engine_(engine), timers_(timers), run_(run), creatures_(creatures), platform_(platform) {}
+
+void MilitaryBirds::setUp(Bird& bird, const BirdEntry& e,
+                          std::shared_ptr<BabyConfig> /*babyConfig*/) {
+  bird.yIncr = e.yIncr;
+  bird.reverseEndX = e.reverseEndX;
+  bird.reverseTravelTime = e.reverseTravelTime;
+  flattenMilBirdDescent(bird, platform_.pondY());
+}
+
+void MilitaryBirds::launch(const BirdPtr& bird, const BirdEntry& entry) {
   // milDelayTimerFuncClosure
-  creatures_.launchBird(bird, entry, run_.nonKillerBirdsTable, run_.layers.milBirdsGroup,
-                        [this](const BirdPtr& b) { startMilBird(*b); });
+  creatures_.launchBird(bird, entry, [this](const BirdPtr& b) { startMilBird(*b); });
 }
 
 void MilitaryBirds::startMilBird(Bird& bird) {
@@ -82,8 +96,10 @@ void MilitaryBirds::flyReverse(Bird& bird) {
   bird.endX = turnX;
   bird.endY = bird.startY + bird.yIncr.value_or(0);
   bird.yScale = -bird.yScale;
-  bird.findStartRotation = StartRotation::MilBirdRotationAdjustment;
+  // Its passes never turn gradually: the heading alone gives the rotation.
+  bird.findStartRotation = StartRotation::Keep;
   moveObject(timers_, bird);
+  turnForPass(bird);
 }
 
 void MilitaryBirds::milBirdGoAway(Bird& bird) {
@@ -109,10 +125,10 @@ void MilitaryBirds::milBirdGoAway(Bird& bird) {
   Creatures::play(bird, "mil_bird_faster");
 }
 
-void MilitaryBirds::makeMilBirdsGoAway() {
+void MilitaryBirds::sendOff() {
   // Walks a copy: a bird off the screen leaves the registry at once.
   for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) {
-    if (b->birdType != "milBird" || b->isRemoved()) continue;
+    if (b->kind != BirdKind::Military || b->isRemoved()) continue;
     if (b->delayTimer)
       b->neverStart(timers_);  // never shown
     else if (!b->dying)

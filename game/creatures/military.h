@@ -4,6 +4,7 @@
 // a slow climbing turn. An arrow that hits one is spent on it (it still scores).
 #include "engine/physics/world.h"
 #include "game/creatures/bird.h"
+#include "game/creatures/bird_kinds.h"
 #include "game/levels/level_config.h"
 
 namespace vex {
@@ -15,6 +16,7 @@ namespace vex::game {
 class Creatures;
 class FieldTimers;
 class LevelRun;
+class Platform;
 
 /// The military bird's one fixture: a slim six-point body, a sensor.
 BodyDef milBirdBodyDef();
@@ -23,16 +25,27 @@ BodyDef milBirdBodyDef();
 /// (`pondY` - 5) is flattened to a single pass at its own height.
 void flattenMilBirdDescent(Bird& bird, double pondY);
 
-class MilitaryBirds {
+/// The rotation of a pass once moveObject has set its heading: the picture
+/// flips at each turn, so going left it lies on its back at exactly -180, and
+/// going right it turns half of the heading's angle (with imageOrgRotation).
+/// It does not turn along the pass.
+void turnForPass(Movable& bird);
+
+class MilitaryBirds final : public BirdKindSteps {
  public:
   /// Holds its collaborators for its whole life (Creatures owns it).
-  MilitaryBirds(Engine& engine, FieldTimers& timers, LevelRun& run, Creatures& creatures);
+  MilitaryBirds(Engine& engine, FieldTimers& timers, LevelRun& run, Creatures& creatures,
+                const Platform& platform);
   MilitaryBirds(const MilitaryBirds&) = delete;
   MilitaryBirds& operator=(const MilitaryBirds&) = delete;
 
+  BirdKind kind() const override { return BirdKind::Military; }
+  /// Its shuttle from the entry (the step down, the turning point and the
+  /// time of the passes back), flattened when it would end in the water.
+  void setUp(Bird& bird, const BirdEntry& entry, std::shared_ptr<BabyConfig> babyConfig) override;
   /// Registers the bird, hidden in milBirdsGroup, and arms its start for the
   /// entry's delay (milDelayTimerFuncClosure).
-  void launchMilBird(const BirdPtr& bird, const BirdEntry& entry);
+  void launch(const BirdPtr& bird, const BirdEntry& entry) override;
   /// The turn at the end of every pass but the last: the next pass runs back
   /// to the turning point, `yIncr` lower, the picture flipped.
   void flyReverse(Bird& bird);
@@ -41,7 +54,7 @@ class MilitaryBirds {
   void milBirdGoAway(Bird& bird);
   /// The end of the level: every flying military bird leaves, every waiting
   /// one never starts.
-  void makeMilBirdsGoAway();
+  void sendOff() override;
 
  private:
   void startMilBird(Bird& bird);
@@ -50,6 +63,7 @@ class MilitaryBirds {
   FieldTimers& timers_;
   LevelRun& run_;
   Creatures& creatures_;
+  const Platform& platform_;
 };
 
 }  // namespace vex::game

@@ -110,10 +110,25 @@ PregnantBirds::PregnantBirds(Engine& engine, FieldTimers& timers, LevelRun& run,
 
 // --- the mother ---------------------------------------------------------------
 
-void PregnantBirds::launchPregnantBird(const BirdPtr& bird, const BirdEntry& entry) {
+void PregnantBirds::setUp(Bird& bird, const BirdEntry& e, std::shared_ptr<BabyConfig> babyConfig) {
+  if (babyConfig) {
+    bird.babyConfig = std::move(babyConfig);
+    return;
+  }
+  bird.babyConfig = std::make_shared<BabyConfig>(BabyConfig{
+      .babyDirectionReverse = e.babyDirectionReverse,
+      .babyHopXincr = e.babyHopXincrOrDefault(),
+      .babyHopYincr = e.babyHopYincrOrDefault(),
+      .babyHopTimeIncr = e.babyHopTimeIncrOrDefault(),
+      .babyTotalHops = e.babyTotalHopsOrDefault(),
+      .goAwayWhenKillerDead = e.goAwayWhenKillerDead,
+  });
+}
+
+void PregnantBirds::launch(const BirdPtr& bird, const BirdEntry& entry) {
   // pregBirdDelayTimerFuncClosure
   const std::optional<double> fall = entry.dropEggFallingSpeed;
-  creatures_.launchBird(bird, entry, run_.nonKillerBirdsTable, run_.layers.pregnantBirdsGroup,
+  creatures_.launchBird(bird, entry,
                         [this, fall](const BirdPtr& started) { startPregnantBird(started, fall); });
 }
 
@@ -163,7 +178,7 @@ void PregnantBirds::flyOff(Bird& bird, double ahead, double endY, double travelT
 void PregnantBirds::makePregBirdsGoAway() {
   for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) {
     // Only those that have started (they have their body) and are not falling dead.
-    if (!b->isPregnant() || b->delayTimer || !b->body || b->dying) continue;
+    if (b->kind != BirdKind::Pregnant || b->delayTimer || !b->body || b->dying) continue;
     b->rotateGradually = true;
     b->rotateEvenSlower = true;
     b->findStartRotation = StartRotation::Keep;
@@ -242,7 +257,6 @@ void PregnantBirds::eggLanded(Egg& egg) {
 
 void PregnantBirds::hatchEgg(Egg& egg) {
   BirdEntry e;
-  e.birdType = "nonkiller_pregnant_baby";
   e.name = "bird";
   e.startX = egg.x;
   e.startY = egg.y;
@@ -288,9 +302,20 @@ void PregnantBirds::eggBreakingAnim(double x, double y) {
 
 // --- the baby --------------------------------------------------------------------
 
+void PregnantBirds::setUpBaby(Bird& baby, std::shared_ptr<BabyConfig> babyConfig) {
+  baby.babyConfig = std::move(babyConfig);  // the mother's own, shared
+  if (baby.babyConfig && baby.babyConfig->babyDirectionReverse) {
+    baby.yScale = -baby.yScale;
+    baby.endX = 2 * baby.startX - baby.endX;
+  }
+  baby.paramsXScale = baby.xScale;
+  baby.paramsYScale = baby.yScale;
+  baby.tPreviousTime = timers_.now();
+}
+
 BirdPtr PregnantBirds::hatchBabyBird(const BirdEntry& entry,
                                      std::shared_ptr<BabyConfig> babyConfig) {
-  BirdPtr baby = creatures_.drawDummyBird(entry, std::move(babyConfig));
+  BirdPtr baby = creatures_.drawDummyBird(BirdKind::Baby, entry, std::move(babyConfig));
   if (!baby) return nullptr;
   run_.nonKillerBirdsTable.push_back(baby);
   if (run_.layers.babyBirdsGroup) run_.layers.babyBirdsGroup->insert(baby);
@@ -356,13 +381,13 @@ void PregnantBirds::makeBabyGoAway(Bird& baby) {
 void PregnantBirds::makeBabiesGoAway() {
   timers_.after(kBabiesSendOffDelay, [this] {
     for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable))
-      if (b->isBaby()) makeBabyGoAway(*b);
+      if (b->kind == BirdKind::Baby) makeBabyGoAway(*b);
   });
 }
 
 void PregnantBirds::signalBabiesAboutKillersDeath() {
   for (const BirdPtr& b : membersOf<Bird>(run_.nonKillerBirdsTable)) {
-    if (!b->isBaby() || b->dying || b->delayTimer) continue;
+    if (b->kind != BirdKind::Baby || b->dying || b->delayTimer) continue;
     if (!b->babyConfig || !b->babyConfig->goAwayWhenKillerDead) continue;
     makeBabyGoAway(*b);
     return;  // the first such baby only

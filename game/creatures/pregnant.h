@@ -12,6 +12,7 @@
 
 #include "engine/physics/world.h"
 #include "game/creatures/bird.h"
+#include "game/creatures/bird_kinds.h"
 #include "game/creatures/egg.h"
 #include "game/levels/level_config.h"
 
@@ -49,7 +50,9 @@ struct BabyHop {
 };
 BabyHop babyHopOf(const BabyConfig* config, int direction);
 
-class PregnantBirds {
+/// The mothers' steps; the babies, a kind of their own that no level lists,
+/// have theirs in babies().
+class PregnantBirds final : public BirdKindSteps {
  public:
   static constexpr double kOneHopXValue = 70;
 
@@ -59,10 +62,18 @@ class PregnantBirds {
   PregnantBirds(const PregnantBirds&) = delete;
   PregnantBirds& operator=(const PregnantBirds&) = delete;
 
+  BirdKind kind() const override { return BirdKind::Pregnant; }
+  /// A mother made from level data gets baby settings of her own from the
+  /// entry; her dead copy shares hers (`babyConfig`), which her eggs share too.
+  void setUp(Bird& bird, const BirdEntry& entry, std::shared_ptr<BabyConfig> babyConfig) override;
   /// Registers the bird, hidden in pregnantBirdsGroup, and arms its start for
   /// the entry's delay (pregBirdDelayTimerFuncClosure); the entry's egg fall
   /// time goes with it to the drop.
-  void launchPregnantBird(const BirdPtr& bird, const BirdEntry& entry);
+  void launch(const BirdPtr& bird, const BirdEntry& entry) override;
+  /// makePregBirdsGoAway.
+  void sendOff() override { makePregBirdsGoAway(); }
+  /// The babies' steps.
+  BirdKindSteps& babies() { return babies_; }
   /// The end of the first line: the mother leaves 600 points on, a quarter
   /// faster across, and drops her egg 20 points below her.
   void dropEggAndLeave(Bird& mother, std::optional<double> dropEggFallingSpeed);
@@ -101,6 +112,25 @@ class PregnantBirds {
   void signalBabiesAboutKillersDeath();
 
  private:
+  /// The babies' steps: their mother's settings at creation, their send-off,
+  /// and a killer's death, which may send one off early.
+  class Babies final : public BirdKindSteps {
+   public:
+    explicit Babies(PregnantBirds& mothers) : mothers_(mothers) {}
+    BirdKind kind() const override { return BirdKind::Baby; }
+    void setUp(Bird& bird, const BirdEntry& /*entry*/,
+               std::shared_ptr<BabyConfig> babyConfig) override {
+      mothers_.setUpBaby(bird, std::move(babyConfig));
+    }
+    void sendOff() override { mothers_.makeBabiesGoAway(); }
+    void killerShot() override { mothers_.signalBabiesAboutKillersDeath(); }
+
+   private:
+    PregnantBirds& mothers_;
+  };
+
+  /// A baby takes its mother's settings (shared): they may turn it round.
+  void setUpBaby(Bird& baby, std::shared_ptr<BabyConfig> babyConfig);
   void startPregnantBird(const BirdPtr& bird, std::optional<double> dropEggFallingSpeed);
   /// Sends `bird` from where it is to (x + its x direction * `ahead`, `endY`)
   /// in `travelTime`; removed from the field when it gets there.
@@ -115,6 +145,7 @@ class PregnantBirds {
   Creatures& creatures_;
   SoundModule& sound_;
   const Platform& platform_;
+  Babies babies_{*this};
 };
 
 }  // namespace vex::game

@@ -84,6 +84,8 @@ std::string kindName(BirdKind kind) {
       return "pregnant bird";
     case BirdKind::Bomber:
       return "bomber";
+    case BirdKind::Baby:
+      return "baby bird";
     case BirdKind::None:
       break;
   }
@@ -191,6 +193,7 @@ class Checker {
       case BirdKind::Pregnant:
         checkRange(place, "travelTime", b.travelTime, {1001, 6001}, kind);
         break;
+      case BirdKind::Baby:
       case BirdKind::None:
         break;
     }

@@ -10,6 +10,24 @@ BirdKind birdKindOf(std::string_view birdType) {
   return BirdKind::None;
 }
 
+const char* birdTypeName(BirdKind kind) {
+  switch (kind) {
+    case BirdKind::Killer:
+      return "killer";
+    case BirdKind::Military:
+      return "milBird";
+    case BirdKind::Pregnant:
+      return "nonkiller_pregnant";
+    case BirdKind::Bomber:
+      return "bomber";
+    case BirdKind::Baby:
+      return "nonkiller_pregnant_baby";
+    case BirdKind::None:
+      break;
+  }
+  return "";
+}
+
 double BirdEntry::reverseEndXOrDefault() const {
   if (reverseEndX) return *reverseEndX;
   if (startX >= 0 && startX <= 480) return startX;
@@ -45,6 +63,7 @@ std::optional<Orientation> conventionalOrientation(BirdKind kind, bool leftward)
     case BirdKind::Pregnant:
       return leftward ? Orientation{1, 1, 180} : Orientation{-1, 1, 0};
     case BirdKind::Killer:
+    case BirdKind::Baby:
     case BirdKind::None:
       break;
   }

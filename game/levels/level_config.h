@@ -11,13 +11,17 @@
 
 namespace vex::game {
 
-/// The four kinds of bird a level may create, told by `birdType`. Anything else
+/// The kinds of bird. A level may create the first four, told by `birdType`;
+/// babies only ever hatch from a pregnant bird's eggs. Anything else
 /// (including an absent `birdType`) creates nothing.
-enum class BirdKind { Killer, Military, Pregnant, Bomber, None };
+enum class BirdKind { Killer, Military, Pregnant, Bomber, Baby, None };
 
 /// "killer" -> Killer, "milBird" -> Military, "nonkiller_pregnant" -> Pregnant,
-/// "bomber" -> Bomber; every other text -> None.
+/// "bomber" -> Bomber; every other text -> None (a level cannot list a baby).
 BirdKind birdKindOf(std::string_view birdType);
+/// The other way round, as the state dump names a bird's kind: a baby is
+/// "nonkiller_pregnant_baby", None is "".
+const char* birdTypeName(BirdKind kind);
 
 /// One bird of a level. Coordinates in points of the 480 x 320 screen (y down),
 /// times in ms. Optional members hold exactly what the data gave; the

@@ -300,6 +300,13 @@ void LevelRun::removeAllObjects() {
   if (hooks.reclaimMemory) hooks.reclaimMemory();
 }
 
+RunObjectPtr LevelRun::targetAt(const DisplayObject& object) const {
+  for (const Registry* table : {&killerBirdsTable, &nonKillerBirdsTable, &eggsTable, &bombsTable})
+    for (const RunObjectPtr& o : *table)
+      if (o && &o->displayObject() == &object) return o;
+  return nullptr;
+}
+
 nlohmann::json LevelRun::registrySizes() const {
   return {{"fishTable", fishTable.size()},
           {"killerBirdsTable", killerBirdsTable.size()},

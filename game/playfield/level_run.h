@@ -192,6 +192,9 @@ class LevelRun {
   Registry arrowBirdGroupTable;
   /// Registry sizes by name, for the automation dump.
   nlohmann::json registrySizes() const;
+  /// The registered bird, egg or bomb that `object` is (what an arrow's head
+  /// or a blast acts on); nullptr for anything else.
+  RunObjectPtr targetAt(const DisplayObject& object) const;
 
  private:
   void gameOverTimerFired();

@@ -63,12 +63,6 @@ void moveObject(FieldTimers& field, Movable& o) {
       d.rotation = o.angle + o.imageOrgRotation;
       o.rotationPerSec = 0;
       break;
-    case StartRotation::MilBirdRotationAdjustment:
-      // Military birds flip their picture at each turn, so going left they
-      // always lie on their back at exactly -180.
-      d.rotation = o.xDirection == 1 ? (o.angle + o.imageOrgRotation) / 2 : -180;
-      o.rotationPerSec = 0;
-      break;
     case StartRotation::Keep:
       break;
   }

@@ -35,9 +35,8 @@ using FrameHandler = std::function<void(Movable& object, double timeMs)>;
 
 /// How moveObject sets the rotation at the start of a move.
 enum class StartRotation {
-  Keep,                       ///< rotation and rotationPerSec stay as they are
-  AlongHeading,               ///< rotation = angle + imageOrgRotation, no turning
-  MilBirdRotationAdjustment,  ///< as AlongHeading, then halved going right, -180 otherwise
+  Keep,          ///< rotation and rotationPerSec stay as they are
+  AlongHeading,  ///< rotation = angle + imageOrgRotation, no turning
 };
 
 /// The fields a moving object carries. A game type mixes this in next to its

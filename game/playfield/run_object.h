@@ -17,7 +17,25 @@
 
 namespace vex::game {
 
+class Bird;
+class Bomb;
+class Egg;
 class FieldTimers;
+
+/// What an arrow or a blast met, told by the target itself (RunObject::meet):
+/// a bird, an egg or a bomb. Every call does nothing unless overridden.
+class TargetVisitor {
+ public:
+  virtual void bird(Bird& /*bird*/) {}
+  virtual void egg(Egg& /*egg*/) {}
+  virtual void bomb(Bomb& /*bomb*/) {}
+
+ protected:
+  TargetVisitor() = default;
+  TargetVisitor(const TargetVisitor&) = default;
+  TargetVisitor& operator=(const TargetVisitor&) = default;
+  ~TargetVisitor() = default;
+};
 
 class RunObject {
  public:
@@ -48,6 +66,9 @@ class RunObject {
   virtual void tearDownInField(FieldTimers& field);
   /// True when its animation must stay still through a resume.
   virtual bool staysStill() const { return dying; }
+  /// Hands itself to the visitor's call for what it is; nothing for an
+  /// object that arrows and blasts pass through.
+  virtual void meet(TargetVisitor& /*visitor*/) {}
   /// Its entry of the automation dump past the fields every entry has
   /// (registry, name, place): FieldObject adds the sequence a sprite plays and
   /// whether it is dying or waiting to start, then dumpFields.

@@ -22,48 +22,58 @@ Blasts::Blasts(Bombers& bombers, Creatures& creatures, Bow& bow, Shot& shot, Sco
       levelEnd_(levelEnd),
       run_(run) {}
 
+/// What the blast reached, told by the target.
+class Blasts::Meeting final : public TargetVisitor {
+ public:
+  Meeting(Blasts& blasts, const Blast& blast) : blasts_(blasts), blast_(blast) {}
+  void bird(Bird& bird) override { blasts_.birdBlasted(blast_, bird); }
+  void egg(Egg& egg) override {
+    blasts_.creatures_.breakEgg(egg);
+    blasts_.shot_.scoreBrokenEgg(egg, kEggScoreShift, kEggScoreDelay);
+  }
+  void bomb(Bomb& bomb) override {
+    if (bomb.blastingAlready) return;
+    bomb.blastingAlready = true;
+    if (bomb.onRemoveBomb) {
+      auto hook = bomb.onRemoveBomb;  // the bomb goes while it runs
+      hook(true);                     // a chained blast 1 ms later where it was
+    }
+  }
+
+ private:
+  Blasts& blasts_;
+  const Blast& blast_;
+};
+
 void Blasts::bombBlastCollision(const BlastPtr& blast, const CollisionEvent& ev) {
   const auto& other = ev.other;
   if (!other || other->isRemoved()) return;
-  const std::string& name = other->name;
-  const bool counts =
-      name == "bird" || name == "egg" || name == "bomb" || name == "bow" || name == "handle";
-  if (counts && ev.phase == ContactPhase::Began) ++blast->radiusHits;
+  const RunObjectPtr target = run_.targetAt(*other);  // held through the blast's work
+  const bool handle = other == bow_.handle();
+  const bool bow = other == bow_.bow();
+  if ((target || handle || bow) && ev.phase == ContactPhase::Began) ++blast->radiusHits;
 
-  if (name == "bird") {
-    birdBlasted(*blast, other);
-  } else if (name == "handle") {
+  if (target) {
+    Meeting meeting(*this, *blast);
+    target->meet(meeting);
+  } else if (handle) {
     bow_.breakHandle();
-  } else if (name == "bow") {
+  } else if (bow) {
     if (run_.layers.arrowBowGroup) bowBlownAway();
-  } else if (name == "bomb") {
-    if (auto bomb = std::dynamic_pointer_cast<Bomb>(other); bomb && !bomb->blastingAlready) {
-      bomb->blastingAlready = true;
-      if (bomb->onRemoveBomb) {
-        auto hook = bomb->onRemoveBomb;  // the bomb goes while it runs
-        hook(true);                      // a chained blast 1 ms later where it was
-      }
-    }
-  } else if (name == "egg") {
-    if (auto egg = std::dynamic_pointer_cast<Egg>(other)) {
-      creatures_.breakEgg(egg);
-      shot_.scoreBrokenEgg(*egg, kEggScoreShift, kEggScoreDelay);
-    }
   }
 }
 
-void Blasts::birdBlasted(const Blast& blast, const std::shared_ptr<DisplayObject>& other) {
-  auto bird = std::dynamic_pointer_cast<Bird>(other);
-  if (!bird || bird->bombBlastedAlready) return;
-  sound_.playSound(bird->deathScream());
-  if (score_.updateObjectScore(*bird))
-    score_.displayMultiScoreAnim(bird->score, blast.x, blast.y, kBirdScoreDelay);
-  bird->score = 0;  // counted once
+void Blasts::birdBlasted(const Blast& blast, Bird& bird) {
+  if (bird.bombBlastedAlready) return;
+  sound_.playSound(bird.deathScream());
+  if (score_.updateObjectScore(bird))
+    score_.displayMultiScoreAnim(bird.score, blast.x, blast.y, kBirdScoreDelay);
+  bird.score = 0;  // counted once
 
-  bombers_.blastBird(*bird);
+  bombers_.blastBird(bird);
   // The babies hear only of killers shot.
-  levelEnd_.birdDied(*bird);
-  bombers_.blowBirdAway(*bird, blast.x, blast.y);
+  levelEnd_.birdDied(bird);
+  bombers_.blowBirdAway(bird, blast.x, blast.y);
 }
 
 void Blasts::bowBlownAway() {
@@ -71,7 +81,7 @@ void Blasts::bowBlownAway() {
   // the killers waiting come at once, and no arrow leaves the bow any more.
   bow_.bowBlownAway = true;
   bombers_.makeOtherBombersGoAway();
-  creatures_.signalKillersToComeFast();
+  creatures_.killers().signalKillersToComeFast();
   bow_.stopLaunchingNewArrows();
   bow_.showBrokenBow();
 }

@@ -37,7 +37,8 @@ class Blasts {
   void bombBlastCollision(const BlastPtr& blast, const CollisionEvent& event);
 
  private:
-  void birdBlasted(const Blast& blast, const std::shared_ptr<DisplayObject>& other);
+  class Meeting;
+  void birdBlasted(const Blast& blast, Bird& bird);
   void bowBlownAway();
 
   Bombers& bombers_;

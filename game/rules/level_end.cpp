@@ -28,7 +28,7 @@ void LevelEnd::birdDied(const Bird& bird) {
 }
 
 void LevelEnd::fishCaught(const Bird& catcher) {
-  creatures_.makeKillersFollowCatcher(catcher);
+  creatures_.killers().makeKillersFollowCatcher(catcher);
   creatures_.sendOtherBirdsAway();
   run_.openGameOverScreenWithDelayWrapper(LevelRun::gameOverScreenDelayTime);
 }

@@ -19,8 +19,6 @@
 namespace vex::game {
 namespace {
 
-/// Which fixture of a killer's body is its tail (1-based, body first).
-constexpr int kTailFixture = 2;
 // An egg broken by an arrow shows its points 26 points up, 10 off to alternate sides, after 100 ms.
 constexpr double kEggScoreAbove = 26;
 constexpr double kArrowEggShift = 10;
@@ -32,46 +30,56 @@ Shot::Shot(Arrows& arrows, Creatures& creatures, Score& score, SoundModule& soun
            LevelEnd& levelEnd)
     : arrows_(arrows), creatures_(creatures), score_(score), sound_(sound), levelEnd_(levelEnd) {}
 
-void Shot::arrowMet(const ArrowPtr& arrow, const CollisionEvent& ev) {
-  if (auto bird = std::dynamic_pointer_cast<Bird>(ev.other)) {
-    if (ev.otherElement == kTailFixture && !bird->tailDamaged)
-      creatures_.scareBird(*bird);
-    else
-      birdShot(arrow, bird);
-  } else if (auto egg = std::dynamic_pointer_cast<Egg>(ev.other)) {
-    eggShot(egg);
-  } else if (auto bomb = std::dynamic_pointer_cast<Bomb>(ev.other)) {
-    bombShot(arrow, *bomb);
+/// What the arrow's head met, told by the target: the fixture it touched
+/// tells a killer's tail from its body.
+class Shot::Meeting final : public TargetVisitor {
+ public:
+  Meeting(Shot& shot, const ArrowPtr& arrow, int fixture)
+      : shot_(shot), arrow_(arrow), fixture_(fixture) {}
+  void bird(Bird& bird) override {
+    if (!shot_.creatures_.hitInTail(bird, fixture_)) shot_.birdShot(arrow_, bird);
   }
+  void egg(Egg& egg) override { shot_.eggShot(egg); }
+  void bomb(Bomb& bomb) override { shot_.bombShot(arrow_, bomb); }
+
+ private:
+  Shot& shot_;
+  const ArrowPtr& arrow_;
+  int fixture_;
+};
+
+void Shot::arrowMet(const ArrowPtr& arrow, RunObject& target, const CollisionEvent& ev) {
+  Meeting meeting(*this, arrow, ev.otherElement);
+  target.meet(meeting);
 }
 
-void Shot::birdShot(const ArrowPtr& arrow, const BirdPtr& bird) {
+void Shot::birdShot(const ArrowPtr& arrow, Bird& bird) {
   // The bird stops dead and the arrow stops acting.
-  creatures_.stopShotBird(*bird);
+  creatures_.stopShotBird(bird);
   arrow->onCollision = nullptr;
 
   // They fall into the pond together, a lifeless copy of the bird above a
   // copy of the arrow.
   creatures_.fallWithArrow(
-      *bird, arrows_.drawArrow(arrow->x, arrow->y, arrow->xScale, arrow->yScale, arrow->rotation));
-  const double x = bird->x, y = bird->y;
+      bird, arrows_.drawArrow(arrow->x, arrow->y, arrow->xScale, arrow->yScale, arrow->rotation));
+  const double x = bird.x, y = bird.y;
 
   // Its scream, and its points floating up from where it was hit.
-  sound_.playSound(bird->deathScream());
-  if (score_.updateObjectScore(*bird)) score_.displayMultiScoreAnim(bird->score, x, y, 10);
-  bird->score = 0;  // counted once
+  sound_.playSound(bird.deathScream());
+  if (score_.updateObjectScore(bird)) score_.displayMultiScoreAnim(bird.score, x, y, 10);
+  bird.score = 0;  // counted once
 
   // The arrow is spent; the flock hears of the death.
   arrows_.destroyArrow(arrow);
-  creatures_.birdKilled(*bird);
+  creatures_.birdKilled(bird);
 
-  levelEnd_.birdDied(*bird);
-  bird->removeSelf();
+  levelEnd_.birdDied(bird);
+  bird.removeSelf();
 }
 
-void Shot::eggShot(const EggPtr& egg) {
+void Shot::eggShot(Egg& egg) {
   creatures_.breakEgg(egg);
-  scoreBrokenEgg(*egg, kArrowEggShift, kArrowEggDelay);
+  scoreBrokenEgg(egg, kArrowEggShift, kArrowEggDelay);
 }
 
 void Shot::scoreBrokenEgg(Egg& egg, double shift, double delayMs) {

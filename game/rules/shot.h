@@ -28,10 +28,11 @@ class Shot {
   Shot(const Shot&) = delete;
   Shot& operator=(const Shot&) = delete;
 
-  /// A flying arrow's head began to touch a bird, an egg or a bomb (the
-  /// arrows' contact handler): a killer's tail is grazed, a bird's body is
-  /// pierced, an egg breaks, a bomb goes off.
-  void arrowMet(const ArrowPtr& arrow, const CollisionEvent& event);
+  /// A flying arrow's head began to touch `target`, a registered bird, egg or
+  /// bomb (the arrows' contact handler, which keeps it alive through the
+  /// call): a killer's tail is grazed, a bird's body is pierced, an egg
+  /// breaks, a bomb goes off.
+  void arrowMet(const ArrowPtr& arrow, RunObject& target, const CollisionEvent& event);
 
   /// Awards a broken egg's points (once) and floats them above it, `shift`
   /// points up or down by turns as eggs break, after `delayMs`.
@@ -41,8 +42,9 @@ class Shot {
   int eggAnimNumber() const { return eggAnimNumber_; }
 
  private:
-  void birdShot(const ArrowPtr& arrow, const BirdPtr& bird);
-  void eggShot(const EggPtr& egg);
+  class Meeting;
+  void birdShot(const ArrowPtr& arrow, Bird& bird);
+  void eggShot(Egg& egg);
   void bombShot(const ArrowPtr& arrow, Bomb& bomb);
 
   Arrows& arrows_;

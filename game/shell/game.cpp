@@ -158,11 +158,15 @@ void Game::boot() {
       std::make_unique<Creatures>(e, *fieldTimers_, *creatureSheets_, *sound_, *platform_, *run_);
   arrows_ = std::make_unique<Arrows>(
       e, *fieldTimers_, *sound_, *run_,
-      [this](const ArrowPtr& arrow, const CollisionEvent& ev) { shot_->arrowMet(arrow, ev); });
+      [this](const ArrowPtr& arrow, RunObject& target, const CollisionEvent& ev) {
+        shot_->arrowMet(arrow, target, ev);
+      });
   bow_ = std::make_unique<Bow>(e, *bowSheets_, *arrows_, *platform_, *run_);
   // The end of a level, which a shot, a blast and the catch of the fish all come to.
   levelEnd_ = std::make_unique<LevelEnd>(*run_, *score_, *bow_, *creatures_, *database_, *stars_);
-  creatures_->onFishCaught = [this](const Bird& catcher) { levelEnd_->fishCaught(catcher); };
+  creatures_->killers().onFishCaught = [this](const Bird& catcher) {
+    levelEnd_->fishCaught(catcher);
+  };
   shot_ = std::make_unique<Shot>(*arrows_, *creatures_, *score_, *sound_, *levelEnd_);
   bowKeys_ = std::make_unique<BowKeys>(*fieldTimers_, *bow_, *run_);
   // What a blast does to what it touches.

@@ -125,6 +125,18 @@ class Game:
         origin_y = -(ph / ppp - 320) / 2
         return (x - origin_x) * ppp / self.ratio, (y - origin_y) * ppp / self.ratio
 
+    def decline_alert(self):
+        """Answers "No, Thanks" where the page opened with a question (a returning player on
+        Android is asked about a free game): its first button, left of the screen's middle."""
+        self.step(1)
+        if not self.state()["alertShowing"]:
+            return
+        px, py = self.to_page(148, 177)
+        self.b.touch("start", [(0, px, py)])
+        self.step(2)
+        self.b.touch("end", [])
+        self.step(2)
+
     def play(self, touches):
         """Each touch of a script, by the touch screen, in the frame the script gives it."""
         kinds = {"began": "start", "moved": "move", "ended": "end", "cancelled": "cancel"}
@@ -219,10 +231,12 @@ def shots(folder):
                 browser.screenshot(os.path.join(folder, name + "-title.png"))
                 for level, frames in ((24, 420), (33, 400)):
                     g.open("&level=%d" % level)
+                    g.decline_alert()
                     g.play(tip)
                     g.step_to(frames * FRAME_MS)
                     browser.screenshot(os.path.join(folder, "%s-level%d.png" % (name, level)))
                 g.open("&level=1")
+                g.decline_alert()
                 g.play(tip)
                 g.step_to(16000)
                 browser.screenshot(os.path.join(folder, name + "-gameover.png"))

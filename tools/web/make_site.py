@@ -3,11 +3,13 @@
 
     make_site.py --build BUILD_DIR --out SITE_DIR
 
-BUILD_DIR holds the web build's vexwings.js, vexwings.wasm and vexwings.data.
-SITE_DIR gets the page, the program, the packed resources, a copy of server/
+BUILD_DIR holds the web build's vexwings.js and vexwings.wasm, and res-web/, the resources
+the page loads. SITE_DIR gets the page, the program, the resources in packs (one common
+pack and one per band of screen scales, tools/web/packs.py), a copy of server/
 (the game's web server is the page's own site), the app manifest with its
-icons, a service worker holding this build's files for offline play, and a
-gzipped twin of every file that compresses, for hosts that serve them.
+icons, a service worker holding this build's files (and the packs the page
+used) for offline play, and a gzipped twin of every file that compresses, for
+hosts that serve them.
 """
 import argparse
 import gzip
@@ -18,12 +20,16 @@ import shutil
 import subprocess
 import sys
 
+import packs
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 # Launcher icons at the sizes phones ask for: 180 (iOS home screen), 192 and 512 (Android).
 ICON_SIZES = [180, 192, 512]
 # What gains from gzip; pictures and Ogg are compressed already.
-COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".txt", ".css")
+COMPRESSIBLE = (".html", ".js", ".wasm", ".pack", ".json", ".webmanifest", ".txt", ".css")
+# The packs' folder: the service worker keeps only the ones a page used.
+PACKS = "packs"
 
 
 def manifest():
@@ -72,9 +78,15 @@ def main():
     out = args.out
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
-    for name in ("index.html", "page.js"):
-        shutil.copyfile(os.path.join(ROOT, "web", name), os.path.join(out, name))
-    for name in ("vexwings.js", "vexwings.wasm", "vexwings.data"):
+    table = packs.write_packs(os.path.join(args.build, "res-web"),
+                              os.path.join(ROOT, "assets", "manifest.json"),
+                              os.path.join(out, PACKS))
+    shutil.copyfile(os.path.join(ROOT, "web", "index.html"), os.path.join(out, "index.html"))
+    with open(os.path.join(ROOT, "web", "page.js")) as f:
+        page = f.read()
+    with open(os.path.join(out, "page.js"), "w") as f:
+        f.write(page.replace("@PACKS@", json.dumps(table)))
+    for name in ("vexwings.js", "vexwings.wasm"):
         shutil.copyfile(os.path.join(args.build, name), os.path.join(out, name))
     # The game's server files at the site's root, where the game asks for them.
     shutil.copytree(os.path.join(ROOT, "server"), out, dirs_exist_ok=True)
@@ -92,7 +104,9 @@ def main():
     with open(os.path.join(ROOT, "web", "sw.js")) as f:
         worker = f.read()
     worker = worker.replace("@VERSION@", version.hexdigest()[:16])
-    worker = worker.replace("@FILES@", json.dumps(["./"] + files))
+    # Every file but the packs, which are kept as the pages use them.
+    kept = [name for name in files if not name.startswith(PACKS + "/")]
+    worker = worker.replace("@FILES@", json.dumps(["./"] + kept))
     with open(os.path.join(out, "sw.js"), "w") as f:
         f.write(worker)
 

@@ -180,7 +180,7 @@ TEST(ArrowHitTest, TheCatchersCopyShowsTheFishGivesNothingAndWinsNothing) {
 
 TEST(ArrowHitTest, TheLastKillerShotWinsUnlessOneStillWaits) {
   ShotKiller s;
-  s.w.creatures().signalKillersToComeFast();  // the second one flies too
+  s.w.creatures().killers().signalKillersToComeFast();  // the second one flies too
   s.w.drive().frames(2);
   s.shoot();
   EXPECT_FALSE(s.w.run().gameOverScheduled);
@@ -227,6 +227,7 @@ TEST(ArrowHitTest, OneArrowBreaksTwoEggsAndFliesOnScoringEach) {
 TEST(ArrowHitTest, ABombGoesOffOnceAndKnocksTheArrow) {
   FieldWorld w;
   auto bomb = target<Bomb>(w, w.creatures().sheets().bomb, "bomb", 260, 150, 21);
+  w.run().bombsTable.push_back(bomb);  // an arrow acts on what the field holds
   std::vector<bool> calls;
   bomb->onRemoveBomb = [&](bool byBlast) { calls.push_back(byBlast); };
   auto a = w.game->arrows().createAndLaunchNewArrow(120, 150, 0.88, 0.82, 0);

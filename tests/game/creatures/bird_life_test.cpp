@@ -25,7 +25,7 @@ TEST(BirdFactoryTest, AMothersDeadCopySharesHerBabySettingsAndHerBabiesKeepThem)
   m.babyHopTimeIncr = 50;
   m.babyTotalHops = 4;
   m.goAwayWhenKillerDead = true;
-  BirdPtr mother = w.creatures().drawDummyBird(m);
+  BirdPtr mother = w.creatures().drawDummyBird(BirdKind::Pregnant, m);
   ASSERT_TRUE(mother && mother->babyConfig);
   std::shared_ptr<BabyConfig> eggs = mother->babyConfig;  // what her eggs carry
 
@@ -46,7 +46,7 @@ TEST(BirdFactoryTest, AMothersDeadCopySharesHerBabySettingsAndHerBabiesKeepThem)
   BirdEntry b = grown("nonkiller_pregnant_baby", 200, 250, 260);
   b.xScale = 0.5;
   b.yScale = 0.5;
-  BirdPtr baby = w.creatures().drawDummyBird(b, eggs);
+  BirdPtr baby = w.creatures().drawDummyBird(BirdKind::Baby, b, eggs);
   ASSERT_TRUE(baby);
   EXPECT_EQ(baby->babyConfig, eggs);
   EXPECT_DOUBLE_EQ(baby->yScale, -0.5);  // no display-scale correction for babies
@@ -71,7 +71,7 @@ TEST(BirdFactoryTest, ALevelFliesItsFourKindsAndNothingElse) {
   auto others = membersOf<Bird>(w.run().nonKillerBirdsTable);
   ASSERT_EQ(others.size(), 2u);
   for (const BirdPtr& b : others) {
-    EXPECT_EQ(b->birdType, "milBird");
+    EXPECT_EQ(b->kind, BirdKind::Military);
     EXPECT_EQ(b->parent(), w.run().layers.milBirdsGroup);
     EXPECT_EQ(b->score, 10000);  // whatever the entry says
   }

@@ -196,7 +196,6 @@ TEST(BomberTest, ShotOverAnotherBirdItsBombFallsOnItAndTheBlastTakesIt) {
   auto under = b.w.killers().at(0);
   // A baby told to leave when a killer is shot: a blast tells it nothing.
   BirdEntry babyEntry;
-  babyEntry.birdType = "nonkiller_pregnant_baby";
   babyEntry.name = "bird";
   babyEntry.startX = 420;
   babyEntry.startY = 250;

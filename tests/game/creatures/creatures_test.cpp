@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "game/playfield/level_run.h"
 #include "play_support.h"
@@ -46,6 +47,33 @@ TEST(CreatureSheetsTest, EveryScreenGetsItsFileAndTheSameSizeInPoints) {
     EXPECT_DOUBLE_EQ(s.blast->sheet->scaleCorrection, 1);
     EXPECT_DOUBLE_EQ(0.7 * s.blast->sheet->frameWidth, 179.2);
   }
+}
+
+TEST(CreatureSheetsTest, ASharperFileThatIsNotThereFallsBackToTheNextOneDown) {
+  // The browser's packs hold only the files of the page's own scale; a rotated screen asks
+  // for others.
+  test::TempDir docs, res;
+  std::filesystem::copy(test::resourceDir(), res.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(res.path() / "grumpet_sprite2@4.png");
+  std::filesystem::remove(res.path() / "fish_yellow_sprite@4.png");
+  std::filesystem::remove(res.path() / "fish_yellow_sprite@2.png");
+  EngineConfig config = test::testConfig(docs.path(), "ipad");
+  config.resourceDir = res.path();
+  Engine e(config, test::headlessPlatform(res.path()));
+  CreatureSheets s = CreatureSheets::load(e);
+  const struct {
+    const SpriteSet* set;
+    const char* file;
+    double correction;
+  } cases[] = {{s.killer.get(), "grumpet_sprite2@2.png", 0.5},
+               {s.fish.get(), "fish_yellow_sprite.png", 1},
+               {s.military.get(), "militarybird_new_Sprite2@4.png", 0.25}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.set->sheet->texture) << c.file;
+    EXPECT_EQ(c.set->sheet->texture->file, c.file);
+    EXPECT_DOUBLE_EQ(c.set->sheet->scaleCorrection, c.correction) << c.file;
+  }
+  EXPECT_NEAR(s.killer->sheet->frameWidth * s.killer->sheet->scaleCorrection, 64, 0.6);
 }
 
 TEST(KillerTest, StartsMirroredWithTheMirroredShapesOnlyWhenHeadingRight) {
@@ -99,17 +127,18 @@ TEST(KillerTest, AimsWhereTheFishWillBeAfterItsTurns) {
   // 1000 ms: still on this trip, at 350. 3000 ms: back from the end, at 350.
   for (Case c : {Case{6000, 300}, Case{1000, 350}, Case{3000, 350}}) {
     SCOPED_TRACE(c.t);
-    auto bird = w.creatures().drawDummyBird(FieldWorld::killer(c.expectedX, 0, 1000));
-    ASSERT_TRUE(w.creatures().aimAtFish(*bird, c.t));
+    auto bird =
+        w.creatures().drawDummyBird(BirdKind::Killer, FieldWorld::killer(c.expectedX, 0, 1000));
+    ASSERT_TRUE(w.creatures().killers().aimAtFish(*bird, c.t));
     // Straight above the predicted point: half the bird's width (24) short of it.
     EXPECT_NEAR(bird->endX, c.expectedX, 1e-9);
     EXPECT_NEAR(bird->endY, 295 - 24, 1e-9);
   }
   w.run().fishTable.clear();
-  auto bird = w.creatures().drawDummyBird(FieldWorld::killer(10, 20, 1000));
+  auto bird = w.creatures().drawDummyBird(BirdKind::Killer, FieldWorld::killer(10, 20, 1000));
   bird->endX = 1;
   bird->endY = 2;
-  EXPECT_FALSE(w.creatures().aimAtFish(*bird, 500));
+  EXPECT_FALSE(w.creatures().killers().aimAtFish(*bird, 500));
   EXPECT_DOUBLE_EQ(bird->endX, 1);
   EXPECT_DOUBLE_EQ(bird->endY, 2);
 }
@@ -160,9 +189,9 @@ TEST(KillerTest, TheTeasingBeakCountCarriesOverBetweenLevels) {
   };
   // Every third opening since the app started, the first included.
   EXPECT_EQ(dive(2), (std::vector<bool>{true, false}));
-  EXPECT_EQ(w.creatures().openKillerBeakCount(), 2);
+  EXPECT_EQ(w.creatures().killers().openKillerBeakCount(), 2);
   EXPECT_EQ(dive(3), (std::vector<bool>{false, true, false}));
-  EXPECT_EQ(w.creatures().openKillerBeakCount(), 5);
+  EXPECT_EQ(w.creatures().killers().openKillerBeakCount(), 5);
 }
 
 TEST(KillerTest, SignalledKillersStartAtOnceAndOnlyThoseStillWaiting) {
@@ -174,13 +203,13 @@ TEST(KillerTest, SignalledKillersStartAtOnceAndOnlyThoseStillWaiting) {
   ASSERT_TRUE(ks[0]->isVisible);
   ASSERT_FALSE(ks[1]->isVisible);
   const double startedAt = ks[1]->delayTimerStartTime;
-  w.creatures().signalKillersToComeFast();
+  w.creatures().killers().signalKillersToComeFast();
   w.drive().frames(1);
   EXPECT_TRUE(ks[1]->isVisible);
   EXPECT_FALSE(ks[1]->delayTimer);
   EXPECT_DOUBLE_EQ(ks[1]->delayTimerStartTime, startedAt);
   const int timers = w.engine().timers().count();
-  w.creatures().signalKillersToComeFast();  // nobody waits now
+  w.creatures().killers().signalKillersToComeFast();  // nobody waits now
   EXPECT_EQ(w.engine().timers().count(), timers);
 }
 

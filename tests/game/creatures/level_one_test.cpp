@@ -176,7 +176,7 @@ TEST(LevelOneTest, AFollowerStraightBelowTheCatchersGoalStaysOnScreen) {
   const auto& catcher = killers[0];
   const auto& follower = killers[1];
   follower->x = catcher->endX;
-  p.game->creatures().makeKillersFollowCatcher(*catcher);
+  p.game->creatures().killers().makeKillersFollowCatcher(*catcher);
   p.play(500);
   EXPECT_TRUE(std::isfinite(follower->x));
   EXPECT_TRUE(std::isfinite(follower->y));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "game/bow/arrows.h"
@@ -87,6 +88,39 @@ TEST(MilBirdTest, TenPassesShuttleBetweenTheEndAndTheTurningPointThenLeave) {
   EXPECT_EQ(dump[1]["numberOfTravels"], 0);
 }
 
+TEST(MilBirdTest, APassLiesOnItsBackGoingLeftAndTurnsHalfTheHeadingGoingRight) {
+  struct Case {
+    const char* what;
+    double endX, endY;  // from (100, 100)
+    double imageOrgRotation;
+    double expectedRotation;
+  };
+  const double tan10 = std::tan(10 * M_PI / 180);
+  const Case cases[] = {
+      {"going right is halved", 200, 100 + 100 * tan10, 0, 5},
+      {"going right with the picture's own turn", 200, 100 + 100 * tan10, 30, 20},
+      {"going left lies at -180", 0, 170, 33, -180},
+      {"straight down counts as not right", 100, 300, 0, -180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FieldWorld w;
+    BirdPtr b = w.creatures().drawDummyBird(BirdKind::Military, milBird(100, 100, 0, 101, 1000));
+    b->startX = 100;
+    b->startY = 100;
+    b->endX = c.endX;
+    b->endY = c.endY;
+    b->imageOrgRotation = c.imageOrgRotation;
+    b->rotation = 7;
+    b->rotationPerSec = 0.25;
+    b->findStartRotation = StartRotation::Keep;
+    moveObject(w.game->fieldTimers(), *b);
+    turnForPass(*b);
+    EXPECT_NEAR(b->rotation, c.expectedRotation, 1e-9);
+    EXPECT_EQ(b->rotationPerSec, 0);
+  }
+}
+
 TEST(MilBirdTest, ADescentThatWouldReachTheWaterIsFlattenedToOnePass) {
   struct Case {
     int passes;
@@ -102,7 +136,7 @@ TEST(MilBirdTest, ADescentThatWouldReachTheWaterIsFlattenedToOnePass) {
     BirdEntry e = milBird(550, c.startY, 250, c.startY + 1, 3000);
     e.numberOfTravels = c.passes;
     e.yIncr = c.yIncr;
-    BirdPtr b = w.creatures().drawDummyBird(e);
+    BirdPtr b = w.creatures().drawDummyBird(BirdKind::Military, e);
     EXPECT_EQ(b->numberOfTravels, c.passesAfter);
     EXPECT_DOUBLE_EQ(b->yIncr.value_or(-1), c.yIncrAfter);
   }

@@ -49,21 +49,20 @@ struct PregWorld : FieldWorld {
     }
   }
 
-  std::vector<BirdPtr> ofType(const std::string& type) {
+  std::vector<BirdPtr> ofKind(BirdKind kind) {
     std::vector<BirdPtr> out;
     for (const BirdPtr& b : membersOf<Bird>(run().nonKillerBirdsTable))
-      if (b->birdType == type) out.push_back(b);
+      if (b->kind == kind) out.push_back(b);
     return out;
   }
-  std::vector<BirdPtr> mothers() { return ofType("nonkiller_pregnant"); }
-  std::vector<BirdPtr> babies() { return ofType("nonkiller_pregnant_baby"); }
+  std::vector<BirdPtr> mothers() { return ofKind(BirdKind::Pregnant); }
+  std::vector<BirdPtr> babies() { return ofKind(BirdKind::Baby); }
   std::vector<EggPtr> eggs() { return membersOf<Egg>(run().eggsTable); }
 
   /// A baby hatched at (x, y) heading right (its mother's departure ends at
   /// x + 600), with these settings.
   BirdPtr baby(double x, double y, BabyConfig config) {
     BirdEntry e;
-    e.birdType = "nonkiller_pregnant_baby";
     e.name = "bird";
     e.startX = x;
     e.startY = y;
@@ -182,7 +181,7 @@ TEST(EggTest, LandsSplashesCracksSinksTurningAndHatchesABabyBeneathTheWater) {
   EXPECT_EQ(pond->indexOf(egg.get()), 1);
   EXPECT_EQ(pond->indexOf(baby.get()), 2);
   EXPECT_EQ(baby->score, 10000);
-  EXPECT_EQ(baby->birdType, "nonkiller_pregnant_baby");
+  EXPECT_EQ(baby->kind, BirdKind::Baby);
   EXPECT_DOUBLE_EQ(baby->xScale, 0.8 * 0.6);
   EXPECT_DOUBLE_EQ(baby->yScale, 0.8 * 0.8);
   ASSERT_TRUE(baby->body);

@@ -88,15 +88,8 @@ struct StartRotationCase {
 };
 
 TEST(MovementTest, StartRotationModes) {
-  const double tan10 = std::tan(10 * M_PI / 180);
   const StartRotationCase cases[] = {
       {"along the heading", StartRotation::AlongHeading, 200, 200, 15, 45 + 15, 0},
-      {"mil bird going right is halved", StartRotation::MilBirdRotationAdjustment, 200,
-       100 + 100 * tan10, 0, 5, 0},
-      {"mil bird going left lies at -180", StartRotation::MilBirdRotationAdjustment, 0, 170, 33,
-       -180, 0},
-      {"mil bird straight down counts as not right", StartRotation::MilBirdRotationAdjustment, 100,
-       300, 0, -180, 0},
       {"keep leaves rotation and rate", StartRotation::Keep, 200, 200, 15, 7, 0.25},
   };
   for (const auto& c : cases) {
