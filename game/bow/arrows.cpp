@@ -23,8 +23,13 @@ Arrows::Head Arrows::headOf(double finalWidth, double finalHeight) {
 }
 
 Arrows::Arrows(Engine& engine, FieldTimers& timers, SoundModule& sound, LevelRun& run,
-               ArrowHitHandler onHit)
-    : engine_(engine), timers_(timers), sound_(sound), run_(run), onHit_(std::move(onHit)) {}
+               const Platform& platform, ArrowHitHandler onHit)
+    : engine_(engine),
+      timers_(timers),
+      sound_(sound),
+      run_(run),
+      platform_(platform),
+      onHit_(std::move(onHit)) {}
 
 ArrowPtr Arrows::drawArrow(double x, double y, double xScale, double yScale, double rotation) {
   Display& d = engine_.display();
@@ -116,10 +121,8 @@ void Arrows::simulateGravityOnArrow(const ArrowPtr& arrow) {
 void Arrows::arrowCollision(const ArrowPtr& arrow, const CollisionEvent& ev) {
   if (!ev.other || arrow->isRemoved()) return;
   DisplayObject& other = *ev.other;
-  if (other.name == "borderLine") {
+  if (const BorderLine* line = platform_.borderLineAt(other)) {
     if (ev.phase != ContactPhase::Ended) return;
-    auto* line = dynamic_cast<BorderLine*>(&other);
-    if (!line) return;
     if (line->whichSide == "left" || line->whichSide == "right") {
       destroyArrow(arrow);
     } else if (line->whichSide == "top") {

@@ -18,6 +18,7 @@ namespace vex::game {
 
 class FieldTimers;
 class LevelRun;
+class Platform;
 class SoundModule;
 
 /// Called when a flying arrow's head begins to touch a registered bird, egg
@@ -47,9 +48,9 @@ class Arrows {
   static Head headOf(double finalWidth, double finalHeight);
 
   /// Holds every collaborator for its whole life; `onHit` receives the
-  /// contacts with creatures.
+  /// contacts with creatures, the border lines are the scenery's.
   Arrows(Engine& engine, FieldTimers& timers, SoundModule& sound, LevelRun& run,
-         ArrowHitHandler onHit);
+         const Platform& platform, ArrowHitHandler onHit);
 
   /// A new arrow picture at (x, y), not in any layer (on top of the stage), no body.
   ArrowPtr drawArrow(double x, double y, double xScale, double yScale, double rotation);
@@ -76,6 +77,7 @@ class Arrows {
   FieldTimers& timers_;
   SoundModule& sound_;
   LevelRun& run_;
+  const Platform& platform_;
   ArrowHitHandler onHit_;
 };
 

@@ -24,18 +24,7 @@ void Bird::dumpFields(nlohmann::json& out) const {
   out["moving"] = isFrameHandlerAttached();
   out["numberOfTravels"] = numberOfTravels;
   if (travelsCompleted) out["travelsCompleted"] = *travelsCompleted;
-  if (kind == BirdKind::Pregnant) out["eggsLaid"] = eggsLaid;
-  if (kind == BirdKind::Baby) {
-    out["hopsCompleted"] = hopsCompleted;
-    out["totalHops"] = totalHops;
-  }
-  if (kind == BirdKind::Bomber) {
-    const auto carried = bomb.lock();
-    // A bomb that went off while carried was never dropped, whatever the
-    // bomber did afterwards.
-    out["bomb"] = bombLetGo ? "dropped" : carried && !carried->isRemoved() ? "carried" : "blasted";
-    out["goingAway"] = goingAway;
-  }
+  if (auto own = birdKindFacts(kind).dumpFields) own(*this, out);
   if (bombBlastedAlready) out["bombBlastedAlready"] = true;
   if (babyConfig) {
     out["babyDirectionReverse"] = babyConfig->babyDirectionReverse;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/creatures/bombers.h"
+#include "game/creatures/pregnant.h"
 #include "game/creatures/sheets.h"
 #include "game/playfield/level_run.h"
 
@@ -28,19 +30,22 @@ const std::array<BirdKindFacts, 5> kKinds = {{
      .sheet = &CreatureSheets::pregnant,
      .firstSequence = "yellow_bird",
      .registry = &LevelRun::nonKillerBirdsTable,
-     .layer = &LevelLayers::pregnantBirdsGroup},
+     .layer = &LevelLayers::pregnantBirdsGroup,
+     .dumpFields = &dumpMother},
     {.kind = BirdKind::Bomber,
      .sheet = &CreatureSheets::bomber,
      .firstSequence = "red_bird",
      .registry = &LevelRun::nonKillerBirdsTable,
-     .layer = &LevelLayers::bombersGroup},
+     .layer = &LevelLayers::bombersGroup,
+     .dumpFields = &dumpBomber},
     {.kind = BirdKind::Baby,
      .sheet = &CreatureSheets::pregnant,
      .firstSequence = "yellow_bird_faster",
      .correctsScale = false,
      .registry = &LevelRun::nonKillerBirdsTable,
      .layer = &LevelLayers::babyBirdsGroup,
-     .deathScream = "babyScream"},
+     .deathScream = "babyScream",
+     .dumpFields = &dumpBaby},
 }};
 
 const BirdKindFacts kNone{};

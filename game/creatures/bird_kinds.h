@@ -7,6 +7,7 @@
 // does. Each kind's file defines its steps (killers, military, pregnant with
 // the babies, bombers); Creatures holds one of each.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 #include "game/creatures/bird.h"
@@ -39,6 +40,9 @@ struct BirdKindFacts {
   int tailFixture = 0;
   /// Keeps flapping once a blast caught it; the other kinds lie still.
   bool flapsWhenBlasted = false;
+  /// Adds its own fields to its entry of the state dump, past those every
+  /// bird has (its kind's file defines it); nullptr when it has none.
+  void (*dumpFields)(const Bird& bird, nlohmann::json& out) = nullptr;
 };
 
 /// The row of a kind; the row of None (no frames) for any other value.

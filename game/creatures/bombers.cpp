@@ -60,6 +60,16 @@ FixtureDef sensorFixture(double density, std::uint16_t category, std::uint16_t m
 
 }  // namespace
 
+void dumpBomber(const Bird& bomber, nlohmann::json& out) {
+  const auto carried = bomber.bomb.lock();
+  // A bomb that went off while carried was never dropped, whatever the
+  // bomber did afterwards.
+  out["bomb"] = bomber.bombLetGo                   ? "dropped"
+                : carried && !carried->isRemoved() ? "carried"
+                                                   : "blasted";
+  out["goingAway"] = bomber.goingAway;
+}
+
 Bombers::Bombers(Engine& engine, FieldTimers& timers, const CreatureSheets& sheets,
                  SoundModule& sound, const Platform& platform, LevelRun& run, Creatures& creatures)
     : engine_(engine),

@@ -36,6 +36,10 @@ class LevelRun;
 class Platform;
 class SoundModule;
 
+/// A bomber's own fields in the state dump: where its bomb is and whether it
+/// is going away.
+void dumpBomber(const Bird& bomber, nlohmann::json& out);
+
 class Bombers final : public BirdKindSteps {
  public:
   /// Called for every contact a blast's body reports.

@@ -1,6 +1,7 @@
 #include "game/creatures/pregnant.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "game/creatures/creatures.h"
@@ -97,6 +98,13 @@ BabyHop babyHopOf(const BabyConfig* c, int direction) {
   const double time = kOneHopTime + c->babyHopTimeIncr;
   h.oneHopTravelTime = time >= kMinHopTime ? time : kOneHopTime;
   return h;
+}
+
+void dumpMother(const Bird& mother, nlohmann::json& out) { out["eggsLaid"] = mother.eggsLaid; }
+
+void dumpBaby(const Bird& baby, nlohmann::json& out) {
+  out["hopsCompleted"] = baby.hopsCompleted;
+  out["totalHops"] = baby.totalHops;
 }
 
 PregnantBirds::PregnantBirds(Engine& engine, FieldTimers& timers, LevelRun& run,

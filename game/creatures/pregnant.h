@@ -8,6 +8,7 @@
 // Mothers, eggs and babies are all targets worth 10000 points; none of them
 // goes for the fish. At the end of a level the mothers and babies leave; a
 // baby told to may leave early when a killer is shot.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 #include "engine/physics/world.h"
@@ -49,6 +50,11 @@ struct BabyHop {
   int totalHops = 6;
 };
 BabyHop babyHopOf(const BabyConfig* config, int direction);
+
+/// A mother's own field in the state dump: the eggs she laid.
+void dumpMother(const Bird& mother, nlohmann::json& out);
+/// A baby's: how far it is through its hops.
+void dumpBaby(const Bird& baby, nlohmann::json& out);
 
 /// The mothers' steps; the babies, a kind of their own that no level lists,
 /// have theirs in babies().

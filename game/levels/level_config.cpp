@@ -2,29 +2,30 @@
 
 namespace vex::game {
 
+namespace {
+
+/// The data's name of every kind but None.
+struct KindName {
+  BirdKind kind;
+  const char* birdType;
+};
+constexpr KindName kKindNames[] = {{BirdKind::Killer, "killer"},
+                                   {BirdKind::Military, "milBird"},
+                                   {BirdKind::Pregnant, "nonkiller_pregnant"},
+                                   {BirdKind::Bomber, "bomber"},
+                                   {BirdKind::Baby, "nonkiller_pregnant_baby"}};
+
+}  // namespace
+
 BirdKind birdKindOf(std::string_view birdType) {
-  if (birdType == "killer") return BirdKind::Killer;
-  if (birdType == "milBird") return BirdKind::Military;
-  if (birdType == "nonkiller_pregnant") return BirdKind::Pregnant;
-  if (birdType == "bomber") return BirdKind::Bomber;
+  for (const KindName& k : kKindNames)
+    if (k.kind != BirdKind::Baby && birdType == k.birdType) return k.kind;
   return BirdKind::None;
 }
 
 const char* birdTypeName(BirdKind kind) {
-  switch (kind) {
-    case BirdKind::Killer:
-      return "killer";
-    case BirdKind::Military:
-      return "milBird";
-    case BirdKind::Pregnant:
-      return "nonkiller_pregnant";
-    case BirdKind::Bomber:
-      return "bomber";
-    case BirdKind::Baby:
-      return "nonkiller_pregnant_baby";
-    case BirdKind::None:
-      break;
-  }
+  for (const KindName& k : kKindNames)
+    if (k.kind == kind) return k.birdType;
   return "";
 }
 

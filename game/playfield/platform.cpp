@@ -162,7 +162,15 @@ std::shared_ptr<BorderLine> Platform::drawBorderLine(const std::string& name,
                  .isSensor = true};
   engine_.physics().addBody(
       line, {.type = BodyType::Kinematic, .fixtures = {box}, .isSleepingAllowed = false});
+  std::erase_if(borderLines_, [](const std::weak_ptr<BorderLine>& w) { return w.expired(); });
+  borderLines_.push_back(line);
   return line;
+}
+
+const BorderLine* Platform::borderLineAt(const DisplayObject& object) const {
+  for (const auto& weak : borderLines_)
+    if (auto line = weak.lock(); line && line.get() == &object) return line.get();
+  return nullptr;
 }
 
 void Platform::drawBorders(const std::shared_ptr<Group>& layer) {

@@ -100,6 +100,10 @@ class Platform {
                                              double yScale, bool turned,
                                              const std::shared_ptr<Group>& layer = nullptr);
 
+  /// The border line drawn here that `object` is (what an arrow's head met);
+  /// nullptr for anything else.
+  const BorderLine* borderLineAt(const DisplayObject& object) const;
+
   /// The left, right and top border lines, then the four black margin
   /// rectangles (above, below, right, left), into `layer`.
   void drawBorders(const std::shared_ptr<Group>& layer);
@@ -130,6 +134,8 @@ class Platform {
   double bowY_;
   double pondY_ = 267;
   double shownX_;  ///< how far the screen reached beyond the content at the sides when laid out
+  /// The border lines drawn and still alive.
+  std::vector<std::weak_ptr<BorderLine>> borderLines_;
 };
 
 }  // namespace vex::game

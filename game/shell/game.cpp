@@ -157,7 +157,7 @@ void Game::boot() {
   creatures_ =
       std::make_unique<Creatures>(e, *fieldTimers_, *creatureSheets_, *sound_, *platform_, *run_);
   arrows_ = std::make_unique<Arrows>(
-      e, *fieldTimers_, *sound_, *run_,
+      e, *fieldTimers_, *sound_, *run_, *platform_,
       [this](const ArrowPtr& arrow, RunObject& target, const CollisionEvent& ev) {
         shot_->arrowMet(arrow, target, ev);
       });

@@ -1,8 +1,9 @@
 // What every kind of bird shares: the factory (the mother's baby settings
 // shared with her dead copy and her babies, the babies' reversed direction),
-// the kinds a level may list and the delayed start.
+// the kinds a level may list, each kind's row and the delayed start.
 #include <gtest/gtest.h>
 
+#include "game/creatures/bird_kinds.h"
 #include "game/creatures/creatures.h"
 #include "game/playfield/level_run.h"
 #include "play_support.h"
@@ -56,6 +57,46 @@ TEST(BirdFactoryTest, AMothersDeadCopySharesHerBabySettingsAndHerBabiesKeepThem)
   BirdPtr babyCopy = w.creatures().drawDeadCopy(*baby);
   EXPECT_DOUBLE_EQ(babyCopy->yScale, -0.5);
   EXPECT_EQ(babyCopy->babyConfig, eggs);
+}
+
+// Each kind's row: a bird the level lists is made with its kind's first
+// sequence and waits hidden in its kind's registry and layer; the steps found
+// for a kind are that kind's own.
+TEST(BirdFactoryTest, EachKindLivesWhereItsRowSays) {
+  struct Case {
+    BirdEntry entry;
+    bool killerRegistry;
+    const char* layer;
+    const char* sequence;
+  };
+  const Case cases[] = {
+      {FieldWorld::killer(-20, -60, 7000, 500), true, "killerBirdsGroup", "black_bird_fast1"},
+      {grown("milBird", 550, 220, 250, 500), false, "milBirdsGroup", "mil_bird"},
+      {grown("nonkiller_pregnant", 500, 80, 200, 500), false, "pregnantBirdsGroup", "yellow_bird"},
+      {grown("bomber", 500, 60, 120, 500), false, "bombersGroup", "red_bird"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry.birdType);
+    FieldWorld w;
+    w.populate({c.entry}, FieldWorld::fish(270, 380, 3500));
+    auto birds =
+        membersOf<Bird>(c.killerRegistry ? w.run().killerBirdsTable : w.run().nonKillerBirdsTable);
+    ASSERT_EQ(birds.size(), 1u);
+    const BirdPtr& b = birds[0];
+    EXPECT_EQ(b->kind, c.entry.kind());
+    ASSERT_TRUE(b->parent());
+    EXPECT_EQ(b->parent()->name, c.layer);
+    EXPECT_EQ(b->sequence(), c.sequence);
+    EXPECT_FALSE(b->isVisible);  // waiting for its start
+    ASSERT_NE(w.creatures().stepsOf(c.entry.kind()), nullptr);
+    EXPECT_EQ(w.creatures().stepsOf(c.entry.kind())->kind(), c.entry.kind());
+  }
+  // Babies have a row and steps of their own; None has neither.
+  FieldWorld w;
+  EXPECT_EQ(birdKindFacts(BirdKind::Baby).kind, BirdKind::Baby);
+  ASSERT_NE(w.creatures().stepsOf(BirdKind::Baby), nullptr);
+  EXPECT_EQ(w.creatures().stepsOf(BirdKind::Baby)->kind(), BirdKind::Baby);
+  EXPECT_EQ(w.creatures().stepsOf(BirdKind::None), nullptr);
+  EXPECT_EQ(w.creatures().drawDummyBird(BirdKind::None, grown("eagle", 200, 100, 300)), nullptr);
 }
 
 TEST(BirdFactoryTest, ALevelFliesItsFourKindsAndNothingElse) {

@@ -175,6 +175,19 @@ TEST_F(LevelDataTest, OnlyRecognisedEntriesWithinTheBirdCountFly) {
   EXPECT_EQ(slots, (std::vector<int>{1, 3, 4, 5}));
 }
 
+TEST_F(LevelDataTest, KindNamesReadBackAndNoLevelListsABaby) {
+  for (const char* name : {"killer", "milBird", "nonkiller_pregnant", "bomber"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(birdKindOf(name), BirdKind::None);
+    EXPECT_STREQ(birdTypeName(birdKindOf(name)), name);
+  }
+  // Babies hatch; the dump names them, the data cannot.
+  EXPECT_STREQ(birdTypeName(BirdKind::Baby), "nonkiller_pregnant_baby");
+  for (const char* name : {"nonkiller_pregnant_baby", "", "Killer", "eagle"})
+    EXPECT_EQ(birdKindOf(name), BirdKind::None) << name;
+  EXPECT_STREQ(birdTypeName(BirdKind::None), "");
+}
+
 TEST_F(LevelDataTest, OrientationConventionOfTheData) {
   using K = BirdKind;
   struct Case {
