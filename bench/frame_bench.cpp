@@ -29,6 +29,7 @@
 #include "bench/support/child.h"
 #include "bench/support/level_play.h"
 #include "engine/core/log.h"
+#include "game/services/resource_dir.h"
 
 namespace {
 using vex::bench::ChildOptions;
@@ -157,8 +158,8 @@ int main(int argc, char** argv) {
   std::map<int, vex::bench::LevelPlay> plays;
   for (int l : levels) {
     std::string error;
-    auto play = vex::bench::playLevel(VEX_DEFAULT_RES_DIR, l, vex::bench::scriptFileFor(scripts, l),
-                                      kMostFrames, error);
+    auto play = vex::bench::playLevel(vex::game::builtResourceDir(), l,
+                                      vex::bench::scriptFileFor(scripts, l), kMostFrames, error);
     if (!play) {
       std::fprintf(stderr, "frame_bench: level %d: %s\n", l, error.c_str());
       return 2;
