@@ -37,13 +37,12 @@ class Bomb : public FieldObject<MovingSprite> {
   /// Falling from its bomber: its animation is paused and stays so through a pause.
   bool dropping = false;
 
-  void pauseInField(FieldTimers& field) override {
+  void pauseInField(FieldTimers&) override {
     if (!dropping) pause();
-    holdMove(field);
   }
-  void resumeInField(FieldTimers& field, double pausedMs) override {
+  void resumeInField(FieldTimers&, double pausedMs) override {
     if (!dropping) play();
-    resumeMove(field, pausedMs);
+    resumeMove(pausedMs);
   }
   void meet(TargetVisitor& visitor) override { visitor.bomb(*this); }
   /// Whether it falls, is going off (or never will), and moves.

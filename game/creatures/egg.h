@@ -39,8 +39,8 @@ class Egg : public FieldObject<MovingSprite> {
   std::shared_ptr<BabyConfig> babyConfig;
 
   /// Eggs keep their animation through a pause: only the fall stands still.
-  void pauseInField(FieldTimers& field) override { holdMove(field); }
-  void resumeInField(FieldTimers& field, double pausedMs) override { resumeMove(field, pausedMs); }
+  void pauseInField(FieldTimers&) override {}
+  void resumeInField(FieldTimers&, double pausedMs) override { resumeMove(pausedMs); }
   void meet(TargetVisitor& visitor) override { visitor.egg(*this); }
   /// Its score and where it is in its life: falling, sinking or opening.
   void dumpFields(nlohmann::json& out) const override;

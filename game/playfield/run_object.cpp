@@ -33,15 +33,13 @@ void RunObject::dumpLife(nlohmann::json& out) const {
   out["waiting"] = static_cast<bool>(delayTimer);
 }
 
-void RunObject::holdMove(FieldTimers& field) {
-  if (Movable* m = movable()) detachFrameHandler(field, *m);
-}
-
-void RunObject::resumeMove(FieldTimers& field, double pausedMs) {
+void RunObject::resumeMove(double pausedMs) {
+  // The move's step stays in its slot of the field's per-frame event through
+  // the pause (the held field dispatches none), so that after it the moves
+  // step in the order they stepped before: a killer that aims at the fish
+  // sees the fish where it saw it without the pause.
   Movable* m = movable();
-  if (!m) return;
-  if (m->tPreviousTime) *m->tPreviousTime += pausedMs;
-  attachFrameHandler(field, *m);
+  if (m && m->tPreviousTime) *m->tPreviousTime += pausedMs;
 }
 
 void RunObject::pauseInField(FieldTimers& field) {
@@ -49,18 +47,15 @@ void RunObject::pauseInField(FieldTimers& field) {
     holdStartTimer(field);
   else if (Sprite* s = animation())
     s->pause();
-  holdMove(field);
 }
 
 void RunObject::resumeInField(FieldTimers& field, double pausedMs) {
-  Movable* m = movable();
-  if (m && m->tPreviousTime) *m->tPreviousTime += pausedMs;
+  resumeMove(pausedMs);
   if (delayTimer) {
     rearmStartTimer(field);
   } else if (Sprite* s = animation(); s && !staysStill()) {
     s->play();
   }
-  if (m) attachFrameHandler(field, *m);
 }
 
 void RunObject::tearDownInField(FieldTimers& field) {

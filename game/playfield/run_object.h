@@ -98,11 +98,11 @@ class RunObject {
   /// The common steps the hooks above are made of, for kinds that combine
   /// them differently: a waiting object's start timer held and let go (the
   /// field's clock holds the timer itself; these keep the fields that tell
-  /// what is left true), and its move stopped and shifted by the pause.
+  /// what is left true), and its move shifted by the pause (the held field
+  /// stops every move; none leaves its place in the order of the steps).
   void holdStartTimer(FieldTimers& field);
   void rearmStartTimer(FieldTimers& field);
-  void holdMove(FieldTimers& field);
-  void resumeMove(FieldTimers& field, double pausedMs);
+  void resumeMove(double pausedMs);
   /// The dump's sequence and playing fields of a sprite, and dying and waiting.
   static void dumpAnimation(nlohmann::json& out, const Sprite& sprite);
   void dumpLife(nlohmann::json& out) const;

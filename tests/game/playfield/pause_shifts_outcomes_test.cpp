@@ -149,15 +149,6 @@ TEST(PauseShiftsOutcomesTest, APauseAtAnyMomentOfAnyLengthOnlyMakesWhatFollowsLa
     std::vector<Touch> shots;
     int pauseFrame;
     int horizon;  ///< frames played after the pause's start
-    /// The part of the state compared; the whole of it when empty.
-    std::function<nlohmann::json(const nlohmann::json&)> part = {};
-  };
-  // Which killers still wait for their start, and which show.
-  auto killersWaiting = [](const nlohmann::json& state) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& o : state["objects"])
-      if (o.value("birdType", "") == "killer") out.push_back({o["waiting"], o["visible"]});
-    return out;
   };
   const Case cases[] = {
       {"an arrow in the wait before its gravity starts", 35, kLevel35Shot, 60, 240},
@@ -165,21 +156,17 @@ TEST(PauseShiftsOutcomesTest, APauseAtAnyMomentOfAnyLengthOnlyMakesWhatFollowsLa
       {"a bomb falling from its bomber", 10, {}, bombFalls + 5, 240},
       {"a killer diving at the fish", 1, {}, 200, 240},
       // The broken bow sends every waiting killer in at once; a pause in the
-      // very next frame must not send them back to their old delays.
-      {"the killers the broken bow sends in", 10, {}, bowBreaks + 1, 300, killersWaiting},
-  };
-  auto partOf = [](const Case& c, std::vector<nlohmann::json> states) {
-    if (c.part)
-      for (auto& s : states) s = c.part(s);
-    return states;
+      // very next frame must not send them back to their old delays, and the
+      // killers that dive at the fish after it must see the fish where they
+      // saw it without the pause.
+      {"the killers the broken bow sends in", 10, {}, bowBreaks + 1, 300},
   };
   for (const Case& c : cases) {
-    const auto plain = partOf(c, play(c.level, c.shots, {}, c.pauseFrame + c.horizon));
+    const auto plain = play(c.level, c.shots, {}, c.pauseFrame + c.horizon);
     for (int length : {1, 31, 120}) {
       SCOPED_TRACE(std::string(c.what) + ", paused for " + std::to_string(length) + " frames");
       const PauseAt pause{c.pauseFrame, length};
-      expectShiftedOnly(plain, partOf(c, play(c.level, c.shots, pause, c.pauseFrame + c.horizon)),
-                        pause);
+      expectShiftedOnly(plain, play(c.level, c.shots, pause, c.pauseFrame + c.horizon), pause);
     }
   }
 }
