@@ -41,6 +41,7 @@
 #include "engine/core/random.h"
 #include "engine/display/display.h"
 #include "game/help/help.h"
+#include "game/services/resource_dir.h"
 #include "game/shell/game.h"
 
 namespace {
@@ -242,7 +243,7 @@ Summary benchLevel(int level, int w, int h, int frames, int rounds) {
   Summary sum;
   const std::string docs = vex::bench::makeTempDir("vexwings-draw-bench");
   vex::EngineConfig cfg;
-  cfg.resourceDir = VEX_DEFAULT_RES_DIR;
+  cfg.resourceDir = vex::game::builtResourceDir().string();
   cfg.documentsDir = docs;
   cfg.device = *vex::findDeviceProfile("desktop");
   cfg.pixelWidth = w;

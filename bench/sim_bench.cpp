@@ -33,6 +33,7 @@
 #include "engine/core/log.h"
 #include "engine/input/script.h"
 #include "game/levels/database.h"
+#include "game/services/resource_dir.h"
 
 namespace {
 using vex::bench::median;
@@ -55,7 +56,7 @@ LevelFigures simulate(int level, const vex::bench::LevelPlay& play, int rounds) 
   for (int r = 0; r < rounds; ++r) {
     const std::string docs = vex::bench::makeTempDir("vexwings-sim-bench");
     {
-      auto game = vex::bench::startedGame(docs, VEX_DEFAULT_RES_DIR, level);
+      auto game = vex::bench::startedGame(docs, vex::game::builtResourceDir(), level);
       std::string error;
       auto parsed = vex::InputScript::parse(play.script, error);
       if (!game || !parsed) break;
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
 
   if (levels.empty()) {
     const std::string docs = vex::bench::makeTempDir("vexwings-sim-bench");
-    if (auto game = vex::bench::startedGame(docs, VEX_DEFAULT_RES_DIR, 1))
+    if (auto game = vex::bench::startedGame(docs, vex::game::builtResourceDir(), 1))
       for (int l = 1; l <= game->database().getTotalLevels(); ++l) levels.push_back(l);
     std::error_code ec;
     std::filesystem::remove_all(docs, ec);
@@ -132,8 +133,9 @@ int main(int argc, char** argv) {
   double worst = 0;
   for (int level : levels) {
     std::string error;
-    auto play = vex::bench::playLevel(
-        VEX_DEFAULT_RES_DIR, level, vex::bench::scriptFileFor(scripts, level), kMostFrames, error);
+    auto play =
+        vex::bench::playLevel(vex::game::builtResourceDir(), level,
+                              vex::bench::scriptFileFor(scripts, level), kMostFrames, error);
     if (!play) {
       std::fprintf(stderr, "sim_bench: level %d: %s\n", level, error.c_str());
       continue;

@@ -9,6 +9,6 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_TESTS=OFF -DVEX_BENCH=OFF \
-  "${launcher[@]}" >/dev/null
+  -DVEX_WERROR="${VEX_WERROR:-OFF}" "${launcher[@]}" >/dev/null
 cmake --build build-play -j "${VEX_JOBS:-$(nproc)}"
 exec ./build-play/vexwings "$@"

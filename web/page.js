@@ -47,6 +47,14 @@
     }
   }
 
+  // The program is fetched and compiled from here on, while the page's script loads beside it;
+  // a host that serves it with another type than application/wasm gets it compiled whole.
+  const program = fetch('vexwings.wasm', { credentials: 'same-origin' }).then((reply) => {
+    if (!reply.ok) throw new Error(reply.status + ' ' + reply.statusText + ' for vexwings.wasm');
+    return WebAssembly.compileStreaming(reply.clone())
+      .catch(() => reply.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+  });
+
   const args = ['--window', innerWidth + 'x' + innerHeight, '--docs', '/docs', '--res', '/res',
     '--device', params.get('device') || deviceFromViewport(),
     // The game's web server is the site the page came from.
@@ -89,6 +97,12 @@
     canvas: canvas,
     arguments: args,
     vexManualFrames: manual,
+    instantiateWasm: function (imports, received) {
+      program.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => received(instance, module)))
+        .catch((error) => console.error('vexwings: the program could not be loaded: ' + error.message));
+      return {};
+    },
     vexStarted: () => { window.vexwings.running = true; started(); },
     vexFlushDocuments: function () {
       if (!written) return flushing ? 1 : 0;

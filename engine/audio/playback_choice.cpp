@@ -33,10 +33,9 @@ std::string playableSoundFile(const std::string& file,
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (ext == ".ogg") return file;
-  const bool undecodable = ext == ".m4a" || ext == ".aac" || ext == ".caf";
-  // A pack may also carry a decodable file's Ogg twin in its place (the
-  // browser's pack does, for every WAV: a sixth of the bytes).
-  if (!undecodable && exists(file)) return file;
+  // The twin is looked for first: the browser's pack carries only the twins of
+  // its WAV effects (a quarter of the bytes), and there a file that is not
+  // there costs far more to look for than one that is.
   std::string twin = file.substr(0, dot) + ".ogg";
   return exists(twin) ? twin : file;
 }

@@ -3,7 +3,8 @@
 // which sound file the desktop actually decodes. The phone builds ship their
 // music as AAC (".m4a"), which SDL_mixer cannot read; the assets carry an Ogg
 // twin of every such file, and the desktop plays that instead. The browser's
-// pack carries only the Ogg twins of the WAV effects, and plays those.
+// pack carries only the Ogg twins of the WAV effects, and plays those: a
+// sound's Ogg twin, where there is one, is what plays.
 #include <functional>
 #include <string>
 
@@ -30,9 +31,8 @@ void forEachAudioChannel(int channel, int channelCount, F&& f) {
   }
 }
 
-/// `file` itself when SDL_mixer decodes its format and `exists` says it is
-/// there; otherwise the same name with ".ogg" when that file is there;
-/// otherwise `file`.
+/// The same name with ".ogg" when `exists` says that file is there (an Ogg
+/// file is its own); otherwise `file`.
 std::string playableSoundFile(const std::string& file,
                               const std::function<bool(const std::string&)>& exists);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 
 namespace vex {
 namespace {
@@ -61,9 +62,10 @@ class SoundLengthReader final : public SoundDecoder {
 }  // namespace
 
 std::optional<double> oggDurationMs(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  // Read whole at once: byte by byte through a stream took the node build tens of ms.
+  const std::optional<std::string> file = readFile(path);
+  if (!file) return std::nullopt;
+  const std::vector<unsigned char> data(file->begin(), file->end());
   const std::string vorbis = "\x01vorbis";
   uint64_t rate = 0;
   int64_t lastGranule = -1;

@@ -10,8 +10,10 @@ fs::path resourceDirFor(const fs::path& exeDir) {
   const fs::path installed = (exeDir / VEX_INSTALLED_RES_DIR).lexically_normal();
   if (!exeDir.empty() && fs::is_regular_file(installed / "levels" / "levels.json", ec))
     return installed;
-  return VEX_DEFAULT_RES_DIR;
+  return builtResourceDir();
 }
+
+fs::path builtResourceDir() { return VEX_DEFAULT_RES_DIR; }
 
 fs::path defaultResourceDir() {
   std::error_code ec;

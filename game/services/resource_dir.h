@@ -13,4 +13,7 @@ std::filesystem::path defaultResourceDir();
 /// running binary's folder).
 std::filesystem::path resourceDirFor(const std::filesystem::path& exeDir);
 
+/// The build tree's res/ folder, which the tools and benchmarks run on.
+std::filesystem::path builtResourceDir();
+
 }  // namespace vex::game

@@ -114,6 +114,7 @@ void Game::boot() {
   db.documentsDir = e.documentsDir();
   db.levelDataFile = levelDataPathIn(e.resourceDir());
   db.edition = settings_.gameType;
+  db.saves = &e.saves();
   database_ = std::make_unique<Database>(db);
   stars_ = std::make_unique<Stars>(e, *database_);
   myFontCode_ = std::make_unique<MyFont>(e);

@@ -67,7 +67,10 @@ def registry(path):
 
 
 def scratch_root(source, build, in_ci):
-    root = tempfile.mkdtemp(prefix="vex-readme-")
+    # In CI the scratch folder sits inside the clone (hidden, so it links nothing of
+    # itself), under the ccache base folder .ci/run sets: the play command's build
+    # then finds the test command's objects in the cache.
+    root = tempfile.mkdtemp(prefix=".vex-readme-", dir=source if in_ci else None)
     for name in os.listdir(source):
         if name.startswith(".") or name in ("debian", "scripts"):
             continue

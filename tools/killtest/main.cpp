@@ -20,6 +20,7 @@
 
 #include "child.h"
 #include "engine/core/log.h"
+#include "game/services/resource_dir.h"
 #include "ledger.h"
 #include "tools/common/headless_game.h"
 
@@ -31,7 +32,7 @@ struct Options {
   std::uint64_t seed = 1;
   int maxDelayMs = 400;
   std::string docs;  ///< default: a fresh folder, removed when every kill passed
-  std::string res = VEX_DEFAULT_RES_DIR;
+  std::string res = vex::game::builtResourceDir().string();
 };
 
 bool parse(int argc, char** argv, Options& o) {

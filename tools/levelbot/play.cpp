@@ -20,6 +20,7 @@
 #include "engine/input/script.h"
 #include "game/help/help.h"
 #include "game/playfield/level_run.h"
+#include "game/services/resource_dir.h"
 #include "game/shell/game.h"
 #include "tools/levelbot/game_heap.h"
 #include "tools/levelbot/offline_http.h"
@@ -81,6 +82,8 @@ std::unique_ptr<game::Game> botGame(const fs::path& docs, const fs::path& res) {
   c.resourceDir = res;
   c.documentsDir = docs;
   c.device = *findDeviceProfile("desktop");
+  // A try rewinds the game's heap or runs in a forked copy: no saving thread.
+  c.savesInPlace = true;
   PlatformParts p = makeHeadlessPlatform(res, [] { return makeSdlWavDecoder(); });
   p.http = std::make_unique<OfflineHttp>();
   return std::make_unique<game::Game>(c, std::move(p));
@@ -416,7 +419,7 @@ std::string replayScriptFor(const fs::path& resDir, int level, const std::vector
 
 fs::path defaultResourceDir() {
   if (const char* env = std::getenv("VEX_RES_DIR"); env && *env) return env;
-  return VEX_DEFAULT_RES_DIR;
+  return vex::game::builtResourceDir();
 }
 
 }  // namespace vex::levelbot

@@ -9,6 +9,7 @@
 
 #include "game/levels/catalogue_check.h"
 #include "game/levels/level_data.h"
+#include "game/services/resource_dir.h"
 
 int main(int argc, char** argv) {
   if (argc > 2) {
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path file =
-      argc == 2 ? std::filesystem::path(argv[1]) : vex::game::levelDataPathIn(VEX_DEFAULT_RES_DIR);
+      argc == 2 ? std::filesystem::path(argv[1])
+                : vex::game::levelDataPathIn(vex::game::builtResourceDir());
   try {
     const vex::game::LevelData data = vex::game::loadLevelData(file);
     const auto faults = vex::game::checkCatalogues(data);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/services/resource_dir.h"
 #include "monkey_run.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct Options {
   int gestures = 300;
   std::string replayDir = ".";
   bool replayAll = false;  ///< write every run's touches, not only the failing ones'
-  std::string resDir = VEX_DEFAULT_RES_DIR;
+  std::string resDir = vex::game::builtResourceDir().string();
 };
 
 bool parse(int argc, char** argv, Options& o) {

@@ -1,6 +1,10 @@
 // The playing backend on SDL_mixer. Game channel n is SDL_mixer channel n-1;
 // music goes through SDL_mixer's one music stream, and we remember which game
 // channel it was played on so the game can pause, stop and ask about it there.
+// A sound effect whose length its file's header tells is decoded later: when
+// it first plays, or one a frame from update() (the game loads every effect
+// as it starts, and decoding them all held the first frame back, the more so
+// in the browser).
 #include "engine/backend/sdl/mixer_audio.h"
 
 #include <SDL.h>
@@ -12,10 +16,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/playback_choice.h"
+#include "engine/audio/sound_lengths.h"
 #include "engine/backend/sdl/mixer_device.h"
 #include "engine/core/log.h"
 
@@ -26,6 +33,7 @@ struct Loaded {
   std::shared_ptr<Sound> sound;
   Mix_Chunk* chunk = nullptr;
   Mix_Music* music = nullptr;
+  std::string undecoded;  ///< the path of an effect not decoded yet
 };
 
 int mixVolume(double v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
@@ -56,11 +64,12 @@ class MixerAudio final : public Audio {
 
   int play(const SoundPtr& sound, PlayOptions options) override {
     if (!sound) return 0;  // its load failed and was logged then
-    const Loaded* loaded = find(*sound);
+    Loaded* loaded = find(*sound);
     if (!loaded) {
       logError("audio: play() with a sound this backend did not load");
       return 0;
     }
+    if (!loaded->music && !decode(*loaded)) return 0;
     const int channel = choosePlayChannel(*this, *sound, options.channel);
     if (channel == 0) return 0;
     if (loaded->music) {
@@ -138,6 +147,14 @@ class MixerAudio final : public Audio {
 
   void update(double /*nowMs*/) override {
     if (musicChannel_ != 0 && !musicActive()) musicChannel_ = 0;
+    while (!toDecode_.empty()) {
+      auto it = loaded_.find(toDecode_.front());
+      toDecode_.erase(toDecode_.begin());
+      if (it != loaded_.end() && !it->second.undecoded.empty()) {
+        decode(it->second);
+        break;
+      }
+    }
   }
   const std::vector<PlayRecord>& plays() const override { return noPlays_; }
 
@@ -152,11 +169,22 @@ class MixerAudio final : public Audio {
     musicChannel_ = 0;
   }
 
-  const Loaded* find(const Sound& sound) const {
-    for (const auto& [key, loaded] : loaded_) {
+  Loaded* find(const Sound& sound) {
+    for (auto& [key, loaded] : loaded_) {
       if (loaded.sound.get() == &sound) return &loaded;
     }
     return nullptr;
+  }
+
+  /// Decodes an effect loaded undecoded; false (logged once) when it cannot be.
+  bool decode(Loaded& loaded) {
+    if (loaded.chunk) return true;
+    if (loaded.undecoded.empty()) return false;
+    loaded.chunk = Mix_LoadWAV(loaded.undecoded.c_str());
+    if (!loaded.chunk)
+      logWarning("audio: cannot load sound " + loaded.sound->file + ": " + Mix_GetError());
+    loaded.undecoded.clear();
+    return loaded.chunk != nullptr;
   }
 
   SoundPtr load(const std::string& requested, bool stream) {
@@ -183,6 +211,10 @@ class MixerAudio final : public Audio {
         return nullptr;
       }
       loaded.sound->durationMs = audio_detail::musicDurationMs(loaded.music);
+    } else if (auto ms = headerDurationMs(path)) {
+      loaded.sound->durationMs = *ms;
+      loaded.undecoded = path;
+      toDecode_.push_back(key);
     } else {
       loaded.chunk = Mix_LoadWAV(path.c_str());
       if (!loaded.chunk) {
@@ -196,9 +228,16 @@ class MixerAudio final : public Audio {
     return result;
   }
 
+  /// An effect's length from its header, for the files read that way (Ogg Vorbis, plain WAV).
+  static std::optional<double> headerDurationMs(const std::string& path) {
+    if (auto ms = plainWavDurationMs(path, false)) return ms;
+    return oggDurationMs(path);
+  }
+
   std::string resourceDir_;
   std::unique_ptr<audio_detail::MixerDevice> device_;
   std::map<std::string, Loaded> loaded_;
+  std::vector<std::string> toDecode_;  ///< keys of effects loaded undecoded, oldest first
   std::array<double, kChannelCount + 1> volumes_{};  // index 0 unused
   std::vector<PlayRecord> noPlays_;
   int reserved_ = 0;

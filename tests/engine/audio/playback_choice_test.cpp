@@ -1,5 +1,5 @@
-// The desktop plays the Ogg twin of music it cannot decode, and any sound's twin where a
-// pack carries only that.
+// The desktop plays the Ogg twin of music it cannot decode, and the browser the twins its
+// pack carries in place of the WAV effects.
 #include "engine/audio/playback_choice.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 namespace vex {
 namespace {
 
-TEST(PlayableSoundFile, SwapsUndecodableFormatsForTheirOggTwin) {
-  const std::set<std::string> present = {"m/a.ogg", "m/c.ogg", "m/d.ogg", "m/e.wav", "m/e.ogg"};
+TEST(PlayableSoundFile, TakesTheOggTwinWhereThereIsOne) {
+  const std::set<std::string> present = {"m/a.ogg", "m/c.ogg", "m/e.wav", "m/e.ogg"};
   auto exists = [&](const std::string& f) { return present.count(f) > 0; };
   struct Case {
     const char* asked;
@@ -21,8 +21,8 @@ TEST(PlayableSoundFile, SwapsUndecodableFormatsForTheirOggTwin) {
       {"m/a.m4a", "m/a.ogg"}, {"m/a.M4A", "m/a.ogg"}, {"m/c.caf", "m/c.ogg"},
       {"m/b.m4a", "m/b.m4a"},  // no twin: the load fails and is logged as usual
       {"m/a.wav", "m/a.ogg"},  // a pack that carries only the twin
-      {"m/e.wav", "m/e.wav"},  // the file itself, where it is there
-      {"m/f.wav", "m/f.wav"},  // neither: the load fails and is logged
+      {"m/e.wav", "m/e.ogg"},  // the twin, where both are there
+      {"m/f.wav", "m/f.wav"},  // no twin: the file itself
       {"m/a.ogg", "m/a.ogg"}, {"noext", "noext"},
   };
   for (const auto& c : cases) EXPECT_EQ(playableSoundFile(c.asked, exists), c.played) << c.asked;
