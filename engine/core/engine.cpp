@@ -26,6 +26,7 @@ Engine::Engine(EngineConfig config, PlatformParts platform)
       audio_(std::move(platform.audio)),
       http_(std::move(platform.http)),
       background_(true),
+      saves_(config_.savesInPlace),
       random_(config_.randomSeed),
       urls_(std::move(platform.urls)),
       ads_(std::move(platform.ads)) {
@@ -122,6 +123,7 @@ void Engine::runFrame() {
   for (const auto& event : input) deliver(recorder_ ? recorder_->record(now, event) : event, now);
   http_->poll();
   background_.poll();
+  saves_.poll();
   alerts_->poll();
   std::vector<std::function<void()>> posted;
   posted.swap(posted_);

@@ -20,6 +20,7 @@
 #include "engine/input/focus.h"
 #include "engine/input/script.h"
 #include "engine/input/touch.h"
+#include "engine/io/save_queue.h"
 #include "engine/physics/world.h"
 
 namespace vex {
@@ -40,6 +41,9 @@ struct EngineConfig {
   /// back in the frame after it started in every run.)
   bool virtualClock = false;
   static constexpr double kVirtualReplyDelayMs = 250;
+  /// Saves are made in the frame that asks for them, not on the saving thread:
+  /// for tools that copy or rewind the game's memory while it runs.
+  bool savesInPlace = false;
 };
 
 class ScriptRecorder;
@@ -56,7 +60,8 @@ class Engine {
   ///  1. queued input in the order it came (touches began/moved/ended/
   ///     cancelled, keys and gamepad buttons, stick moves, window resizes),
   ///     then finished async work (HTTP replies, background work such as a
-  ///     parsed page, posted tasks such as alert clicks);
+  ///     parsed page, what finished saves logged, posted tasks such as alert
+  ///     clicks);
   ///  2. due timers, in due-time order (a timer made during this frame fires
   ///     on a later frame; a repeating timer is next due at its last due time
   ///     plus its period);
@@ -122,6 +127,9 @@ class Engine {
   /// page parses in a fraction of a millisecond, the largest page read (256 KB)
   /// in some tens of them.
   BackgroundWork& background() { return background_; }
+  /// The player's files, written and flushed off the game's thread in the
+  /// order saved; the engine finishes them before it goes.
+  SaveQueue& saves() { return saves_; }
   Random& random() { return random_; }
   Alerts& alerts() { return *alerts_; }
   UrlOpener& urls() { return *urls_; }
@@ -169,6 +177,7 @@ class Engine {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Http> http_;
   BackgroundWork background_;
+  SaveQueue saves_;
   Random random_;
   std::unique_ptr<Alerts> alerts_;
   std::unique_ptr<UrlOpener> urls_;

@@ -14,6 +14,8 @@ bool& quiet() {
   static bool q = false;
   return q;
 }
+// The capture of this thread, if one is alive.
+thread_local LogCapture* capture = nullptr;
 const char* levelName(LogLevel level) {
   switch (level) {
     case LogLevel::Debug:
@@ -30,6 +32,10 @@ const char* levelName(LogLevel level) {
 }  // namespace
 
 void log(LogLevel level, std::string_view message) {
+  if (capture) {
+    capture->lines.push_back({level, std::string(message)});
+    return;
+  }
   if (sink()) sink()(level, message);
   if (level == LogLevel::Debug) return;
   if (quiet() && level == LogLevel::Info) return;
@@ -44,5 +50,12 @@ LogSink setLogSink(LogSink s) {
 }
 
 void setLogQuiet(bool q) { quiet() = q; }
+
+LogCapture::LogCapture() { capture = this; }
+LogCapture::~LogCapture() { capture = nullptr; }
+
+void relog(const std::vector<LogLine>& lines) {
+  for (const LogLine& line : lines) log(line.level, line.message);
+}
 
 }  // namespace vex

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vex {
 
@@ -22,5 +23,26 @@ LogSink setLogSink(LogSink sink);
 
 /// Quiet mode drops Debug and Info lines from stderr (the sink still sees them).
 void setLogQuiet(bool quiet);
+
+/// One logged line, as a worker thread keeps it for the game's thread.
+struct LogLine {
+  LogLevel level = LogLevel::Info;
+  std::string message;
+};
+
+/// While one lives, what its thread logs is kept in `lines` instead of going
+/// out, so that a worker's failures reach the log (and a test's sink) on the
+/// game's thread, through relog(). One at a time per thread.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  std::vector<LogLine> lines;
+};
+
+/// Logs kept lines as though they were logged now.
+void relog(const std::vector<LogLine>& lines);
 
 }  // namespace vex

@@ -282,13 +282,15 @@ void Creatures::fishJump(Fish& fish) {
   jump->rotation = fish.rotation;
   jump->name = "fish_jump";
   play(*jump, "fish_jump");
+  fish.jump = jump;
   sound_.playSound("fishJump");
 
   const double d = fish.xDirection == -1 ? -40 : 35;
   for (auto [at, sideOf] : {std::pair{100.0, 1}, {500.0, -1}, {700.0, 1}, {900.0, -1}}) {
     const int side = sideOf;  // clang 14 cannot capture a structured binding
-    // Splashes only: they may come on through a pause.
-    timers_.decorative(at, jump, [this, d, side](const SpritePtr& j) {
+    // On the field's clock, as the jump they belong to: held by a pause,
+    // dropped with the level.
+    timers_.after(at, jump, [this, d, side](const SpritePtr& j) {
       showSplash(j->x + side * d, 1, 1, 0);
       sound_.playSound("splashLight");
     });
@@ -304,6 +306,7 @@ void Creatures::fishJump(Fish& fish) {
     f->anim = "fish_smile_faster";
     f->isVisible = true;
     f->jumping = false;
+    f->jump.reset();
     // The time of the jump, a pause in it included: the fish goes on from
     // where it was as if it had never stopped.
     if (f->tPreviousTime) *f->tPreviousTime += timers_.now() - t0;

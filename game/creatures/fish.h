@@ -22,12 +22,17 @@ class Fish : public FieldObject<MovingSprite> {
   double firstEndX = 0;
   /// In its jump for joy: hidden, still, its move waiting for the jump's end.
   bool jumping = false;
+  /// The picture of the jump, drawn over every layer while it lasts. It is
+  /// the fish's: it stands still through a pause and goes with the fish.
+  std::weak_ptr<Sprite> jump;
 
-  /// A resume in the middle of the jump leaves the fish as it is: the jump's
-  /// end shows it again and lets it swim on.
-  void resumeInField(FieldTimers& field, double pausedMs) override {
-    if (!jumping) FieldObject::resumeInField(field, pausedMs);
-  }
+  /// A pause in the middle of the jump holds the jump's picture too.
+  void pauseInField(FieldTimers& field) override;
+  /// A resume in the middle of the jump leaves the fish as it is: the jump
+  /// goes on, and its end shows the fish again and lets it swim on.
+  void resumeInField(FieldTimers& field, double pausedMs) override;
+  /// The jump's picture goes with the fish.
+  void tearDownInField(FieldTimers& field) override;
   /// The face it was last asked for.
   void dumpFields(nlohmann::json& out) const override;
 

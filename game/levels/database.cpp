@@ -8,11 +8,11 @@ namespace vex::game {
 
 Database::Database(const DatabaseSettings& settings)
     : Database(std::make_shared<const LevelData>(loadLevelData(settings.levelDataFile)),
-               settings.documentsDir, settings.edition) {}
+               settings.documentsDir, settings.edition, settings.saves) {}
 
 Database::Database(std::shared_ptr<const LevelData> levels,
-                   const std::filesystem::path& documentsDir, Edition edition)
-    : levels_(std::move(levels)), edition_(edition), progress_(documentsDir) {}
+                   const std::filesystem::path& documentsDir, Edition edition, SaveQueue* saves)
+    : levels_(std::move(levels)), edition_(edition), progress_(documentsDir, saves) {}
 
 void Database::initDb() {
   if (initialised_) {

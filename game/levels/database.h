@@ -24,6 +24,9 @@ struct DatabaseSettings {
   /// The level data file, normally levelDataPathIn(resource directory).
   std::filesystem::path levelDataFile;
   Edition edition = Edition::Paid;
+  /// Where the progress's writes go (the engine's save queue); nullptr gives
+  /// the store a queue of its own.
+  SaveQueue* saves = nullptr;
 };
 
 class Database {
@@ -33,7 +36,7 @@ class Database {
   explicit Database(const DatabaseSettings& settings);
   /// The same over level data that is already loaded.
   Database(std::shared_ptr<const LevelData> levels, const std::filesystem::path& documentsDir,
-           Edition edition);
+           Edition edition, SaveQueue* saves = nullptr);
 
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -51,7 +54,8 @@ class Database {
   /// then opens the progress: table, current level, current level unlocked.
   /// A damaged "levels.db" or "currentLevel" is set aside and started afresh.
   void initDb();
-  /// Writes the current level once more and closes the database (app exit).
+  /// Writes the current level once more, waits for every write and closes the
+  /// database (app exit).
   void closeDatabase() { progress_.closeDatabase(); }
 
   // --- Catalogue ------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
+#include "engine/io/save_queue.h"
 
 namespace vex::game {
 namespace fs = std::filesystem;
@@ -86,11 +87,84 @@ std::optional<int> parseLevelNumber(std::string_view text) {
 
 constexpr std::string_view kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
+// The statements of the changes, each on the connection it is given: the same
+// SQL runs on the copy in memory and then on the file, so both hold the same.
+
+std::optional<LevelRow> findRowIn(sqlite3* db, int level) {
+  Statement find(db,
+                 "SELECT levelNumber, highScore, bestTime FROM levelsTable WHERE levelNumber = ?1");
+  if (!find.ok()) {
+    warnSql(db, "read level " + std::to_string(level));
+    return std::nullopt;
+  }
+  find.bind(1, std::int64_t{level});
+  int rc = find.step();
+  if (rc == SQLITE_ROW) {
+    return LevelRow{static_cast<int>(find.columnInt(0)), find.columnInt(1), find.columnDouble(2)};
+  }
+  if (rc != SQLITE_DONE) warnSql(db, "read level " + std::to_string(level));
+  return std::nullopt;
+}
+
+bool isClearedIn(sqlite3* db, int level) {
+  std::optional<LevelRow> row = findRowIn(db, level);
+  return row && row->highScore != 0;
+}
+
+void insertRow(sqlite3* db, int level) {
+  Statement insert(db,
+                   "INSERT OR IGNORE INTO levelsTable (levelNumber, highScore, bestTime) "
+                   "VALUES (?1, ?2, ?3)");
+  insert.bind(1, std::int64_t{level});
+  insert.bind(2, std::int64_t{0});
+  insert.bind(3, std::int64_t{0});
+  if (!insert.ok() || insert.step() != SQLITE_DONE) {
+    warnSql(db, "unlock level " + std::to_string(level));
+  }
+}
+
+void writeScore(sqlite3* db, int level, std::int64_t score) {
+  // One statement: compare and write together. A level without a row is left alone.
+  Statement update(db,
+                   "UPDATE levelsTable SET highScore = ?1 "
+                   "WHERE levelNumber = ?2 AND IFNULL(highScore, 0) < ?1");
+  update.bind(1, score);
+  update.bind(2, std::int64_t{level});
+  if (!update.ok() || update.step() != SQLITE_DONE) {
+    warnSql(db, "record the score of level " + std::to_string(level));
+  }
+}
+
+// `seconds` is a number, at least 0.
+void writeTime(sqlite3* db, int level, double seconds) {
+  Statement update(db,
+                   "UPDATE levelsTable SET bestTime = ?1 "
+                   "WHERE levelNumber = ?2 AND (IFNULL(bestTime, 0) = 0 OR bestTime > ?1)");
+  update.bind(1, seconds);
+  update.bind(2, std::int64_t{level});
+  if (!update.ok() || update.step() != SQLITE_DONE) {
+    warnSql(db, "record the time of level " + std::to_string(level));
+  }
+}
+
+// A time SQLite can keep and a later one can beat; nullopt for one that is no
+// number, which SQLite would store as NULL for good.
+std::optional<double> usableTime(double seconds) {
+  if (!std::isfinite(seconds)) {
+    logWarning("setTimeTakenInDatabase: ignoring a time that is not a number");
+    return std::nullopt;
+  }
+  return seconds < 0 ? 0 : seconds;
+}
+
 }  // namespace
 
 void ProgressStore::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-ProgressStore::ProgressStore(fs::path documentsDir) : dir_(std::move(documentsDir)) {
+ProgressStore::ProgressStore(fs::path documentsDir, SaveQueue* saves)
+    : dir_(std::move(documentsDir)),
+      ownSaves_(saves ? nullptr : std::make_unique<SaveQueue>()),
+      saves_(saves ? saves : ownSaves_.get()) {
   std::error_code ec;
   fs::create_directories(dir_, ec);
   setAsideCompanionObstacles();
@@ -115,7 +189,12 @@ void ProgressStore::setAsideCompanionObstacles() const {
   }
 }
 
-ProgressStore::~ProgressStore() = default;
+ProgressStore::~ProgressStore() {
+  // The queued changes use the file's connection, which goes with the store.
+  finishSaves();
+}
+
+void ProgressStore::finishSaves() { saves_->finishAll(); }
 
 void ProgressStore::openDatabaseFile() {
   sqlite3* raw = nullptr;
@@ -127,6 +206,8 @@ void ProgressStore::openDatabaseFile() {
     db_.reset();
     return;
   }
+  // The writes wait for another connection's lock on the saving thread, not in a frame.
+  sqlite3_busy_timeout(handle.get(), 2000);
   db_ = std::move(handle);
 }
 
@@ -226,12 +307,42 @@ void ProgressStore::initDb(int totalLevels) {
     }
   }
 
+  makeMemoryCopy();
   readCurrentLevelFile();
   // Level 1 is open from the first start whatever the files say: after a
   // damaged "levels.db" is set aside, a kept "currentLevel" of 2 must not
   // leave the first level locked.
   unlockLevel(1);
   unlockLevel(currentLevel_);
+}
+
+void ProgressStore::makeMemoryCopy() {
+  // In memory-only mode the store is in memory already.
+  if (!keptOnDisk_ || !db_) return;
+  sqlite3* raw = nullptr;
+  const int rc =
+      sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Handle copy(raw);
+  sqlite3_backup* backup =
+      rc == SQLITE_OK ? sqlite3_backup_init(copy.get(), "main", db_.get(), "main") : nullptr;
+  const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+  sqlite3_backup_finish(backup);
+  if (!copied) {
+    // The file itself then serves the game, each change written in its frame.
+    logWarning("levels.db: cannot copy into memory (" + sqliteError(copy.get()) +
+               "); saving in the frame instead");
+    return;
+  }
+  copy_ = std::move(copy);
+}
+
+sqlite3* ProgressStore::reader() const { return copy_ ? copy_.get() : db_.get(); }
+
+void ProgressStore::apply(Change change) {
+  change(reader());
+  if (!copy_ || !db_) return;
+  sqlite3* file = db_.get();
+  saves_->save([file, change = std::move(change)] { change(file); });
 }
 
 void ProgressStore::readCurrentLevelFile() {
@@ -267,10 +378,12 @@ void ProgressStore::readCurrentLevelFile() {
   writeCurrentLevelFile();
 }
 
-void ProgressStore::writeCurrentLevelFile() const {
+void ProgressStore::writeCurrentLevelFile() {
   // Written whole through a temporary file, so that a crash leaves either the
   // old number or the new one. writeFileAtomically logs a failure.
-  writeFileAtomically(currentLevelPath(), std::to_string(currentLevel_));
+  saves_->save([path = currentLevelPath(), text = std::to_string(currentLevel_)] {
+    writeFileAtomically(path, text);
+  });
 }
 
 void ProgressStore::closeDatabase() {
@@ -279,6 +392,8 @@ void ProgressStore::closeDatabase() {
   // Before initDb the file has not been read: writing would overwrite the
   // player's level with 1.
   if (initialised_) writeCurrentLevelFile();
+  finishSaves();
+  copy_.reset();
   db_.reset();
 }
 
@@ -293,27 +408,12 @@ bool ProgressStore::setCurrentLevel(int level) {
 }
 
 std::optional<LevelRow> ProgressStore::findRow(int level) const {
-  Statement find(db_.get(),
-                 "SELECT levelNumber, highScore, bestTime FROM levelsTable WHERE levelNumber = ?1");
-  if (!find.ok()) {
-    warnSql(db_.get(), "read level " + std::to_string(level));
-    return std::nullopt;
-  }
-  find.bind(1, std::int64_t{level});
-  int rc = find.step();
-  if (rc == SQLITE_ROW) {
-    return LevelRow{static_cast<int>(find.columnInt(0)), find.columnInt(1), find.columnDouble(2)};
-  }
-  if (rc != SQLITE_DONE) warnSql(db_.get(), "read level " + std::to_string(level));
-  return std::nullopt;
+  return findRowIn(reader(), level);
 }
 
 bool ProgressStore::isLevelLocked(int level) const { return !findRow(level).has_value(); }
 
-bool ProgressStore::isLevelCleared(int level) const {
-  std::optional<LevelRow> row = findRow(level);
-  return row && row->highScore != 0;
-}
+bool ProgressStore::isLevelCleared(int level) const { return isClearedIn(reader(), level); }
 
 std::int64_t ProgressStore::getOldHighScore(int level) const {
   std::optional<LevelRow> row = findRow(level);
@@ -321,48 +421,17 @@ std::int64_t ProgressStore::getOldHighScore(int level) const {
 }
 
 void ProgressStore::unlockLevel(int level) {
-  Statement insert(db_.get(),
-                   "INSERT OR IGNORE INTO levelsTable (levelNumber, highScore, bestTime) "
-                   "VALUES (?1, ?2, ?3)");
-  insert.bind(1, std::int64_t{level});
-  insert.bind(2, std::int64_t{0});
-  insert.bind(3, std::int64_t{0});
-  if (!insert.ok() || insert.step() != SQLITE_DONE) {
-    warnSql(db_.get(), "unlock level " + std::to_string(level));
-  }
+  apply([level](sqlite3* db) { insertRow(db, level); });
 }
 
-void ProgressStore::setScoreInDatabase(std::int64_t score) { writeScore(currentLevel_, score); }
-
-void ProgressStore::writeScore(int level, std::int64_t score) {
-  // One statement: compare and write together. A level without a row is left alone.
-  Statement update(db_.get(),
-                   "UPDATE levelsTable SET highScore = ?1 "
-                   "WHERE levelNumber = ?2 AND IFNULL(highScore, 0) < ?1");
-  update.bind(1, score);
-  update.bind(2, std::int64_t{level});
-  if (!update.ok() || update.step() != SQLITE_DONE) {
-    warnSql(db_.get(), "record the score of level " + std::to_string(level));
-  }
+void ProgressStore::setScoreInDatabase(std::int64_t score) {
+  apply([level = currentLevel_, score](sqlite3* db) { writeScore(db, level, score); });
 }
 
-void ProgressStore::setTimeTakenInDatabase(double seconds) { writeTime(currentLevel_, seconds); }
-
-void ProgressStore::writeTime(int level, double seconds) {
-  if (!std::isfinite(seconds)) {
-    // SQLite would store NaN as NULL, and no later time could ever replace it.
-    logWarning("setTimeTakenInDatabase: ignoring a time that is not a number");
-    return;
-  }
-  if (seconds < 0) seconds = 0;
-  Statement update(db_.get(),
-                   "UPDATE levelsTable SET bestTime = ?1 "
-                   "WHERE levelNumber = ?2 AND (IFNULL(bestTime, 0) = 0 OR bestTime > ?1)");
-  update.bind(1, seconds);
-  update.bind(2, std::int64_t{level});
-  if (!update.ok() || update.step() != SQLITE_DONE) {
-    warnSql(db_.get(), "record the time of level " + std::to_string(level));
-  }
+void ProgressStore::setTimeTakenInDatabase(double seconds) {
+  const std::optional<double> time = usableTime(seconds);
+  if (!time) return;
+  apply([level = currentLevel_, t = *time](sqlite3* db) { writeTime(db, level, t); });
 }
 
 void ProgressStore::openLevel(int level) {
@@ -385,17 +454,19 @@ void ProgressStore::recordClear(int level, std::int64_t score, double seconds) {
     logWarning("no level " + std::to_string(level) + " to record a result for");
     return;
   }
-  sqlite3* db = db_.get();
-  const bool inTransaction =
-      db && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (db && !inTransaction) warnSql(db, "start recording level " + std::to_string(level));
-  writeScore(level, score);
-  writeTime(level, seconds);
-  unlockAfter(level);
-  if (inTransaction && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    warnSql(db, "record level " + std::to_string(level));
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
+  const std::optional<double> time = usableTime(seconds);
+  apply([level, score, time, total = totalLevels_](sqlite3* db) {
+    const bool inTransaction =
+        db && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (db && !inTransaction) warnSql(db, "start recording level " + std::to_string(level));
+    writeScore(db, level, score);
+    if (time) writeTime(db, level, *time);
+    if (level < total && isClearedIn(db, level)) insertRow(db, level + 1);
+    if (inTransaction && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      warnSql(db, "record level " + std::to_string(level));
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  });
 }
 
 std::optional<int> ProgressStore::getNextLevel() {
@@ -411,17 +482,17 @@ std::optional<int> ProgressStore::getNextLevel() {
 
 std::vector<LevelRow> ProgressStore::readAllRows() const {
   std::vector<LevelRow> rows;
-  Statement all(db_.get(),
+  Statement all(reader(),
                 "SELECT levelNumber, highScore, bestTime FROM levelsTable ORDER BY levelNumber");
   if (!all.ok()) {
-    warnSql(db_.get(), "read the levels");
+    warnSql(reader(), "read the levels");
     return rows;
   }
   int rc = SQLITE_ROW;
   while ((rc = all.step()) == SQLITE_ROW) {
     rows.push_back({static_cast<int>(all.columnInt(0)), all.columnInt(1), all.columnDouble(2)});
   }
-  if (rc != SQLITE_DONE) warnSql(db_.get(), "read the levels");
+  if (rc != SQLITE_DONE) warnSql(reader(), "read the levels");
   return rows;
 }
 

@@ -7,8 +7,14 @@
 // a non-zero highScore; rows are never deleted. Nothing here throws or stops the
 // game: a damaged file is set aside ("<name>.damaged-<n>") and started afresh,
 // and a failure to write is logged and the game goes on.
+//
+// Once open, the game reads and changes a copy of "levels.db" in memory, at
+// once; each change is then made again on the file, and "currentLevel"
+// written, by the game's save queue off the game's thread, in the order made.
+// A change is on disk once the queue has done it (saves().done(ticket)).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +22,10 @@
 #include <vector>
 
 struct sqlite3;
+
+namespace vex {
+class SaveQueue;
+}
 
 namespace vex::game {
 
@@ -32,7 +42,8 @@ class ProgressStore {
   static constexpr std::string_view kCurrentLevelFileName = "currentLevel";
 
   /// Opens (creating when missing) "levels.db" in the documents directory.
-  explicit ProgressStore(std::filesystem::path documentsDir);
+  /// Its writes go through `saves` (the engine's), or a queue of its own when none is given.
+  explicit ProgressStore(std::filesystem::path documentsDir, SaveQueue* saves = nullptr);
   ~ProgressStore();
   ProgressStore(const ProgressStore&) = delete;
   ProgressStore& operator=(const ProgressStore&) = delete;
@@ -41,9 +52,14 @@ class ProgressStore {
   /// creates `levelsTable` if it does not exist, reads "currentLevel" (creating
   /// it holding "1" when missing) and unlocks the current level and level 1.
   void initDb(int totalLevels);
-  /// Rewrites "currentLevel" with the current level and closes the database.
-  /// Later calls do nothing; the store then reads as empty and writes nothing.
+  /// Rewrites "currentLevel" with the current level, waits until every change
+  /// is on disk and closes the database. Later calls do nothing; the store then
+  /// reads as empty and writes nothing.
   void closeDatabase();
+  /// The queue the writes go through; its last ticket is the last change made.
+  SaveQueue& saves() { return *saves_; }
+  /// Waits until every change made so far is on disk.
+  void finishSaves();
 
   /// The current level; 1 until initDb reads the file.
   int getCurrentLevel() const { return currentLevel_; }
@@ -93,6 +109,8 @@ class ProgressStore {
   using Handle = std::unique_ptr<sqlite3, Closer>;
 
   enum class Health { Good, Damaged, Unusable };
+  /// A change, made on the connection it is given: first the copy, then the file.
+  using Change = std::function<void(sqlite3*)>;
 
   void setAsideCompanionObstacles() const;
   void openDatabaseFile();
@@ -100,17 +118,24 @@ class ProgressStore {
   void startAfresh(std::string_view why);
   void useMemoryOnly(std::string_view why);
   bool createDatabaseTable();
+  void makeMemoryCopy();
+  /// The connection the game reads: the copy, or the file while there is none.
+  sqlite3* reader() const;
+  void apply(Change change);
   void unlockLevel(int level);
-  void writeScore(int level, std::int64_t score);
-  void writeTime(int level, double seconds);
   std::optional<int> unlockAfter(int level);
   void readCurrentLevelFile();
-  void writeCurrentLevelFile() const;
+  void writeCurrentLevelFile();
   std::optional<LevelRow> findRow(int level) const;
   bool isValidLevel(int level) const { return level >= 1 && level <= totalLevels_; }
 
   std::filesystem::path dir_;
+  std::unique_ptr<SaveQueue> ownSaves_;
+  SaveQueue* saves_;
+  /// The file (in memory-only mode, a store in memory); once the copy is made,
+  /// used by the save queue alone.
   Handle db_;
+  Handle copy_;
   bool keptOnDisk_ = true;
   bool initialised_ = false;
   bool closed_ = false;

@@ -58,6 +58,7 @@ void MoreGames::showLeadBoltAppWall() {
 }
 
 void MoreGames::showMoreGames() {
+  closeNotice();
   auto dim = dimmingRect(engine_);
   auto text = font_.printText(kNoticeText);
   text->name = "moreGamesNotice";
@@ -73,14 +74,27 @@ void MoreGames::showMoreGames() {
   backing->setFillColor(0.1, 0.13, 0.24);
   backing->alpha = 0.92;
   engine_.display().stage()->insert(text);  // above its backing
-  std::weak_ptr<RectShape> weakDim = dim, weakBacking = backing;
-  std::weak_ptr<Group> weakText = text;
-  life_.after(kNoticeTime, [weakDim, weakBacking, weakText] {
-    if (auto d = weakDim.lock()) d->removeSelf();
-    if (auto b = weakBacking.lock()) b->removeSelf();
-    if (auto t = weakText.lock()) t->removeSelf();
+  notice_.dim = dim;
+  notice_.backing = backing;
+  notice_.text = text;
+  notice_.end = life_.after(kNoticeTime, [this] {
+    notice_.end.clear();
+    closeNotice();
+    showLeadBoltAppWall();
   });
-  life_.after(kNoticeTime, [this] { showLeadBoltAppWall(); });
+}
+
+bool MoreGames::closeNotice() {
+  bool open = false;
+  for (auto* part : {&notice_.dim, &notice_.backing, &notice_.text}) {
+    if (auto p = part->lock(); p && !p->isRemoved()) {
+      p->removeSelf();
+      open = true;
+    }
+    part->reset();
+  }
+  engine_.timers().cancel(notice_.end);
+  return open;
 }
 
 std::shared_ptr<PromoButton> MoreGames::drawMoreGamesButton(const std::shared_ptr<Group>& parent,

@@ -32,8 +32,12 @@ class MoreGames {
   bool appWallAllowed() const { return appWallAllowed_; }
   /// The app wall page in the browser, where it is allowed.
   void showLeadBoltAppWall();
-  /// A dimmed screen with the notice for 5 s, then the app wall.
+  /// A dimmed screen with the notice for 5 s, then the app wall. One notice
+  /// at a time: a second one takes the place of the first.
   void showMoreGames();
+  /// The back key over the notice: it goes at once, and the app wall stays
+  /// shut. False when no notice is open.
+  bool closeNotice();
   /// The button at (x, y) in `parent`: a press pulses it, a release shows the notice.
   std::shared_ptr<PromoButton> drawMoreGamesButton(const std::shared_ptr<Group>& parent, double x,
                                                    double y, const std::string& calledFrom);
@@ -52,6 +56,11 @@ class MoreGames {
   bool appWallAllowed_ = false;
   GlobalButton global_;
   ModuleLife life_;
+  /// The open notice: its pictures and its end (which opens the app wall).
+  struct Notice {
+    std::weak_ptr<DisplayObject> dim, backing, text;
+    TimerId end;
+  } notice_;
 };
 
 /// The small pulse every promotion button gives on a touch: up to 1.1 over

@@ -15,12 +15,11 @@ std::shared_ptr<PromoButton> PromoButton::create(Engine& engine,
   b->alpha = 1;
   b->calledFrom = std::move(calledFrom);
   std::weak_ptr<PromoButton> weak = b;
-  b->touchFunction = [weak, owner = std::move(owner), act = std::move(act)](const TouchEvent& e) {
+  b->onTouch = [weak, owner = std::move(owner), act = std::move(act)](const TouchEvent& e) {
     auto self = weak.lock();
     if (self && ModuleLife::isAlive(owner)) act(*self, e);
     return true;
   };
-  b->onTouch = b->touchFunction;
   (parent ? parent : engine.display().stage())->insert(b);
   // Never where a screen's highlight lands first: the screen's own buttons are.
   engine.focus().add(b, {.priority = -1, .label = file.substr(0, file.find('.'))});
@@ -43,9 +42,7 @@ void GlobalButton::hide() {
   button_->alpha = kHiddenAlpha;
   if (button_->showTween) engine_.tweens().cancel(button_->showTween);
   button_->showTween.clear();
-  if (button_->isHidden) return;
-  button_->isHidden = true;
-  button_->onTouch = nullptr;
+  button_->isVisible = false;
 }
 
 void GlobalButton::show(const std::string& calledFrom, double delayMs) {
@@ -73,9 +70,7 @@ void GlobalButton::show(const std::string& calledFrom, double delayMs) {
     if (auto b = weak.lock()) b->showTween.clear();
   };
   button_->showTween = engine_.tweens().to(button_, zoom);
-  if (!button_->isHidden) return;
-  button_->isHidden = false;
-  button_->onTouch = button_->touchFunction;
+  button_->isVisible = true;
 }
 
 }  // namespace vex::game

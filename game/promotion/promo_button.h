@@ -1,7 +1,7 @@
 #pragma once
 // The more-games and rate-us buttons: a 90 x 60 picture that remembers where
-// it was put up (`calledFrom`) and keeps its touch handler in `touchFunction`,
-// so that a global button can drop it while hidden and take it back when shown.
+// it was put up (`calledFrom`). A global button is hidden as any display
+// object is, so that it takes no touch and no key lands on it until shown.
 #include <memory>
 #include <string>
 
@@ -17,16 +17,14 @@ class PromoButton : public Image {
 
   using Action = std::function<void(PromoButton& button, const TouchEvent& event)>;
   /// The picture `file` at (x, y) in `parent` (on top of the stage when null),
-  /// alpha 1. Its `touchFunction`, attached, runs `act` on every touch while
-  /// the module holding `owner` lives, and reports every touch as handled.
+  /// alpha 1. Its touch handler runs `act` on every touch while the module
+  /// holding `owner` lives, and reports every touch as handled.
   static std::shared_ptr<PromoButton> create(Engine& engine, const std::shared_ptr<Group>& parent,
                                              const std::string& file, double x, double y,
                                              std::string calledFrom, std::weak_ptr<bool> owner,
                                              Action act);
 
   std::string calledFrom;
-  bool isHidden = false;
-  std::function<bool(const TouchEvent&)> touchFunction;
   /// The running show tween of a global button (0: none).
   TweenId showTween;
 
@@ -59,7 +57,8 @@ class GlobalButton {
   /// Takes the button made with the tag "Global_InGame" at (0, 0) to its drawn
   /// place at the front of the stage.
   void draw(std::shared_ptr<PromoButton> button);
-  /// Almost transparent and deaf to touches; stops a show tween that runs.
+  /// Not shown, so deaf to touches and passed by the keys; stops a show tween
+  /// that runs.
   void hide();
   /// To the front, tagged (empty: "Global_InGame"), at its shown place, then
   /// zooms in from alpha 0.01 and 1.2 times its size over 500 ms after

@@ -278,7 +278,6 @@ void LevelSelect::displayGroupsScreen() {
   auto toTitle = [this, weakHolder] {
     if (hooks.showStaticSplashScreen) hooks.showStaticSplashScreen();
     if (auto h = weakHolder.lock()) removeIfPresent(h);
-    if (hooks.hideGlobalButtons) hooks.hideGlobalButtons();
   };
   back->onTouch = onTouchEnded(toTitle);
   engine_.focus().add(back, {.label = "back"});

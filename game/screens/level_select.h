@@ -86,9 +86,9 @@ class GroupButton : public Image {
 struct LevelSelectHooks {
   /// The static title screen (the groups screen's back button).
   std::function<void()> showStaticSplashScreen;
-  /// The global more-games and rate-us buttons, shown with a tag, or hidden.
+  /// The global more-games and rate-us buttons, shown with a tag (the title
+  /// hides them again).
   std::function<void(const std::string& tag, double delayMs)> showGlobalButtons;
-  std::function<void()> hideGlobalButtons;
 };
 
 class LevelSelect {

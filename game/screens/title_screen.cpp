@@ -57,6 +57,7 @@ void TitleScreen::showStaticSplashScreen() {
   play->alpha = 1;
 
   engine_.focus().setBack(run_.splashScreenGroup, [this] { askToQuit(); });
+  if (hooks.hideGlobalButtons) hooks.hideGlobalButtons();
 
   if (engine_.device().platformName == "Android") {
     if (hooks.rateUsButton)

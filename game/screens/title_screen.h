@@ -29,6 +29,9 @@ struct TitleScreenHooks {
   std::function<void(const std::shared_ptr<Group>& layer, double x, double y,
                      const std::string& tag)>
       moreGamesButton;
+  /// Hides the global more-games and rate-us buttons: the title has none, by
+  /// whatever way it is reached.
+  std::function<void()> hideGlobalButtons;
 };
 
 class TitleScreen {

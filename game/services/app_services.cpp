@@ -13,11 +13,21 @@ AppServices::AppServices(Engine& engine, const GameSettings& settings)
     : engine_(engine), settings_(settings) {}
 
 void AppServices::saveValue(const std::string& name, double value) {
-  game::saveValue(engine_.documentsDir(), name, value);
+  saved_[name] = value;
+  engine_.saves().save(
+      [dir = engine_.documentsDir(), name, value] { game::saveValue(dir, name, value); });
 }
 
 double AppServices::loadValue(const std::string& name) {
-  return game::loadValue(engine_.documentsDir(), name);
+  if (auto it = saved_.find(name); it != saved_.end()) return it->second;
+  const std::filesystem::path& dir = engine_.documentsDir();
+  const ValueRead read = readValue(dir, name);
+  if (read.missing) {
+    // Made holding 0, without waiting for the disk: lost, it reads as 0 just the same.
+    saved_[name] = 0;
+    engine_.saves().save([dir, name] { game::createValue(dir, name); });
+  }
+  return read.value;
 }
 
 void AppServices::analyticsLogEvent(const std::string& eventName, std::string_view) {

@@ -4,6 +4,7 @@
 // debug print and the tablet test.
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,7 +20,10 @@ class AppServices {
  public:
   AppServices(Engine& engine, const GameSettings& settings);
 
+  /// Keeps `value` for this run at once and writes the value file through the
+  /// engine's save queue, off the frame.
   void saveValue(const std::string& name, double value);
+  /// A value saved in this run, or the file's (value_files.h).
   double loadValue(const std::string& name);
 
   /// Sends one event by name to the analytics service. On the desktop
@@ -58,6 +62,9 @@ class AppServices {
 
   Engine& engine_;
   const GameSettings& settings_;
+  /// Every value saved in this run (or made for a missing file), by file name:
+  /// the file may still be waiting in the save queue.
+  std::map<std::string, double> saved_;
   int gameStartCount_ = 0;
 };
 

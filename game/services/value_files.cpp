@@ -92,26 +92,34 @@ void saveValue(const std::filesystem::path& documentsDir, const std::string& nam
 }
 
 double loadValue(const std::filesystem::path& documentsDir, const std::string& name) {
+  const ValueRead read = readValue(documentsDir, name);
+  // A level's end makes several such files in its frame.
+  if (read.missing) createValue(documentsDir, name);
+  return read.value;
+}
+
+void createValue(const std::filesystem::path& documentsDir, const std::string& name) {
+  writeFileAtomically(documentsDir / name, valueText(0), false);
+}
+
+ValueRead readValue(const std::filesystem::path& documentsDir, const std::string& name) {
   const auto path = documentsDir / name;
   SmallFile file = readSmallFile(path, kValueFileReadLimit);
   switch (file.status) {
     case SmallFileStatus::Read:
-      return parseValueText(file.text);
+      return {parseValueText(file.text), false};
     case SmallFileStatus::Missing:
-      // Made holding 0, without waiting for the disk: lost, it reads as 0
-      // just the same. (A level's end makes several such files in its frame.)
-      writeFileAtomically(path, valueText(0), false);
-      return 0;
+      return {0, true};
     case SmallFileStatus::NotRegular:
       // A FIFO would block start-up and a device would never end; neither is
       // touched, and the value starts from 0 for this run.
       logWarning(path.string() + " is not a regular file; reading it as 0");
-      return 0;
+      return {};
     case SmallFileStatus::Unreadable:
       logWarning(path.string() + " cannot be read; reading it as 0");
-      return 0;
+      return {};
   }
-  return 0;
+  return {};
 }
 
 }  // namespace vex::game

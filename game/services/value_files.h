@@ -29,6 +29,17 @@ void saveValue(const std::filesystem::path& documentsDir, const std::string& nam
 /// read) and a file that exists but cannot be read.
 double loadValue(const std::filesystem::path& documentsDir, const std::string& name);
 
+/// What loadValue reads, without making a missing file.
+struct ValueRead {
+  double value = 0;
+  bool missing = false;  ///< nothing at that name: loadValue would make it
+};
+ValueRead readValue(const std::filesystem::path& documentsDir, const std::string& name);
+
+/// Makes the value file holding 0, as loadValue does for a missing one: without
+/// a flush, since lost it reads as 0 just the same.
+void createValue(const std::filesystem::path& documentsDir, const std::string& name);
+
 /// The number at the start of a value file's text, as loadValue reads it; 0
 /// when the text does not begin with one.
 double parseValueText(std::string_view text);

@@ -114,6 +114,7 @@ void Game::boot() {
   db.documentsDir = e.documentsDir();
   db.levelDataFile = levelDataPathIn(e.resourceDir());
   db.edition = settings_.gameType;
+  db.saves = &e.saves();
   database_ = std::make_unique<Database>(db);
   stars_ = std::make_unique<Stars>(e, *database_);
   myFontCode_ = std::make_unique<MyFont>(e);
@@ -289,6 +290,7 @@ void Game::wirePromotion() {
     rating_->showGlobalRateUsButton(tag, delayMs);
   };
   run_->hooks.hideGlobalButtons = hideBoth;
+  title_->hooks.hideGlobalButtons = hideBoth;
   run_->hooks.showGlobalMoreGames = showMoreGames;
   run_->hooks.showGlobalRateUs = showRateUs;
   controls_->hooks.showGlobalMoreGames = showMoreGames;
@@ -301,7 +303,6 @@ void Game::wirePromotion() {
     showMoreGames(tag, delayMs);
     showRateUs(tag, delayMs);
   };
-  levelSelect_->hooks.hideGlobalButtons = hideBoth;
   gameOver_->hooks.incrementRatingCounter = [this] { rating_->incrementRatingCounter(); };
 }
 
@@ -325,9 +326,11 @@ void Game::onButton(const ButtonEvent& ev) {
     return;
   }
   if (!ev.down) return;
-  // Over a tip, the help pages, the credits or the notice, Esc (or the pad's
-  // back or start) closes that overlay as its last tap would: opening the
-  // settings under it would let their close resume the field beneath the overlay.
+  // Over the more-games notice, a tip, the help pages, the credits or the
+  // more-levels notice, Esc (or the pad's back or start) closes that overlay
+  // first: opening or closing the settings under it would resume the field
+  // while the overlay still covers it.
+  if (moreGames_ && moreGames_->closeNotice()) return;
   if (help_ && help_->closeOpenOverlay()) return;
   // Otherwise it opens and closes the settings screen during a level, as the
   // pause button does; it does nothing once the game-over screen is up.

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 #include "engine/backend/headless/headless.h"
 #include "engine/core/log.h"
@@ -11,6 +13,7 @@
 #include "game/levels/database.h"
 #include "game/levels/progress_store.h"
 #include "game/playfield/level_run.h"
+#include "game/promotion/rating.h"
 #include "game/screens/game_over.h"
 #include "game/services/app_services.h"
 #include "tools/common/headless_game.h"
@@ -23,6 +26,23 @@ void report(int fd, const std::string& line) {
   // One write per line: shorter than a pipe's atomic size, so never torn.
   ssize_t ignored = ::write(fd, text.data(), text.size());
   (void)ignored;
+}
+
+// Plays on, a frame at a time, until every save made so far is confirmed: the
+// saving thread has written and flushed it. Only then may a line say "saved".
+void playUntilConfirmed(game::Game& game) {
+  SaveQueue& saves = game.engine().saves();
+  const SaveQueue::Ticket ticket = saves.lastQueued();
+  while (!saves.done(ticket)) {
+    runHeadlessFrames(game.engine(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+std::string valueCell(game::Game& game, const std::string& name) {
+  char cell[96];
+  std::snprintf(cell, sizeof cell, " %s=%.17g", name.c_str(), game.app().loadValue(name));
+  return cell;
 }
 
 }  // namespace
@@ -66,6 +86,7 @@ void playAndSave(const std::filesystem::path& docs, const std::filesystem::path&
     // A tip opening with the level pauses the field, and a paused field holds
     // its game-over: close it, as the player would.
     game.help().closeOpenOverlay();
+    playUntilConfirmed(game);
     report(fd, "started " + std::to_string(level));
 
     runHeadlessFrames(game.engine(), 1 + below(90));
@@ -74,12 +95,22 @@ void playAndSave(const std::filesystem::path& docs, const std::filesystem::path&
     report(fd, "ending " + std::to_string(level) + how);
     // The two ways a run ends a level: the last killer's death, or the catch.
     run.fishCaught = !won;
+    const bool clearedBefore = db.isLevelCleared(level);
     run.openGameOverScreenWithDelayWrapper(game::LevelRun::gameOverScreenDelayTime);
     for (int i = 0; i < 400 && game.gameOver().form().empty(); ++i)
       runHeadlessFrames(game.engine(), 1);
     if (game.gameOver().form().empty()) std::_Exit(4);
+    playUntilConfirmed(game);
+    // The value files this save wrote, as the game now holds them.
+    std::string values;
+    if (won) {
+      values = valueCell(game, "levelCleared-" + std::to_string(level)) +
+               valueCell(game, std::string(game::Rating::kCounterFile));
+    } else if (!clearedBefore) {
+      values = valueCell(game, "levelFailed-" + std::to_string(level));
+    }
     report(fd, "saved " + std::to_string(level) + how + " " +
-                   std::to_string(db.getOldHighScore(level)));
+                   std::to_string(db.getOldHighScore(level)) + values);
   }
   std::_Exit(0);
 }

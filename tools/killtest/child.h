@@ -6,9 +6,13 @@
 //
 //   boot <launches> <current level> <total levels> <level>:<highScore>:<bestTime>,...
 //   level <n>             about to make level n current and start it
-//   started <n>           "currentLevel" holds n
+//   started <n>           "currentLevel" holds n, on disk
 //   ending <n> won|lost   the level ends; the game-over screen will save
-//   saved <n> won|lost <highScore>   the game-over screen has saved its result
+//   saved <n> won|lost <highScore> [<value file>=<value>...]
+//                         the game-over screen's saves are confirmed: the
+//                         result and the value files it wrote are on disk
+//
+// A line about a save is sent only once the game's save queue says it is done.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -78,6 +78,15 @@ std::optional<std::string> Ledger::onLine(const std::string& line) {
     } else if (how == "won") {
       cleared_[level] = std::max(cleared_[level], high);
     }
+    // The value files the save wrote, each confirmed at least this high.
+    for (std::string cell; in >> cell;) {
+      const size_t eq = cell.find('=');
+      const std::optional<double> value =
+          eq == std::string::npos ? std::nullopt : strictNumber(cell.substr(eq + 1));
+      if (!value) return "the child reported a value '" + cell + "'";
+      double& least = confirmed_[cell.substr(0, eq)];
+      least = std::max(least, *value);
+    }
   } else {
     return "the child reported '" + line + "'";
   }
@@ -222,6 +231,14 @@ std::optional<std::string> Ledger::checkDisk(const fs::path& scratch) {
   }
   for (const auto& [name, value] : values_)
     if (!now.contains(name)) return name + " is gone";
+  // Every confirmed save is there.
+  for (const auto& [name, least] : confirmed_) {
+    const auto it = now.find(name);
+    if (it == now.end()) return name + " was confirmed saved, and is not there";
+    if (it->second < least)
+      return name + " holds " + std::to_string(it->second) + ", confirmed saved " +
+             std::to_string(least);
+  }
   values_ = std::move(now);
   if (auto it = values_.find("currentLevel"); it != values_.end())
     current_ = static_cast<int>(it->second);

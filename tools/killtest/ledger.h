@@ -45,7 +45,9 @@ class Ledger {
   int current_ = 1;
   std::optional<int> intendedCurrent_;
   std::map<std::string, double> values_;  ///< value files at the last check
-  int totalLevels_ = 0;                   ///< as the first start reports it
+  /// Value files a "saved" line confirmed, and the least each must hold.
+  std::map<std::string, double> confirmed_;
+  int totalLevels_ = 0;  ///< as the first start reports it
   bool booted_ = false;
   bool inSave_ = false;
 };

@@ -82,6 +82,8 @@ std::unique_ptr<game::Game> botGame(const fs::path& docs, const fs::path& res) {
   c.resourceDir = res;
   c.documentsDir = docs;
   c.device = *findDeviceProfile("desktop");
+  // A try rewinds the game's heap or runs in a forked copy: no saving thread.
+  c.savesInPlace = true;
   PlatformParts p = makeHeadlessPlatform(res, [] { return makeSdlWavDecoder(); });
   p.http = std::make_unique<OfflineHttp>();
   return std::make_unique<game::Game>(c, std::move(p));

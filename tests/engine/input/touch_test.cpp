@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/display/shapes.h"
 
 namespace vex {
@@ -70,6 +72,55 @@ TEST_F(TouchFixture, RemovedFocusAndHiddenObjectsTakeNothing) {
   faint->alpha = 0.01;
   touch.dispatch(TouchPhase::Began, 50, 50, 0, 0);
   EXPECT_EQ(log, (std::vector<std::string>{"faint:began"}));
+}
+
+// A button that is not shown takes no touch: hidden itself or through any
+// group it sits in, by isVisible or by alpha 0. The touch goes on to what
+// lies behind, and the button takes touches again once shown.
+TEST_F(TouchFixture, WhatIsNotShownTakesNoTouch) {
+  struct Case {
+    const char* what;
+    std::function<void(DisplayObject& button, Group& parent, Group& outer)> hide;
+    const char* taker;
+  };
+  const Case cases[] = {
+      {"shown", [](DisplayObject&, Group&, Group&) {}, "button"},
+      {"hidden", [](DisplayObject& b, Group&, Group&) { b.isVisible = false; }, "behind"},
+      {"alpha 0", [](DisplayObject& b, Group&, Group&) { b.alpha = 0; }, "behind"},
+      {"hidden parent", [](DisplayObject&, Group& p, Group&) { p.isVisible = false; }, "behind"},
+      {"parent at alpha 0", [](DisplayObject&, Group& p, Group&) { p.alpha = 0; }, "behind"},
+      {"hidden outer group", [](DisplayObject&, Group&, Group& o) { o.isVisible = false; },
+       "behind"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage = Group::create();
+    touch = TouchDispatcher{stage};
+    log.clear();
+    pad(50, 50, 100, "behind", true);
+    auto outer = Group::create();
+    auto parent = Group::create();
+    stage->insert(outer);
+    outer->insert(parent);
+    auto button = pad(50, 50, 20, "button", true);
+    parent->insert(button);
+    c.hide(*button, *parent, *outer);
+    EXPECT_TRUE(touch.dispatch(TouchPhase::Began, 50, 50, 0, 0));
+    EXPECT_TRUE(touch.dispatch(TouchPhase::Ended, 50, 50, 0, 1));
+    EXPECT_EQ(log, (std::vector<std::string>{std::string(c.taker) + ":began",
+                                             std::string(c.taker) + ":ended"}));
+
+    // Shown again, it takes the next touch.
+    for (DisplayObject* o :
+         {static_cast<DisplayObject*>(button.get()), static_cast<DisplayObject*>(parent.get()),
+          static_cast<DisplayObject*>(outer.get())}) {
+      o->isVisible = true;
+      o->alpha = 1;
+    }
+    log.clear();
+    touch.dispatch(TouchPhase::Began, 50, 50, 0, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"button:began"}));
+  }
 }
 
 TEST_F(TouchFixture, AGroupIsTouchedThroughItsMembers) {

@@ -67,6 +67,7 @@ TEST(StarsTest, TheWalkStopsAtTheFirstUnclearedLevel) {
   w.clear(1, 200000);
   // Level 3 made current while level 2 was never cleared: a restart unlocks it.
   w.db.setCurrentLevel(3);
+  w.db.progress().finishSaves();
   Database restarted({w.harness.docs.path(), testing::realLevelData(), Edition::Paid});
   restarted.initDb();
   for (int l = 3; l <= 35; ++l) {

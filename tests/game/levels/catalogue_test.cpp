@@ -97,6 +97,7 @@ TEST_F(CatalogueTest, LiteAndFreeEditionsHaveNoLevels) {
     // The store still opens as on a first start.
     EXPECT_EQ(db.getCurrentLevel(), 1);
     EXPECT_FALSE(db.isLevelLocked(1));
+    db.progress().finishSaves();
     EXPECT_EQ(testing::readText(dir() / "docs" / "currentLevel"), "1");
   }
 }

@@ -55,6 +55,15 @@ class ProgressTest : public testing::TempDirTest {
  protected:
   fs::path db() const { return dir() / "levels.db"; }
   fs::path current() const { return dir() / "currentLevel"; }
+  // What the files hold once the store's writes are done.
+  std::vector<Row> rowsSaved(Database& database) const {
+    database.progress().finishSaves();
+    return rowsOnDisk(db());
+  }
+  std::string levelSaved(Database& database) const {
+    database.progress().finishSaves();
+    return readText(current());
+  }
 
   std::unique_ptr<Database> start() {
     auto database = std::make_unique<Database>(
@@ -74,8 +83,8 @@ class ProgressTest : public testing::TempDirTest {
 
 TEST_F(ProgressTest, FirstStartUnlocksLevelOne) {
   auto database = start();
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 0, 0}}));
-  EXPECT_EQ(readText(current()), "1");
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 0, 0}}));
+  EXPECT_EQ(levelSaved(*database), "1");
   EXPECT_EQ(database->getCurrentLevel(), 1);
   EXPECT_FALSE(database->isLevelLocked(1));
   EXPECT_TRUE(database->isLevelLocked(2));
@@ -91,9 +100,9 @@ TEST_F(ProgressTest, ClearingALevelKeepsTheBestAndUnlocksTheNext) {
   database->setScoreInDatabase(50000);
   database->setTimeTakenInDatabase(41.237);
   EXPECT_EQ(database->unlockNextLevel(), 2);
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 50000, 41.237}, {2, 0, 0}}));
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 50000, 41.237}, {2, 0, 0}}));
   EXPECT_EQ(database->getCurrentLevel(), 1);  // until the player picks level 2
-  EXPECT_EQ(readText(current()), "1");
+  EXPECT_EQ(levelSaved(*database), "1");
   EXPECT_TRUE(database->isLevelCleared(1));
   EXPECT_EQ(database->getOldHighScore(1), 50000);
   EXPECT_FALSE(database->isLevelLocked(2));
@@ -114,20 +123,20 @@ TEST_F(ProgressTest, ClearingALevelKeepsTheBestAndUnlocksTheNext) {
     database->setScoreInDatabase(r.score);
     database->setTimeTakenInDatabase(r.seconds);
     EXPECT_EQ(database->unlockNextLevel(), 2);  // already unlocked: still the answer
-    EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{r.expected, {2, 0, 0}})) << r.score;
+    EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{r.expected, {2, 0, 0}})) << r.score;
   }
 }
 
 TEST_F(ProgressTest, NegativeTimeCountsAsNoTime) {
   auto database = start();
   database->setTimeTakenInDatabase(-3);
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 0, 0}}));
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 0, 0}}));
   database->setTimeTakenInDatabase(50.25);  // 0 is no time, so any time replaces it
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 0, 50.25}}));
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 0, 50.25}}));
   // A time that is not a number would be stored as NULL and never replaced.
   database->setTimeTakenInDatabase(std::nan(""));
   database->setTimeTakenInDatabase(INFINITY);
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 0, 50.25}}));
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 0, 50.25}}));
   EXPECT_TRUE(logged({"not a number"}));
 }
 
@@ -136,14 +145,14 @@ TEST_F(ProgressTest, NextLevelOnlyAfterAClear) {
   EXPECT_EQ(database->getNextLevel(), 1);
   EXPECT_EQ(database->unlockNextLevel(), 1);
   EXPECT_EQ(database->getCurrentLevel(), 1);
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 0, 0}}));
-  EXPECT_EQ(readText(current()), "1");
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 0, 0}}));
+  EXPECT_EQ(levelSaved(*database), "1");
 
   database->setScoreInDatabase(30000);
   EXPECT_EQ(database->getNextLevel(), 2);
   EXPECT_EQ(database->getCurrentLevel(), 2);
-  EXPECT_EQ(readText(current()), "2");
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 30000, 0}, {2, 0, 0}}));
+  EXPECT_EQ(levelSaved(*database), "2");
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 30000, 0}, {2, 0, 0}}));
 }
 
 TEST_F(ProgressTest, TheLastLevelHasNoNext) {
@@ -159,8 +168,8 @@ TEST_F(ProgressTest, TheLastLevelHasNoNext) {
   EXPECT_EQ(database->unlockNextLevel(), std::nullopt);
   EXPECT_EQ(database->getNextLevel(), std::nullopt);
   EXPECT_EQ(database->getCurrentLevel(), 35);
-  EXPECT_EQ(readText(current()), "35");
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 0, 0}, {35, 70000, 0}}));
+  EXPECT_EQ(levelSaved(*database), "35");
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 0, 0}, {35, 70000, 0}}));
 }
 
 TEST_F(ProgressTest, ResultsForALockedLevelAreNotWritten) {
@@ -170,7 +179,7 @@ TEST_F(ProgressTest, ResultsForALockedLevelAreNotWritten) {
   database->setTimeTakenInDatabase(20);
   EXPECT_EQ(database->unlockNextLevel(), 3);
   EXPECT_TRUE(database->isLevelLocked(3));
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 0, 0}}));
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 0, 0}}));
 }
 
 TEST_F(ProgressTest, OnlyLevelsOfTheCatalogueCanBeCurrent) {
@@ -178,10 +187,10 @@ TEST_F(ProgressTest, OnlyLevelsOfTheCatalogueCanBeCurrent) {
   for (int n : {0, -1, 36}) {
     EXPECT_FALSE(database->setCurrentLevel(n)) << n;
     EXPECT_EQ(database->getCurrentLevel(), 1);
-    EXPECT_EQ(readText(current()), "1");
+    EXPECT_EQ(levelSaved(*database), "1");
   }
   EXPECT_TRUE(database->setCurrentLevel(35));
-  EXPECT_EQ(readText(current()), "35");
+  EXPECT_EQ(levelSaved(*database), "35");
 }
 
 TEST_F(ProgressTest, ProgressSurvivesARestart) {
@@ -199,7 +208,7 @@ TEST_F(ProgressTest, ProgressSurvivesARestart) {
   EXPECT_TRUE(database->isLevelCleared(1));
   EXPECT_EQ(database->getOldHighScore(1), 50000);
   EXPECT_EQ(database->progress().readAllRows().size(), 2u);
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 50000, 41.237}, {2, 0, 0}}));
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 50000, 41.237}, {2, 0, 0}}));
 }
 
 TEST_F(ProgressTest, ClosingBeforeInitDbLeavesTheCurrentLevelAlone) {
@@ -289,13 +298,13 @@ TEST_F(ProgressTest, TheLogOfTheDamagedFileGoesAsideWithIt) {
   EXPECT_FALSE(fs::exists(dir() / "levels.db-wal"));
   EXPECT_EQ(readText(dir() / "levels.db-wal.damaged-1"), std::string(1024, 'w'));
   EXPECT_EQ(readText(dir() / "levels.db.damaged-1"), std::string(8192, 'x'));
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 0, 0}}));
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 0, 0}}));
 }
 
 TEST_F(ProgressTest, AnEmptyDatabaseFileIsNotDamage) {
   writeText(db(), "");
   auto database = start();
-  EXPECT_EQ(rowsOnDisk(db()), (std::vector<Row>{{1, 0, 0}}));
+  EXPECT_EQ(rowsSaved(*database), (std::vector<Row>{{1, 0, 0}}));
   EXPECT_FALSE(fs::exists(dir() / "levels.db.damaged-1"));
   EXPECT_TRUE(warnings().empty());
 }
@@ -352,13 +361,13 @@ TEST_F(ProgressTest, CurrentLevelFileIsReadOrStartedAfresh) {
     const fs::path aside = dir() / "currentLevel.damaged-1";
     EXPECT_EQ(fs::exists(aside), c.setAside);
     if (c.setAside) {
-      EXPECT_EQ(readText(current()), "1");
+      EXPECT_EQ(levelSaved(*database), "1");
       if (c.content) {
         EXPECT_EQ(readText(aside), *c.content);
       }
       EXPECT_TRUE(logged({"currentLevel", "starting at level 1"}));
     } else {
-      EXPECT_EQ(readText(current()), *c.content);  // read, not rewritten
+      EXPECT_EQ(levelSaved(*database), *c.content);  // read, not rewritten
     }
   }
 }
@@ -366,7 +375,7 @@ TEST_F(ProgressTest, CurrentLevelFileIsReadOrStartedAfresh) {
 TEST_F(ProgressTest, CurrentLevelWritesLeaveOldOrNewContent) {
   auto database = start();
   ASSERT_TRUE(database->setCurrentLevel(12));
-  EXPECT_EQ(readText(current()), "12");
+  EXPECT_EQ(levelSaved(*database), "12");
   EXPECT_EQ(listing(), (std::vector<std::string>{"currentLevel", "levels.db"}));
 
   // A crash between writing the temporary file and renaming it leaves the
@@ -376,7 +385,7 @@ TEST_F(ProgressTest, CurrentLevelWritesLeaveOldOrNewContent) {
   database = start();
   EXPECT_EQ(database->getCurrentLevel(), 12);
   ASSERT_TRUE(database->setCurrentLevel(13));  // and the next write goes through
-  EXPECT_EQ(readText(current()), "13");
+  EXPECT_EQ(levelSaved(*database), "13");
   EXPECT_FALSE(fs::exists(dir() / "currentLevel.tmp"));
 
   // A directory at the temporary name would block every write: it is set
@@ -384,7 +393,7 @@ TEST_F(ProgressTest, CurrentLevelWritesLeaveOldOrNewContent) {
   fs::create_directory(dir() / "currentLevel.tmp");
   writeText(dir() / "currentLevel.tmp" / "inside", "kept");
   ASSERT_TRUE(database->setCurrentLevel(14));
-  EXPECT_EQ(readText(current()), "14");
+  EXPECT_EQ(levelSaved(*database), "14");
   EXPECT_EQ(readText(dir() / "currentLevel.tmp.damaged-1" / "inside"), "kept");
   EXPECT_TRUE(logged({"currentLevel.tmp", "kept as currentLevel.tmp.damaged-1"}));
 
@@ -397,14 +406,15 @@ TEST_F(ProgressTest, CurrentLevelWritesLeaveOldOrNewContent) {
   tiny.rlim_cur = 1;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
   const bool set = database->setCurrentLevel(20);
+  database->progress().finishSaves();
   ::setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, oldSignal);
   EXPECT_TRUE(set);  // the game goes on with level 20
   EXPECT_EQ(database->getCurrentLevel(), 20);
-  EXPECT_EQ(readText(current()), "14");
+  EXPECT_EQ(levelSaved(*database), "14");
   EXPECT_TRUE(logged({"cannot write", "currentLevel"}));
   database->closeDatabase();  // exit writes it once more
-  EXPECT_EQ(readText(current()), "20");
+  EXPECT_EQ(levelSaved(*database), "20");
 }
 
 TEST_F(ProgressTest, AResetStoreKeepsTheCurrentLevelAndTheFirstPlayable) {
@@ -431,7 +441,7 @@ TEST_F(ProgressTest, AResetStoreKeepsTheCurrentLevelAndTheFirstPlayable) {
     auto database = start();
     EXPECT_EQ(database->getCurrentLevel(), std::stoi(c.current));
     EXPECT_FALSE(database->isLevelLocked(1));
-    EXPECT_EQ(rowsOnDisk(db()), c.rows);
+    EXPECT_EQ(rowsSaved(*database), c.rows);
     EXPECT_EQ(fs::exists(dir() / "levels.db.damaged-1"), c.damaged);
   }
 }

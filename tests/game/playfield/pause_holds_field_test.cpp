@@ -224,6 +224,18 @@ double fishX(Game& game) {
   return NAN;
 }
 
+// The jump's picture (its frame, 0 when it is not shown) and the splashes shown.
+struct JumpView {
+  int frame;
+  size_t splashes;
+  bool operator==(const JumpView&) const = default;
+};
+JumpView jumpView(Engine& engine) {
+  test::Driver look(engine);
+  auto jump = std::dynamic_pointer_cast<Sprite>(look.find("fish_jump"));
+  return {jump ? jump->frame() : 0, look.findAll("splash").size()};
+}
+
 // Level 1 won by the scripted shots: the frame (from the level's start) in
 // which the fish's jump begins.
 int framesUntilTheJump() {
@@ -242,7 +254,8 @@ TEST(PauseHoldsFieldTest, TheFishStaysWhereItIsThroughAPauseAroundItsJump) {
     int pauseAtFrame;  // relative to the frame the jump begins
   };
   for (const Case& c :
-       {Case{"while the jump is still to come", -10}, Case{"in the middle of the jump", 30}}) {
+       // In the middle: between its first splash (100 ms in, gone 120 ms later) and its second.
+       {Case{"while the jump is still to come", -10}, Case{"in the middle of the jump", 20}}) {
     SCOPED_TRACE(c.what);
     // The same win twice; one of them is paused for 3 s.
     playtest::PlayedLevel steady(1, playtest::StartTip::Keep), paused(1, playtest::StartTip::Keep);
@@ -256,20 +269,86 @@ TEST(PauseHoldsFieldTest, TheFishStaysWhereItIsThroughAPauseAroundItsJump) {
     paused.play(1);
     ASSERT_EQ(paused.game->screen(), "settings");
     const double heldAt = fishX(*paused.game);
+    const JumpView heldJump = jumpView(paused.engine());
     for (int i = 0; i < 180; ++i) {
       paused.play(1);
       ASSERT_DOUBLE_EQ(fishX(*paused.game), heldAt) << "the fish moved while paused";
+      ASSERT_EQ(jumpView(paused.engine()), heldJump) << "the jump went on while paused";
     }
     paused.engine().queueButton(Button::Escape);
     paused.play(1);
     ASSERT_EQ(paused.game->screen(), "level");
     steady.play(1);
 
-    // From here the paused game is the steady one, 3 s later.
+    // From here the paused game is the steady one, 3 s later: the fish, the
+    // jump's picture and its splashes.
     for (int i = 0; i < 150; ++i) {
       steady.play(1);
       paused.play(1);
       ASSERT_NEAR(fishX(*paused.game), fishX(*steady.game), 1.0) << "frame " << i << " after";
+      ASSERT_EQ(jumpView(paused.engine()), jumpView(steady.engine())) << "frame " << i << " after";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vex::game
+
+namespace vex::game {
+namespace {
+
+// What the stage shows, front to back: each object's name, place and whether
+// it is shown, through every group.
+void describe(const DisplayObject& o, std::vector<std::string>& out) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%s %.3f %.3f %d", o.name.c_str(), o.x, o.y, o.isVisible);
+  out.emplace_back(line);
+  if (const auto* g = dynamic_cast<const Group*>(&o))
+    for (const auto& c : g->children()) describe(*c, out);
+}
+std::vector<std::string> stageOf(Engine& engine) {
+  std::vector<std::string> out;
+  describe(*engine.display().stage(), out);
+  return out;
+}
+
+// Level 1 won by the script, then replayed from the settings screen opened
+// `pauseAtFrame` frames after the fish's jump begins.
+std::unique_ptr<playtest::PlayedLevel> replayedAround(int jumpFrame, int pauseAtFrame) {
+  auto p = std::make_unique<playtest::PlayedLevel>(1, playtest::StartTip::Keep);
+  p->useScript(playtest::dataFile("level1_win.txt"));
+  for (int i = 0; i < jumpFrame + pauseAtFrame; ++i) p->play(1);
+  p->engine().queueButton(Button::Escape);
+  p->play(1);
+  EXPECT_EQ(p->game->screen(), "settings");
+  test::Driver drive(p->engine());
+  drive.advance(450);   // the settings screen opens with a tween
+  drive.tap(152, 180);  // replay
+  EXPECT_EQ(p->game->screen(), "level");
+  return p;
+}
+
+TEST(PauseHoldsFieldTest, AReplayInTheMiddleOfTheJumpLeavesNothingOfItInTheNextLevel) {
+  const int jumpFrame = framesUntilTheJump();
+  ASSERT_GT(jumpFrame, 0) << "the scripted win must make the fish jump";
+  struct Case {
+    const char* what;
+    int pauseAtFrame;  // relative to the frame the jump begins
+  };
+  // One splash has come and three are still due; or only the last one is.
+  for (const Case& c : {Case{"after its first splash", 10}, Case{"before its last splash", 50}}) {
+    SCOPED_TRACE(c.what);
+    // The same replay, asked for while the jump was still to come, is the
+    // level as it starts again.
+    auto midJump = replayedAround(jumpFrame, c.pauseAtFrame);
+    auto beforeJump = replayedAround(jumpFrame, -10);
+    test::Driver look(midJump->engine());
+    for (int i = 0; i < 90; ++i) {
+      ASSERT_FALSE(look.find("fish_jump")) << "frame " << i;
+      ASSERT_FALSE(look.find("splash")) << "frame " << i;
+      ASSERT_EQ(stageOf(midJump->engine()), stageOf(beforeJump->engine())) << "frame " << i;
+      midJump->play(1);
+      beforeJump->play(1);
     }
   }
 }

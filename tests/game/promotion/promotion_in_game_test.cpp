@@ -1,7 +1,8 @@
 // The promotion pieces where the game calls them: start-up of a first and a
 // returning player, the title screen's Android buttons, the global buttons at
-// the game-over screen, the rate counter of cleared levels and the Lite
-// edition's offer after its last level.
+// the game-over screen, the rate counter of cleared levels, the Lite
+// edition's offer after its last level and the back key over the more-games
+// notice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,8 +80,8 @@ TEST(PromotionAtStartUp, AReturningPlayerIsAskedAndToldWhatIsNewAFirstOneIsNot) 
       EXPECT_TRUE(g->drive->find("serverText")) << "the news, and the update";
     }
     // The global buttons exist from start-up on, hidden.
-    EXPECT_TRUE(g->game->rating().globalRateUsButton()->isHidden);
-    EXPECT_TRUE(g->game->moreGames().globalButton()->isHidden);
+    EXPECT_FALSE(g->game->rating().globalRateUsButton()->isVisible);
+    EXPECT_FALSE(g->game->moreGames().globalButton()->isVisible);
   }
 }
 
@@ -115,16 +116,16 @@ TEST(PromotionAtGameOver, RateUsShowsOnlyForAClearedLevelAboveSevenMoreGamesAlwa
     c.won ? g->winAndShow() : g->loseAndShow();
     auto more = g->game->moreGames().globalButton();
     auto rate = g->game->rating().globalRateUsButton();
-    EXPECT_FALSE(more->isHidden) << c.level;
+    EXPECT_TRUE(more->isVisible) << c.level;
     EXPECT_EQ(more->calledFrom, "Global_GameOver");
     EXPECT_DOUBLE_EQ(more->alpha, 1);
-    EXPECT_EQ(!rate->isHidden, c.rateUs) << c.level << (c.won ? " won" : " lost");
+    EXPECT_EQ(rate->isVisible, c.rateUs) << c.level << (c.won ? " won" : " lost");
     EXPECT_DOUBLE_EQ(rate->alpha, c.rateUs ? 1 : GlobalButton::kHiddenAlpha);
     EXPECT_EQ(g->valueFile(Rating::kCounterFile), c.won ? "1" : "") << "a cleared level counts";
     // The next level hides them again.
     g->game->startLevel(c.level);
-    EXPECT_TRUE(more->isHidden);
-    EXPECT_TRUE(rate->isHidden);
+    EXPECT_FALSE(more->isVisible);
+    EXPECT_FALSE(rate->isVisible);
   }
 }
 
@@ -175,6 +176,64 @@ TEST(PromotionAfterTheLastLevel, TheLiteEditionOffersTheFullVersion) {
   ASSERT_EQ(g->drive->alerts().shown().size(), 1u);
   EXPECT_EQ(g->drive->alerts().shown().back().title, "There is much more fun in the FULL VERSION!");
   EXPECT_EQ(g->game->screen(), "title");
+}
+
+// Esc over the more-games notice closes the notice and nothing else, as it
+// closes a tip: the screen under it stays as it was, the app wall stays shut,
+// and the next Esc is that screen's own.
+TEST(PromotionMoreGamesNotice, EscClosesItFirstAndTheScreenUnderItTakesTouchesAgain) {
+  struct Case {
+    const char* what;
+    int level;  // 0: the title
+    const char* screen;
+  };
+  for (const Case& c :
+       {Case{"over the settings of a level", 2, "settings"}, Case{"over the title", 0, "title"}}) {
+    SCOPED_TRACE(c.what);
+    LoopbackServer server(serving(serverFiles()));
+    auto g = bootAt(server, "android", 1);
+    auto urls = [&] { return dynamic_cast<RecordingUrlOpener&>(g->engine().urls()).opened(); };
+    auto esc = [&] {
+      g->engine().queueButton(Button::Escape);
+      g->advance(100);
+    };
+    std::shared_ptr<DisplayObject> more;
+    if (c.level) {
+      g->play(c.level);
+      g->advance(1000);
+      esc();
+      g->advance(600);  // the global button zooms in with the settings
+      more = g->game->moreGames().globalButton();
+    } else {
+      more = ScreenGame::named(*g->run().splashScreenGroup, MoreGames::kButtonFile);
+    }
+    ASSERT_TRUE(more);
+    ASSERT_EQ(g->game->screen(), c.screen);
+    g->tapOn(*more);
+    g->advance(500);
+    ASSERT_TRUE(g->drive->find("moreGamesNotice"));
+
+    esc();
+    EXPECT_FALSE(g->drive->find("moreGamesNotice"));
+    EXPECT_FALSE(g->drive->find("moreGamesNoticeBacking"));
+    EXPECT_EQ(g->game->screen(), c.screen);
+    EXPECT_FALSE(g->engine().alerts().isShowing()) << "the title asked to quit";
+    if (c.level) {
+      EXPECT_TRUE(g->run().pauseStartTime) << "the field resumed under the notice";
+    }
+    g->advance(MoreGames::kNoticeTime);
+    EXPECT_TRUE(urls().empty()) << "the app wall opened after all";
+
+    // What lies under takes touches at once.
+    if (c.level) {
+      g->tap(152, 180);  // the settings' replay
+      EXPECT_EQ(g->game->screen(), "level");
+      EXPECT_FALSE(g->run().pauseStartTime);
+    } else {
+      g->tap(240, 210);  // play
+      EXPECT_EQ(g->game->screen(), "level");
+    }
+  }
 }
 
 }  // namespace

@@ -118,8 +118,7 @@ TEST(GlobalButtons, ShownTheyZoomInAndTakeOneTouchHandlerHiddenTheyIgnoreTouches
   rig.rating.hideGlobalRateUsButton();
   auto b = rig.rating.globalRateUsButton();
   EXPECT_EQ(b->alpha, GlobalButton::kHiddenAlpha);
-  EXPECT_TRUE(b->isHidden);
-  EXPECT_FALSE(b->onTouch);
+  EXPECT_FALSE(b->isVisible);
   EXPECT_EQ((std::vector<double>{b->x, b->y}), (std::vector<double>{75, 20})) << "drawn place";
 
   // Tapping where it stands does nothing while hidden.
@@ -151,7 +150,9 @@ TEST(GlobalButtons, ShownTheyZoomInAndTakeOneTouchHandlerHiddenTheyIgnoreTouches
   EXPECT_EQ(b->alpha, GlobalButton::kHiddenAlpha);
   rig.h.drive.advance(1000);
   EXPECT_EQ(b->alpha, GlobalButton::kHiddenAlpha);
-  EXPECT_FALSE(b->onTouch);
+  EXPECT_FALSE(b->isVisible);
+  rig.h.drive.tap(b->x, b->y);
+  EXPECT_EQ(rig.engine().analytics().events().size(), 1u) << "hidden again, it takes no tap";
 }
 
 TEST(MoreGamesButton, ItPulsesOnEveryPhaseAndItsNoticeLeadsToTheAppWall) {
@@ -168,7 +169,7 @@ TEST(MoreGamesButton, ItPulsesOnEveryPhaseAndItsNoticeLeadsToTheAppWall) {
     PromoRig rig(c.device, std::nullopt, s);
     MyFont font(rig.engine());
     MoreGames more(rig.engine(), font, rig.settings, 0, 0);
-    EXPECT_TRUE(more.globalButton()->isHidden) << "drawn and hidden at load";
+    EXPECT_FALSE(more.globalButton()->isVisible) << "drawn and hidden at load";
     auto button = more.drawMoreGamesButton(nullptr, 140, 230, "fromSplashScreen");
     rig.h.drive.touch(TouchPhase::Began, 140, 230);
     rig.h.drive.advance(30);

@@ -124,13 +124,18 @@ struct ScreenGame {
     db().unlockNextLevel();
   }
 
-  std::string valueFile(const std::string& name) const {
+  /// A file of the documents folder once every save made so far is done.
+  std::string valueFile(const std::string& name) {
+    engine().saves().finishAll();
     std::ifstream in(docs.path() / name);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
   }
-  bool hasFile(const std::string& name) const { return fs::exists(docs.path() / name); }
+  bool hasFile(const std::string& name) {
+    engine().saves().finishAll();
+    return fs::exists(docs.path() / name);
+  }
   /// The analytics events sent so far, in order.
   std::vector<std::string> events() { return engine().analytics().events(); }
 

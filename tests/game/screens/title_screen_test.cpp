@@ -8,8 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "game/playfield/level_run.h"
+#include "game/promotion/more_games.h"
+#include "game/promotion/rating.h"
 #include "tests/game/screens/screens_support.h"
 
 namespace vex::game {
@@ -73,6 +76,63 @@ TEST(TitleScreenTest, AndroidFlanksThePlayButtonWithRateUsAndMoreGames) {
     } else {
       EXPECT_TRUE(made.empty());
     }
+  }
+}
+
+// The global more-games and rate-us buttons shown by the screen before stay
+// out of the title, by whichever way it is reached: where they stood under
+// it, a tap opens nothing. The next screen that shows them makes them take
+// taps again.
+TEST(TitleScreenTest, TheGlobalButtonsOfTheScreenBeforeTakeNoTapOnIt) {
+  struct Case {
+    const char* what;
+    std::function<void(ScreenGame&)> toTitle;
+  };
+  const Case cases[] = {
+      {"next level after the last one, from its game-over screen",
+       [](ScreenGame& g) {
+         for (int l = 1; l < 35; ++l) g.clearInStore(l, 90000);
+         g.db().setCurrentLevel(35);
+         g.play(35);
+         g.db().setScoreInDatabase(90000);
+         g.winAndShow();
+         ASSERT_EQ(g.game->screen(), "gameover");
+         g.tap(320, 190);                    // next level
+         g.game->help().closeOpenOverlay();  // more levels soon
+         g.advance(1000);
+       }},
+      {"the groups screen's back arrow",
+       [](ScreenGame& g) {
+         ASSERT_TRUE(g.game->levelSelect().levelsScreen(0, 0));
+         g.advance(1000);
+         g.tapOn(
+             *ScreenGame::named(*g.game->levelSelect().groupsScreen(), "showStaticSplashScreen"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenGame g;
+    auto more = g.game->moreGames().globalButton();
+    auto rate = g.game->rating().globalRateUsButton();
+    c.toTitle(g);
+    ASSERT_EQ(g.game->screen(), "title");
+    ASSERT_FALSE(g.engine().alerts().isShowing());
+    const auto before = g.events();
+    for (const auto& reachable : g.engine().focus().reachable())
+      EXPECT_TRUE(reachable != more && reachable != rate) << "the keys can land on it";
+    for (const auto& button : {more, rate}) {
+      g.tap(ScreenGame::centre(*button).x, ScreenGame::centre(*button).y);
+      g.advance(200);
+    }
+    EXPECT_FALSE(g.drive->find("moreGamesNotice"));
+    EXPECT_EQ(g.events(), before) << "a tap reached a global button";
+    EXPECT_EQ(g.game->screen(), "title");
+
+    // The groups screen shows them again, and there they take taps.
+    ASSERT_TRUE(g.game->levelSelect().levelsScreen(0, 0));
+    g.advance(1000);
+    g.tap(ScreenGame::centre(*more).x, ScreenGame::centre(*more).y);
+    EXPECT_TRUE(g.drive->find("moreGamesNotice"));
   }
 }
 

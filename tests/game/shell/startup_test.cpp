@@ -48,6 +48,7 @@ TEST(StartupTest, EachLaunchIsCountedAndAnnouncedOnce) {
   for (const auto& launch : launches) {
     Game g(test::testConfig(dir.path()), test::headlessPlatform());
     g.boot();
+    g.engine().saves().finishAll();
     EXPECT_EQ(readFile(dir / Game::kLaunchCountFile), std::string(launch.count));
     EXPECT_EQ(g.app().gameStartCount(), std::stoi(launch.count));
     EXPECT_EQ(g.engine().analytics().events(), launch.events) << "launch " << launch.count;
@@ -76,6 +77,7 @@ TEST(StartupTest, ACountFileWithAnAbsurdNumberStillStartsTheGame) {
     ASSERT_TRUE(writeFileAtomically(dir / Game::kLaunchCountFile, c.stored));
     Game g(test::testConfig(dir.path()), test::headlessPlatform());
     g.boot();
+    g.engine().saves().finishAll();
     EXPECT_EQ(readFile(dir / Game::kLaunchCountFile), std::string(c.counted)) << c.stored;
     EXPECT_EQ(std::to_string(g.app().gameStartCount()), c.counted);
   }
@@ -217,17 +219,28 @@ TEST(StartupTest, IPadIsToldByTheDeviceModel) {
   }
 }
 
-TEST(StartupTest, ExitWritesTheCurrentLevelAndCloses) {
+TEST(StartupTest, ExitWritesTheCurrentLevelAndFinishesEverySave) {
   TempDir dir;
   Game g(test::testConfig(dir.path()), test::headlessPlatform());
   g.boot();
   ASSERT_TRUE(g.startLevel(1));
+  g.engine().saves().finishAll();
   std::filesystem::remove(dir / "currentLevel");
   g.engine().sendAppEvent(AppEvent::Suspend);  // nothing, the game goes on
   EXPECT_EQ(g.screen(), "level");
   EXPECT_FALSE(std::filesystem::exists(dir / "currentLevel"));
+  // Saves still waiting for the saving thread when the player quits are on
+  // disk once the exit is handled: the result of a level, a counter.
+  g.database().recordResult({.level = 1, .cleared = true, .score = 64000, .seconds = 12.5});
+  g.app().saveValue("rating.data", 4);
   g.engine().sendAppEvent(AppEvent::Exit);
-  EXPECT_TRUE(std::filesystem::exists(dir / "currentLevel"));
+  EXPECT_EQ(readFile(dir / "currentLevel"), std::string("1"));
+  EXPECT_EQ(readFile(dir / "rating.data"), std::string("4"));
+  Database after(
+      {dir.path(), levelDataPathIn(test::testConfig(dir.path()).resourceDir), Edition::Paid});
+  after.initDb();
+  EXPECT_EQ(after.getOldHighScore(1), 64000);
+  EXPECT_FALSE(after.isLevelLocked(2));
 }
 
 TEST(StartupTest, ResumeBringsTheMusicBackOnlyWithTheSpeakerOn) {
