@@ -55,6 +55,17 @@
       .catch(() => reply.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
   });
 
+  // The sound's AudioContext is made now, while the program and the packs are on their way
+  // (making one takes the page tens of milliseconds); SDL takes it when it opens the sound.
+  // It starts with the first touch, click or key, as browsers allow.
+  const AudioContextType = window.AudioContext || window.webkitAudioContext;
+  const sdl = AudioContextType ? { audioContext: new AudioContextType() } : {};
+  function startSound() {
+    if (sdl.audioContext && sdl.audioContext.state === 'suspended' && !document.hidden)
+      sdl.audioContext.resume();
+  }
+  for (const name of ['mousedown', 'keydown']) addEventListener(name, startSound, { capture: true });
+
   const args = ['--window', innerWidth + 'x' + innerHeight, '--docs', '/docs', '--res', '/res',
     '--device', params.get('device') || deviceFromViewport(),
     // The game's web server is the site the page came from.
@@ -96,6 +107,7 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
+    SDL2: sdl,
     vexManualFrames: manual,
     instantiateWasm: function (imports, received) {
       program.then((module) => WebAssembly.instantiate(module, imports)
@@ -151,9 +163,7 @@
       if (event.target !== canvas || !window.vexwings.running) return;
       event.preventDefault();
       event.stopPropagation();
-      const sdl = Module['SDL2'];
-      if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended' && !document.hidden)
-        sdl.audioContext.resume();
+      startSound();
       const box = canvas.getBoundingClientRect();
       for (const t of event.changedTouches) {
         Module._vex_touch(kind, t.identifier, (t.clientX - box.left) / box.width,

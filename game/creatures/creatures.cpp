@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/engine.h"
 #include "game/playfield/arrow_bird_group.h"
@@ -12,14 +11,6 @@
 #include "game/services/sound.h"
 
 namespace vex::game {
-namespace {
-
-template <class T>
-std::shared_ptr<T> sharedOf(T& object) {
-  return std::static_pointer_cast<T>(object.shared_from_this());
-}
-
-}  // namespace
 
 Creatures::Creatures(Engine& engine, FieldTimers& timers, const CreatureSheets& sheets,
                      SoundModule& sound, const Platform& platform, LevelRun& run)

@@ -15,11 +15,6 @@ namespace {
 
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 
-template <class T>
-std::shared_ptr<T> sharedOf(T& object) {
-  return std::static_pointer_cast<T>(object.shared_from_this());
-}
-
 FixtureDef killerFixture(std::vector<Point> points) {
   return {.polygon = std::move(points),
           .density = 10,

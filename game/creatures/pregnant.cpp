@@ -42,11 +42,6 @@ constexpr int kFallCries = 2;  // three cries in a row
 // The broken egg grows from 0.2 to 0.8 in 100 ms.
 constexpr double kOmletWidth = 78, kOmletHeight = 56;
 
-template <class T>
-std::shared_ptr<T> sharedOf(T& object) {
-  return std::static_pointer_cast<T>(object.shared_from_this());
-}
-
 FixtureDef sensor(std::vector<Point> polygon, double density) {
   return {.polygon = std::move(polygon),
           .density = density,

@@ -142,6 +142,13 @@ class FieldObject : public Base, public RunObject {
   using Base::Base;
 };
 
+/// The owner of an object of the field held by reference, as its own type
+/// (every display object is owned by a shared pointer).
+template <class T>
+std::shared_ptr<T> sharedOf(T& object) {
+  return std::static_pointer_cast<T>(object.shared_from_this());
+}
+
 /// Takes `object` out of `table` (by identity); false when it was not there.
 bool removeFromTable(Registry& table, const RunObject* object);
 

@@ -75,8 +75,9 @@ class Site:
         self.url = line.split(" at ")[-1].strip()
 
     def stop(self):
-        self.proc.terminate()
-        self.proc.wait()
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait()
 
 
 class Game:
@@ -181,14 +182,25 @@ class PhoneTest(unittest.TestCase):
         self.assertEqual(again["progress"], s["progress"])
         self.assertEqual(again["launchCount"], 2)
 
-        # Offline, the service worker's copy of the site boots the game.
+        # Offline, the service worker's copy of the site boots the game. The server goes too:
+        # the page's network conditions do not reach its service worker.
         self.browser.evaluate("navigator.serviceWorker.ready.then(() => true)")
         self.browser.set_offline(True)
+        self.site.stop()
         g.reload()
         g.step(10)
         offline = g.state()
         self.assertEqual(offline["screen"], "title")
         self.assertEqual(offline["progress"], s["progress"])
+
+        # Still offline, a screen of another scale (a tablet's): the pack of its own pictures was
+        # never fetched, so the page takes the phone's, which the worker kept.
+        self.browser.set_viewport(*TABLET[:2], scale=TABLET[2], mobile=True)
+        g.reload()
+        g.step(10)
+        turned = g.state()
+        self.assertEqual(turned["screen"], "title", self.browser.console_tail())
+        self.assertEqual(turned["engine"]["pixels"], [TABLET[0] * TABLET[2], TABLET[1] * TABLET[2]])
 
     def test_the_page_going_out_of_sight_stops_the_game_and_coming_back_goes_on(self):
         # The browser paces the frames here, as for a player.
