@@ -10,7 +10,15 @@ namespace {
 
 using DisplayPtr = std::unique_ptr<Display, int (*)(Display*)>;
 
-DisplayPtr openDisplay() { return DisplayPtr(XOpenDisplay(nullptr), XCloseDisplay); }
+// A window can close between the tree's listing and the read of its property (the game's
+// own, or another program's on the same display): Xlib's default handler would end the test
+// process over that BadWindow, where the read only has to fail.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+DisplayPtr openDisplay() {
+  XSetErrorHandler(ignoreXErrors);
+  return DisplayPtr(XOpenDisplay(nullptr), XCloseDisplay);
+}
 
 }  // namespace
 
