@@ -26,9 +26,19 @@ struct ParentFrame {
   bool identity = true;  // the parents leave coordinates as they are
 };
 
+// A group at its parent's origin, unturned and unscaled, and all its parents
+// likewise: the layers most bodies sit in, told apart without a transform.
+bool isPlainLayer(const Group* p) {
+  for (; p; p = p->parentGroup())
+    if (p->x != 0 || p->y != 0 || p->rotation != 0 || p->xScale != 1 || p->yScale != 1 ||
+        p->origin.x != 0 || p->origin.y != 0)
+      return false;
+  return true;
+}
+
 ParentFrame parentFrameOf(const Group* p) {
   ParentFrame f;
-  if (!p) return f;
+  if (isPlainLayer(p)) return f;
   f.toContent = p->contentTransform();
   const Affine& t = f.toContent;
   f.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
