@@ -5,9 +5,10 @@ the art its canvas shows.
 A screen's scale is its pixels per point (the smaller of width / 480 and height / 320).
 The engine takes a picture's "@4" file at 4 or more pixels per point and its "@2" file at 1.5
 or more; a sheet's "@4" above 1/0.3 and its "@2" above 1 (engine/display/variants.cpp; a
-file that is not there falls back to the next one down). So the bands below are where those
-choices stay the same. Whether a file is a picture or a sheet comes from
-assets/manifest.json.
+sharper file that is not there falls back to the next one down, and a sharper file stands in
+for a plain one that is not there, so a page offline with another band's pack still draws
+everything). So the bands below are where those choices stay the same. Whether a file is a
+picture or a sheet comes from assets/manifest.json.
 
 The common pack holds every file that has no sharper twin (sounds, level data, pages, the
 pictures drawn the same at every scale) and a size table (picture_sizes.txt, the engine's
