@@ -52,12 +52,18 @@ const std::map<std::string, std::pair<int, int>>& PictureFiles::table() {
 }
 
 bool PictureFiles::size(const std::string& file, int& w, int& h) {
-  if (auto it = table().find(file); it != table().end()) {
-    w = it->second.first;
-    h = it->second.second;
+  using Sizes = std::map<std::string, std::pair<int, int>>;
+  for (const Sizes* known : {&table(), static_cast<const Sizes*>(&headerSizes_)}) {
+    if (auto it = known->find(file); it != known->end()) {
+      w = it->second.first;
+      h = it->second.second;
+      return true;
+    }
+  }
+  if (readPictureSize(dir_ / file, w, h)) {
+    headerSizes_[file] = {w, h};
     return true;
   }
-  if (readPictureSize(dir_ / file, w, h)) return true;
   warnMissing(file);
   return false;
 }

@@ -42,6 +42,8 @@ class PictureFiles {
   std::map<std::string, bool> missingLogged_;
   bool tableRead_ = false;
   std::map<std::string, std::pair<int, int>> table_;
+  // Sizes read from headers: text is sized glyph by glyph, every time it is printed.
+  std::map<std::string, std::pair<int, int>> headerSizes_;
 };
 
 }  // namespace vex
