@@ -239,7 +239,9 @@ int main(int argc, char** argv) {
         f.worstCpu.push_back(worstCpu);
         f.slowIntervals.push_back(slow);
         f.firstFrame.push_back(mono[0].get<double>() - run.startMs);
-        f.peakMb.push_back(run.peakRssMb);
+        // The game's own high-water mark; the wait's figure where it gives none.
+        f.peakMb.push_back(j.contains("peakResidentKb") ? j["peakResidentKb"].get<double>() / 1024
+                                                        : run.peakRssMb);
         readStartup(run.stderrText, run.startMs, f);
       }
     }
