@@ -125,6 +125,8 @@ void Window::startFrames(Engine& engine, TextureStore& pictures) {
   if (softwareRenderer_ &&
       (windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888))
     textureFormat = SDL_PIXELFORMAT_ARGB8888;
+  // Decoded (and kept on disk) as the textures take them: uploading is a copy.
+  if (textureFormat != SDL_PIXELFORMAT_UNKNOWN) pictures.decodeInto(textureFormat);
   frames_ =
       std::make_unique<Frames>(*this, engine, pictures, textureFormat,
                                softwareRenderer_ ? windowFormat : Uint32{SDL_PIXELFORMAT_UNKNOWN});
