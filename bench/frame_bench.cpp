@@ -291,7 +291,7 @@ int main(int argc, char** argv) {
   }
 
   // Where the time to the first frame went, step by step ("loaded": from the
-  // fork to the game's SDL module running, the dynamic linker included).
+  // spawn to the game's SDL module running, the dynamic linker included).
   std::printf("\nstart-up, ms each step took (medians), to the first frame shown\n");
   for (size_t ci = 0; ci < configs.size(); ++ci) {
     for (size_t gi = 0; gi < games.size(); ++gi) {
