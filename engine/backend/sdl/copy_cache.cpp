@@ -169,8 +169,7 @@ bool CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy&
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
   SDL_QueryTexture(picture, &format, nullptr, nullptr, nullptr);
   if (solid && screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) format = screenFormat_;
-  if (!c.upright && e.key.mode == SDL_ScaleModeLinear && makeTurned(e, picture, format, c))
-    return true;
+  if (turnedOffAxis(c) && makeTurned(e, picture, format, c)) return true;
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, e.width, e.height);
   if (!t) return false;
@@ -218,7 +217,8 @@ bool CopyCache::makeTurned(Entry& e, SDL_Texture* picture, Uint32 format, const 
     QuadCopy inside = c;
     inside.dst.x = static_cast<float>(e.originX);
     inside.dst.y = static_cast<float>(e.originY);
-    drawn = drawTurned(texels, copy, inside, TurnedWrite::Replace);
+    drawn = drawTurned(texels, copy, inside, TurnedWrite::Replace,
+                       static_cast<SDL_ScaleMode>(e.key.mode));
     SDL_UnlockTexture(t);
   }
   SDL_UnlockTexture(picture);

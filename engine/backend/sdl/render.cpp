@@ -253,17 +253,18 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
   // The software renderer samples the nearest texel when it scales (its
   // smooth scaling costs several times more and would draw copies softer than
   // its triangles). A turned picture sampled so gets stair-stepped edges (the
-  // spare arrows, the birds' outlines); the smooth rotation blends them. It
-  // costs, so pictures nobody can see (the bow's touch pad, all but
-  // transparent) keep the plain one.
+  // spare arrows, the birds' outlines), so turned ones are turned smoothly by
+  // our own turned copy, straight into the screen; pictures nobody can see
+  // (the bow's touch pad, all but transparent) take the nearest texel, which
+  // costs less.
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
   if (software_) {
-    const bool turned = !c.upright && std::fmod(std::fabs(c.angle), 90.0) > 1e-6;
+    const bool turned = turnedOffAxis(c);
     const bool seen = c.color.a >= 16;
     mode = turned && seen ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (CopyCache::worthKeeping(c) && copies_.draw(tex, picture->id, picture->opaque, c, mode))
       return;
-    if (turned && seen && drawTurnedDirectly(picture, c)) return;
+    if (turned && drawTurnedDirectly(picture, c, mode)) return;
     SDL_SetTextureScaleMode(tex, mode);
   }
   SDL_SetTextureBlendMode(
@@ -276,7 +277,8 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
     SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, c.angle, nullptr, c.flip);
 }
 
-bool SdlRenderTarget::drawTurnedDirectly(const Picture* picture, const QuadCopy& c) {
+bool SdlRenderTarget::drawTurnedDirectly(const Picture* picture, const QuadCopy& c,
+                                         SDL_ScaleMode mode) {
   if (!screen_ || SDL_GetRenderTarget(renderer_)) return false;
   PixelRect texels;
   if (!lockTexels(picture->texture, texels)) return false;
@@ -286,7 +288,7 @@ bool SdlRenderTarget::drawTurnedDirectly(const Picture* picture, const QuadCopy&
   if (SDL_LockSurface(screen_) == 0) {
     const PixelRect screen{screen_->pixels, screen_->pitch, screen_->w, screen_->h,
                            screen_->format->format};
-    drawn = drawTurned(texels, screen, c, TurnedWrite::Blend);
+    drawn = drawTurned(texels, screen, c, TurnedWrite::Blend, mode);
     SDL_UnlockSurface(screen_);
   }
   SDL_UnlockTexture(picture->texture);

@@ -70,7 +70,7 @@ class SdlRenderTarget : public RenderTarget {
   void drawCopy(const Picture* picture, const QuadCopy& copy);
   /// Draws a turned picture smoothly into the screen's pixels; false when it
   /// cannot (the caller has SDL draw it).
-  bool drawTurnedDirectly(const Picture* picture, const QuadCopy& copy);
+  bool drawTurnedDirectly(const Picture* picture, const QuadCopy& copy, SDL_ScaleMode mode);
   static void snapToGrid(QuadCopy& copy);
   /// True when the copy, drawn opaque, leaves no pixel of the screen unwritten.
   bool coversScreen(const QuadCopy& copy) const;
