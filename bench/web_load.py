@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """The browser build's first load over loopback, in headless Chromium at a phone's viewport
-(844x390 at pixel ratio 3, touch):
+(844x390 at pixel ratio 3, touch) and at others asked for:
 
-    bench/web_load.py build-web/site [--runs 5] [--first-frame EXPR]
+    bench/web_load.py SITE [SITE...] [--viewport WxH@RATIO]... [--runs 5] [--first-frame EXPR]
 
-serves the folder itself on a free loopback port (as tools/web/serve.py serves it, when that
+serves each folder itself on a free loopback port (as tools/web/serve.py serves it, when that
 file exists: gzipped twins to a browser that takes gzip) and, for each run, opens the page
-in a fresh browser profile, so nothing is cached, then reloads it once. It reports:
+in a fresh browser profile, so nothing is cached, then reloads it once. With several sites
+(two builds to compare) and viewports, each run goes through all of them in turn, so that
+they share the machine's load alike. For each site and viewport it reports:
   - the bytes the server sent (headers and bodies, as sent, so gzipped where they were)
     before the first frame, and in all by the time the network is quiet (the service
     worker's own caching included), with the largest files;
@@ -17,6 +19,7 @@ frame's performance.now() in milliseconds (the page's own marker: time since nav
 """
 
 import argparse
+import contextlib
 import os
 import statistics
 import sys
@@ -104,9 +107,12 @@ def wait_quiet(tally, quiet=1.0, timeout=30.0):
         time.sleep(0.1)
 
 
-def one_run(url, tally, first_frame, timeout):
+PHONE = (844, 390, 3)
+
+
+def one_run(url, tally, first_frame, timeout, viewport=PHONE):
     with cdp.Chromium() as browser:
-        browser.set_viewport(844, 390, scale=3, mobile=True)
+        browser.set_viewport(viewport[0], viewport[1], scale=viewport[2], mobile=True)
         browser.set_touch(True)
         tally.reset()
         browser.open(url, timeout=timeout)
@@ -121,9 +127,32 @@ def one_run(url, tally, first_frame, timeout):
 
 
 def measure(site, first_frame=DEFAULT_FIRST_FRAME, runs=5, timeout=60.0, handler=None):
-    tally = Tally()
-    with StaticServer(site, counting(handler or site_handler(), tally)) as server:
-        return [one_run(server.url, tally, first_frame, timeout) for _ in range(runs)]
+    return measure_all([site], [PHONE], first_frame, runs, timeout, handler)[(site, PHONE)]
+
+
+def measure_all(sites, viewports, first_frame=DEFAULT_FIRST_FRAME, runs=5, timeout=60.0,
+                handler=None):
+    """{(site, viewport): [run, ...]}, the runs of every pair taken in turn."""
+    tallies = [Tally() for _ in sites]
+    with contextlib.ExitStack() as stack:
+        servers = [stack.enter_context(StaticServer(site, counting(handler or site_handler(), t)))
+                   for site, t in zip(sites, tallies)]
+        results = {(site, v): [] for site in sites for v in viewports}
+        for _ in range(runs):
+            for site, server, tally in zip(sites, servers, tallies):
+                for v in viewports:
+                    results[(site, v)].append(one_run(server.url, tally, first_frame, timeout, v))
+        return results
+
+
+def parse_viewport(text):
+    """"844x390@3" -> (844, 390, 3.0)."""
+    try:
+        size, ratio = text.split("@")
+        w, h = size.split("x")
+        return int(w), int(h), float(ratio)
+    except ValueError:
+        raise argparse.ArgumentTypeError("a viewport is WIDTHxHEIGHT@RATIO, e.g. 844x390@3")
 
 
 def report(results):
@@ -131,7 +160,7 @@ def report(results):
     total = sum(last["sent"].values())
     print(f"first load: {last['before_frame'] / 1e6:.3f} MB sent before the first frame, "
           f"{total / 1e6:.3f} MB in all ({len(last['sent'])} paths)")
-    for path, sent in sorted(last["sent"].items(), key=lambda p: -p[1])[:8]:
+    for path, sent in sorted(last["sent"].items(), key=lambda p: -p[1])[:10]:
         times = last["responses"][path]
         print(f"  {sent / 1e6:8.3f} MB  {path}" + (f" ({times} responses)" if times > 1 else ""))
     for key, name in (("cold_ms", "first load"), ("warm_ms", "reload")):
@@ -142,14 +171,20 @@ def report(results):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("site", help="the site's folder (build-web/site)")
+    ap.add_argument("site", nargs="+", help="the site's folder (build-web/site)")
+    ap.add_argument("--viewport", type=parse_viewport, action="append", metavar="WxH@RATIO",
+                    help="CSS pixels and pixel ratio (again for more; 844x390@3 unless given)")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--first-frame", default=DEFAULT_FIRST_FRAME, metavar="EXPR")
     ap.add_argument("--timeout", type=float, default=60.0)
     args = ap.parse_args()
     if not cdp.find_chromium():
         sys.exit("no chromium on PATH (scripts/install-deps.sh installs it)")
-    report(measure(args.site, args.first_frame, args.runs, args.timeout))
+    results = measure_all(args.site, args.viewport or [PHONE], args.first_frame, args.runs,
+                          args.timeout)
+    for (site, (w, h, ratio)), runs in results.items():
+        print(f"== {site} at {w}x{h} pixel ratio {ratio:g}")
+        report(runs)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@
   // The resources: the common pack and the pack of this screen's band of scales (make_site.py
   // writes the table in; tools/web/packs.py says what each holds). Offline, a screen whose own
   // band was never fetched takes one that was: the engine falls back from a sharper file that is
-  // not there to the next one down.
+  // not there to the next one down, and draws a sharper file where the plain one is not there.
   const PACKS = @PACKS@;
   const pixelsPerPoint = Math.min(innerWidth * devicePixelRatio / 480,
                                   innerHeight * devicePixelRatio / 320);

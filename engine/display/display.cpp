@@ -53,7 +53,14 @@ PictureVariant Display::pictureVariant(const std::string& file) const {
   constexpr auto rule = VariantRule::Picture;
   const bool has4 = wantsAt4(rule, s) && loader_.exists(withSuffix(file, "@4"));
   const bool has2 = !has4 && wantsAt2(rule, s) && loader_.exists(withSuffix(file, "@2"));
-  return choosePictureVariant(file, rule, s, has2, has4);
+  PictureVariant v = choosePictureVariant(file, rule, s, has2, has4);
+  if (v.factor != 1 || loader_.exists(file)) return v;
+  // No plain file (the browser's packs for sharper screens leave it out, and a page offline
+  // may have only those): a sharper one stands in, drawn at the plain file's size all the same.
+  for (const auto& [suffix, factor] : {std::pair{"@2", 2}, std::pair{"@4", 4}})
+    if (loader_.exists(withSuffix(file, suffix)))
+      return {withSuffix(file, suffix), 1.0 / factor, factor};
+  return v;
 }
 
 std::shared_ptr<Texture> Display::loadPicture(const std::string& file) {
@@ -62,8 +69,9 @@ std::shared_ptr<Texture> Display::loadPicture(const std::string& file) {
 
 std::shared_ptr<Image> Display::newImage(const std::shared_ptr<Group>& parent,
                                          const std::string& file) {
-  auto base = loader_.load(file);
-  double w = base ? base->pixelWidth : 0, h = base ? base->pixelHeight : 0;
+  // Sized without loading the plain file, which a sharper screen never draws.
+  int w = 0, h = 0;
+  loader_.pictureSize(file, w, h);
   return newImageRect(parent, file, w, h);
 }
 
@@ -97,7 +105,15 @@ std::shared_ptr<ImageSheet> Display::newScaledSheet(const SheetFiles& f, int fra
   const bool has2 = f.frameW2 > 0 && loader_.exists(withSuffix(f.baseFile, "@2"));
   PictureVariant v =
       choosePictureVariant(f.baseFile, VariantRule::Sheet, metrics_.contentScale, has2, has4);
-  if (f.frameW1 == 0 && has2) v = {withSuffix(f.baseFile, "@2"), 1, 2};
+  if (f.frameW1 == 0 && has2) {
+    v = {withSuffix(f.baseFile, "@2"), 1, 2};  // only a large file, drawn as it is
+  } else if (v.factor == 1 && !loader_.exists(f.baseFile)) {
+    // No plain file (as for pictures): a sharper one stands in, corrected to the plain size.
+    if (has2)
+      v = {withSuffix(f.baseFile, "@2"), 0.5, 2};
+    else if (has4)
+      v = {withSuffix(f.baseFile, "@4"), 0.25, 4};
+  }
   const int w = v.factor == 4 ? f.frameW4 : v.factor == 2 ? f.frameW2 : f.frameW1;
   const int h = v.factor == 4 ? f.frameH4 : v.factor == 2 ? f.frameH2 : f.frameH1;
   auto sheet = newImageSheet(v.file, w, h, frameCount);

@@ -1,5 +1,8 @@
 #include "engine/display/picture_files.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/log.h"
 #include "engine/io/picture_size.h"
 
@@ -10,13 +13,16 @@ bool PictureFiles::exists(const std::string& file) const {
   return std::filesystem::is_regular_file(dir_ / file, ec);
 }
 
+void PictureFiles::warnMissing(const std::string& file) {
+  if (missingLogged_[file]) return;
+  missingLogged_[file] = true;
+  logWarning("cannot load picture " + file);
+}
+
 std::shared_ptr<Texture> PictureFiles::describe(const std::string& file, uint32_t id) {
   int w = 0, h = 0;
   if (!readPictureSize(dir_ / file, w, h)) {
-    if (!missingLogged_[file]) {
-      missingLogged_[file] = true;
-      logWarning("cannot load picture " + file);
-    }
+    warnMissing(file);
     return nullptr;
   }
   auto t = std::make_shared<Texture>();
@@ -25,6 +31,35 @@ std::shared_ptr<Texture> PictureFiles::describe(const std::string& file, uint32_
   t->pixelHeight = h;
   t->id = id;
   return t;
+}
+
+const std::map<std::string, std::pair<int, int>>& PictureFiles::table() {
+  if (tableRead_) return table_;
+  tableRead_ = true;
+  std::ifstream in(dir_ / kPictureSizesFile);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::istringstream fields(line);
+    int w = 0, h = 0;
+    std::string file, extra;
+    if (fields >> w >> h >> file && !(fields >> extra) && w > 0 && h > 0)
+      table_[file] = {w, h};
+    else
+      logWarning(std::string(kPictureSizesFile) + " line " + std::to_string(number) +
+                 " is not \"width height file\"; skipped");
+  }
+  return table_;
+}
+
+bool PictureFiles::size(const std::string& file, int& w, int& h) {
+  if (auto it = table().find(file); it != table().end()) {
+    w = it->second.first;
+    h = it->second.second;
+    return true;
+  }
+  if (readPictureSize(dir_ / file, w, h)) return true;
+  warnMissing(file);
+  return false;
 }
 
 }  // namespace vex

@@ -22,6 +22,9 @@ class TextureLoader {
   virtual std::shared_ptr<Texture> load(const std::string& file) = 0;
   /// True when the resource directory holds `file`.
   virtual bool exists(const std::string& file) const = 0;
+  /// The size of the picture `file` in pixels, without loading it; false when it is
+  /// neither listed in the folder's size table nor readable (see picture_files.h).
+  virtual bool pictureSize(const std::string& file, int& w, int& h) = 0;
 };
 
 }  // namespace vex

@@ -135,8 +135,9 @@ std::shared_ptr<Group> MyFont::printText(std::string_view text) {
       continue;
     }
     std::string file = glyphFile(c);
-    if (!pictures.load(file)) file = kErrorGlyphFile;
-    if (!pictures.load(file)) {
+    int w = 0, h = 0;
+    if (!pictures.pictureSize(file, w, h)) file = kErrorGlyphFile;
+    if (!pictures.pictureSize(file, w, h)) {
       pen += kMissingGlyphAdvance;
       continue;
     }

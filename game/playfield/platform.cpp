@@ -138,8 +138,8 @@ std::shared_ptr<BorderLine> Platform::drawBorderLine(const std::string& name,
                                                      const std::shared_ptr<Group>& layer) {
   Display& d = engine_.display();
   const std::string file = "line2.png";
-  auto base = engine_.textures().load(file);
-  double w = base ? base->pixelWidth : 0, h = base ? base->pixelHeight : 0;
+  int w = 0, h = 0;
+  engine_.textures().pictureSize(file, w, h);
   auto line = BorderLine::create(d.loadPicture(file), w, h);
   line->name = name;
   line->whichSide = side;

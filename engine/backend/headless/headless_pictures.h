@@ -19,6 +19,9 @@ class HeadlessPictures : public TextureLoader {
   /// Ids count up from 1 in the order files are first loaded, as the drawing store's do.
   std::shared_ptr<Texture> load(const std::string& file) override;
   bool exists(const std::string& file) const override;
+  bool pictureSize(const std::string& file, int& w, int& h) override {
+    return files_.size(file, w, h);
+  }
 
  private:
   PictureFiles files_;

@@ -34,6 +34,9 @@ class TextureStore : public TextureLoader {
 
   std::shared_ptr<Texture> load(const std::string& file) override;
   bool exists(const std::string& file) const override;
+  bool pictureSize(const std::string& file, int& w, int& h) override {
+    return files_.size(file, w, h);
+  }
 
   /// Decoded pixels of a loaded texture (RGBA32), decoding on first use (or
   /// again after release()); null on failure.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/display/picture_files.h"
 #include "game/hud/hud_test_support.h"
 #include "game/hud/utf8_text.h"
 
@@ -383,6 +385,42 @@ TEST_F(MyFontTest, AGlyphWithNoPictureAtAllTakesThirtyAndDrawsNothing) {
   // Nor does it change the height a line break uses.
   p = layout("a?\nb");
   EXPECT_DOUBLE_EQ(p[1].y, h("a") - 4);
+}
+
+TEST(MyFontSharperFiles, GlyphsWithoutTheirPlainFilesAreSizedFromTheTableAndDrawnSharp) {
+  // The browser's packs for sharper screens leave the plain pictures out and list their sizes.
+  const struct {
+    const char* device;
+    std::vector<int> factors;  // the sharper files there are
+    const char* drawn;
+  } cases[] = {
+      {"ipad", {2, 4}, "MyFont/a@4.png"},
+      {"desktop", {2, 4}, "MyFont/a@2.png"},
+      {"desktop", {4}, "MyFont/a@4.png"},  // the one there is stands in for the "@2"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " drawing " + c.drawn);
+    test::LogCapture log;
+    HudWorld world(c.device);
+    for (int f : c.factors)
+      for (const auto& [name, size] : {std::pair{"a", Size{20, 24}}, std::pair{"b", Size{22, 26}}})
+        world.picture("MyFont/" + std::string(name) + "@" + std::to_string(f) + ".png", size.w * f,
+                      size.h * f);
+    std::ofstream(world.res.path() / kPictureSizesFile)
+        << "20 24 MyFont/a.png\n22 26 MyFont/b.png\nMyFont/c.png 1 2\n";
+    auto block = world.font->printText("ab");
+    ASSERT_TRUE(block);
+    auto glyphs = glyphsInOrder(*block);
+    ASSERT_EQ(glyphs.size(), 2u) << "no error glyph stands in";
+    auto a = std::dynamic_pointer_cast<Image>(glyphs[0]);
+    ASSERT_TRUE(a && a->texture());
+    EXPECT_EQ(a->texture()->file, c.drawn);
+    EXPECT_DOUBLE_EQ(a->width(), 20);
+    EXPECT_DOUBLE_EQ(glyphs[1]->height(), 26);
+    EXPECT_DOUBLE_EQ(glyphs[1]->x - a->x, 20 - 2);
+    EXPECT_TRUE(log.contains("picture_sizes.txt line 3")) << "a line that does not read is told";
+    EXPECT_FALSE(log.contains("cannot load picture")) << "the plain files are not looked for";
+  }
 }
 
 TEST_F(MyFontTest, ANumberIsNotText) {
