@@ -17,7 +17,8 @@
 #include "engine/backend/sdl/quad_copy.h"
 
 namespace vex {
-namespace {
+// Named, as the test files are built together.
+namespace turned_copy_test {
 
 constexpr int kW = 160, kH = 120;
 constexpr int kPicW = 24, kPicH = 16, kBorder = 2;      // a clear, black border round the picture
@@ -205,5 +206,5 @@ TEST(TurnedCopyTest, PixelsWithoutFourEightBitChannelsAreLeftToSdl) {
   SDL_FreeSurface(picture);
 }
 
-}  // namespace
+}  // namespace turned_copy_test
 }  // namespace vex
