@@ -14,10 +14,10 @@
 namespace vex {
 namespace {
 
-constexpr double kPadding = 8;
-constexpr double kGap = 8;
-constexpr double kFrame = 2;
-constexpr double kCorner = 8;
+constexpr double kPopupPadding = 8;
+constexpr double kPopupGap = 8;
+constexpr double kPopupFrame = 2;
+constexpr double kPopupCorner = 8;
 /// Text is written this tall, as a share of the popup's height.
 constexpr double kTextShare = 0.36;
 
@@ -106,11 +106,12 @@ class DrawnWebPopup final : public WebPopup {
     strip_->name = "webPopup";
     strip_->x = area_.x;
     strip_->y = area_.y;
-    auto frame = display_.newRoundedRect(strip_, 0, 0, area_.w, area_.h, kCorner);
+    auto frame = display_.newRoundedRect(strip_, 0, 0, area_.w, area_.h, kPopupCorner);
     fill(*frame, page.textColour.value_or(kDefaultFrame));
     frame->name = "webPopupFrame";
-    auto inside = display_.newRoundedRect(strip_, kFrame, kFrame, area_.w - 2 * kFrame,
-                                          area_.h - 2 * kFrame, kCorner - kFrame);
+    auto inside =
+        display_.newRoundedRect(strip_, kPopupFrame, kPopupFrame, area_.w - 2 * kPopupFrame,
+                                area_.h - 2 * kPopupFrame, kPopupCorner - kPopupFrame);
     fill(*inside, page.background.value_or(kDefaultBackground));
 
     // The page's items in one line, shrunk together when they do not fit.
@@ -120,16 +121,16 @@ class DrawnWebPopup final : public WebPopup {
     }
     double total = 0;
     for (const auto& [o, item] : drawn) total += o->contentWidth();
-    total += kGap * static_cast<double>(std::max<std::size_t>(drawn.size(), 1) - 1);
-    const double room = area_.w - 2 * kPadding;
+    total += kPopupGap * static_cast<double>(std::max<std::size_t>(drawn.size(), 1) - 1);
+    const double room = area_.w - 2 * kPopupPadding;
     const double shrink = total > room ? room / total : 1;
-    double pen = kPadding;
+    double pen = kPopupPadding;
     for (const auto& [o, item] : drawn) {
       o->xScale *= shrink;
       o->yScale *= shrink;
       const double w = placeLeftMiddle(*o, {area_.x, area_.y}, pen, area_.h / 2);
       if (!item->href.empty()) links_.push_back({{pen, 0, w, area_.h}, item->href});
-      pen += w + kGap * shrink;
+      pen += w + kPopupGap * shrink;
     }
     // A page that is one link all over is that link wherever it is tapped.
     const bool oneLink = !drawn.empty() && std::all_of(drawn.begin(), drawn.end(), [&](auto& d) {
@@ -155,7 +156,7 @@ class DrawnWebPopup final : public WebPopup {
       if (!picture) return nullptr;
       double w = item.width > 0 ? item.width : picture->pixelWidth;
       double h = item.height > 0 ? item.height : picture->pixelHeight;
-      const double most = area_.h - 2 * (kFrame + 2);
+      const double most = area_.h - 2 * (kPopupFrame + 2);
       if (h > most) {
         w *= most / h;
         h = most;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "../creatures/play_support.h"
 #include "game/creatures/creatures.h"
@@ -19,7 +18,7 @@ namespace vex::game {
 namespace {
 
 using playtest::FieldWorld;
-constexpr double kRad = std::numbers::pi / 180;
+using playtest::kRad;
 
 TEST(ArrowTest, LaunchAtMinus20AndTheGravityTickChangeTheVelocityByTheNumbers) {
   FieldWorld w;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "../creatures/play_support.h"
 #include "game/playfield/level_run.h"
@@ -14,7 +13,7 @@ namespace vex::game {
 namespace {
 
 using playtest::FieldWorld;
-constexpr double kRad = std::numbers::pi / 180;
+using playtest::kRad;
 
 struct BowWorld {
   FieldWorld w;

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <numbers>
 
 #include "game/bow/arrows.h"
 #include "game/bow/bow.h"
@@ -27,7 +26,7 @@ namespace vex::game {
 namespace {
 
 using playtest::FieldWorld;
-constexpr double kRad = std::numbers::pi / 180;
+using playtest::kRad;
 
 struct BomberWorld {
   FieldWorld w;

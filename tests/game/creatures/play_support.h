@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 
@@ -24,6 +25,9 @@
 #include "support/harness.h"
 
 namespace vex::game::playtest {
+
+/// Radians in a degree.
+inline constexpr double kRad = std::numbers::pi / 180;
 
 /// The touch script kept with the tests under tests/data.
 inline std::string dataFile(const std::string& name) {

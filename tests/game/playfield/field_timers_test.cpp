@@ -13,15 +13,12 @@
 #include <vector>
 
 #include "game/playfield/movement.h"
-#include "support/harness.h"
+#include "support/field_harness.h"
 
 namespace vex::game {
 namespace {
 
-struct FieldHarness : test::EngineHarness {
-  FieldTimers field{*engine};
-  double now() const { return engine->now(); }
-};
+using test::FieldHarness;
 
 TEST(FieldTimersTest, AHoldStopsEveryCallWithWhatItHadLeft) {
   struct Case {

@@ -6,16 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "game/playfield/field_timers.h"
-#include "support/harness.h"
+#include "support/field_harness.h"
 
 namespace vex::game {
 namespace {
 
-// An engine with the field's clock that moves step on.
-struct FieldHarness : test::EngineHarness {
-  FieldTimers field{*engine};
-};
+using test::FieldHarness;
 
 // A moving object on the stage, standing at its start, ready for its first move.
 std::shared_ptr<MovingGroup> mover(Engine& e, double sx, double sy, double ex, double ey,
