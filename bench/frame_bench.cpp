@@ -239,7 +239,9 @@ int main(int argc, char** argv) {
         f.worstCpu.push_back(worstCpu);
         f.slowIntervals.push_back(slow);
         f.firstFrame.push_back(mono[0].get<double>() - run.startMs);
-        f.peakMb.push_back(run.peakRssMb);
+        // The game's own high-water mark; the wait's figure where it gives none.
+        f.peakMb.push_back(j.contains("peakResidentKb") ? j["peakResidentKb"].get<double>() / 1024
+                                                        : run.peakRssMb);
         readStartup(run.stderrText, run.startMs, f);
       }
     }
@@ -289,7 +291,7 @@ int main(int argc, char** argv) {
   }
 
   // Where the time to the first frame went, step by step ("loaded": from the
-  // fork to the game's SDL module running, the dynamic linker included).
+  // spawn to the game's SDL module running, the dynamic linker included).
   std::printf("\nstart-up, ms each step took (medians), to the first frame shown\n");
   for (size_t ci = 0; ci < configs.size(); ++ci) {
     for (size_t gi = 0; gi < games.size(); ++gi) {

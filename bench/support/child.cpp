@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+extern char** environ;
 
 namespace vex::bench {
 
@@ -40,24 +44,43 @@ ChildRun runChild(const ChildOptions& o) {
   std::vector<char*> argv;
   for (const auto& a : o.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  run.startMs = monotonicMs();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const auto& [k, v] : o.setEnv) setenv(k.c_str(), v.c_str(), 1);
-    for (const auto& k : o.unsetEnv) unsetenv(k.c_str());
-    if (o.pinToCpu >= 0) {
-      cpu_set_t set;
-      CPU_ZERO(&set);
-      CPU_SET(o.pinToCpu, &set);
-      sched_setaffinity(0, sizeof set, &set);
-    }
-    const int out = open("/dev/null", O_WRONLY);
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out >= 0) dup2(out, 1);
-    if (err >= 0) dup2(err, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
+  // The child's environment: ours, less what is unset, with what is set.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view v(*e);
+    const std::string_view name = v.substr(0, v.find('='));
+    const auto named = [name](const std::string& k) { return k == name; };
+    if (std::none_of(o.unsetEnv.begin(), o.unsetEnv.end(), named) &&
+        std::none_of(o.setEnv.begin(), o.setEnv.end(),
+                     [name](const auto& kv) { return kv.first == name; }))
+      env.emplace_back(v);
   }
+  for (const auto& [k, v] : o.setEnv) env.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // The child takes this thread's cores.
+  cpu_set_t before;
+  const bool pinned = o.pinToCpu >= 0 && sched_getaffinity(0, sizeof before, &before) == 0 && [&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(o.pinToCpu, &one);
+    return sched_setaffinity(0, sizeof one, &one) == 0;
+  }();
+  // Spawned, not forked: a player's shell or desktop starts the game from a
+  // small process, while fork() here would first copy this benchmark's page
+  // tables (it has played whole levels in process), tens of milliseconds
+  // that would count against the game's start.
+  pid_t pid = -1;
+  run.startMs = monotonicMs();
+  const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+  if (pinned) sched_setaffinity(0, sizeof before, &before);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) pid = -1;
   if (pid < 0) return run;
   int status = 0;
   rusage usage{};

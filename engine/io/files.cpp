@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -53,10 +54,16 @@ SmallFile readSmallFile(const fs::path& path, size_t maxBytes) {
     result.status = SmallFileStatus::NotRegular;
     return result;
   }
-  result.text.resize(maxBytes);
+  // Room for what the file holds now and one byte more (a file still growing
+  // shows itself), never the whole limit: a limit of many megabytes for a file
+  // of a few hundred bytes would otherwise be zeroed in full, page by page.
+  const size_t expected = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
+  result.text.resize(std::min(maxBytes, expected + 1));
   size_t got = 0;
   while (got < maxBytes) {
-    ssize_t n = ::read(fd, result.text.data() + got, maxBytes - got);
+    if (got == result.text.size())
+      result.text.resize(std::min(maxBytes, std::max<size_t>(2 * got, 4096)));
+    ssize_t n = ::read(fd, result.text.data() + got, result.text.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);

@@ -26,9 +26,19 @@ struct ParentFrame {
   bool identity = true;  // the parents leave coordinates as they are
 };
 
+// A group at its parent's origin, unturned and unscaled, and all its parents
+// likewise: the layers most bodies sit in, told apart without a transform.
+bool isPlainLayer(const Group* p) {
+  for (; p; p = p->parentGroup())
+    if (p->x != 0 || p->y != 0 || p->rotation != 0 || p->xScale != 1 || p->yScale != 1 ||
+        p->origin.x != 0 || p->origin.y != 0)
+      return false;
+  return true;
+}
+
 ParentFrame parentFrameOf(const Group* p) {
   ParentFrame f;
-  if (!p) return f;
+  if (isPlainLayer(p)) return f;
   f.toContent = p->contentTransform();
   const Affine& t = f.toContent;
   f.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
@@ -131,8 +141,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
   void queue(ContactPhase phase, b2Contact* contact);
 
   void syncFromObjects();
-  // Lets bodies the game just placed skip the step where the step would leave them as they are.
-  void parkPlacedBodies();
+  // Lets bodies at rest skip the step where the step would leave them as they are.
+  void parkRestingBodies();
   void writeBackToObjects();
   void dispatch(std::vector<QueuedContact> batch);
   // The object of a queued side, if it still stands and still carries that body.
@@ -146,7 +156,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::unique_ptr<b2World> world;   // null once the PhysicsWorld is destroyed
   std::vector<Body::Impl*> bodies;  // in creation order, so every run walks them alike
   std::vector<QueuedContact> pending;
-  std::vector<Body::Impl*> placed;  // moved by syncFromObjects this step, in body order
+  bool placedAny = false;      // syncFromObjects moved a body this step
+  bool fixturesAdded = false;  // bodies with fixtures were added since the last step
   uint64_t nextSerial = 1;
   double scale = 30;
   int velocityIterations = 8;
@@ -171,8 +182,14 @@ struct Body::Impl {
   double syncedX = 0, syncedY = 0, syncedRotation = 0;
   b2Vec2 syncedPosition{0.0f, 0.0f};
   float syncedAngle = 0.0f;
-  // Put to sleep for this one step by parkPlacedBodies; still awake to the game.
+  // Put to sleep for this one step by parkRestingBodies; still awake to the game.
   bool parked = false;
+  // The broad phase last synced this body's fixtures without displacement, at
+  // the transform it has now: a step that leaves the body in place cannot
+  // move their boxes. True when made and when placed; a step that moves the
+  // body clears it, an awake step that leaves it where it was sets it again.
+  bool settled = true;
+  bool awakeInStep = false;  // stepped by the last step, neither parked nor asleep
   void unpark() {
     if (!parked) return;
     parked = false;
@@ -206,44 +223,49 @@ void PhysicsWorld::Impl::queue(ContactPhase phase, b2Contact* contact) {
 void PhysicsWorld::Impl::syncFromObjects() {
   // Moving bodies touches no display object, so every parent stays put.
   ParentFrames frames;
-  placed.clear();
+  placedAny = false;
   for (Body::Impl* b : bodies) {
+    b->unpark();  // parked for one step at a time: parkRestingBodies decides afresh
     DisplayObject* o = b->liveObject();
     if (!o) continue;
     const ContentPose pose = poseIn(frames.of(o->parentGroup()), *o);
-    if (pose.x == b->syncedX && pose.y == b->syncedY && pose.rotation == b->syncedRotation) {
-      b->unpark();  // parked for one step only: a body left alone steps as always
+    if (pose.x == b->syncedX && pose.y == b->syncedY && pose.rotation == b->syncedRotation)
       continue;
-    }
     b->b2->SetTransform(
         b2Vec2(static_cast<float>(pose.x / scale), static_cast<float>(pose.y / scale)),
         static_cast<float>(pose.rotation / kDegPerRad));
     // A moved body must take part in contacts even if it had gone to sleep.
     b->b2->SetAwake(true);
-    b->parked = false;
+    b->settled = true;
     b->recordSync(pose);
-    placed.push_back(b);
+    placedAny = true;
   }
-  if (!placed.empty()) parkPlacedBodies();
+  parkRestingBodies();
 }
 
-// A body placed by SetTransform that has no velocity, feels no force and may
-// never sleep is, when awake, solved as an island of its own: the solve leaves
-// its velocity at zero and its centre where it is, recomputes its transform
-// from the centre (the same one, unless the centre's rounding moves it), and
-// syncs its fixtures' boxes again to what SetTransform just gave them. Asleep
-// it skips all that and nothing differs, provided the step's contact update
-// still sees its contacts - Box2D updates a contact only when a side is awake,
-// and wakes nobody through a sensor - and no solid contact could join it to
-// another island. Such a body sleeps through the step and is woken before
-// the next one.
-void PhysicsWorld::Impl::parkPlacedBodies() {
-  // The contacts the placing made, which the step would look for first thing.
-  const_cast<b2ContactManager&>(world->GetContactManager()).FindNewContacts();
+// An awake body that has no velocity, feels no force, may never sleep and is
+// settled (just placed by SetTransform, or left in place by the last step) is
+// solved as an island of its own: the solve leaves its velocity at zero and
+// its centre where it is, recomputes its transform from the centre (the same
+// one, unless the centre's rounding moves it), and syncs its fixtures' boxes
+// again to where the broad phase has them. Asleep it skips all that and
+// nothing differs, provided the step's contact update still sees its contacts
+// - Box2D updates a contact only when a side is awake, and wakes nobody
+// through a sensor - and no solid contact could join it to another island.
+// Such a body sleeps through the step and is woken before the next one. (Most
+// are the birds placed along their paths and the field's standing borders.)
+void PhysicsWorld::Impl::parkRestingBodies() {
+  // The contacts that placing or adding bodies made, which the step would look
+  // for first thing. Otherwise the step looks for none before its contact
+  // update, and neither may this.
+  if (placedAny || fixturesAdded)
+    const_cast<b2ContactManager&>(world->GetContactManager()).FindNewContacts();
   const bool weightless = world->GetGravity() == b2Vec2_zero;
   auto plainZero = [](float v) { return v == 0.0f && !std::signbit(v); };
-  for (Body::Impl* b : placed) {
+  for (Body::Impl* b : bodies) {
     b2Body* body = b->b2;
+    b->awakeInStep = body->IsAwake();
+    if (!b->settled || !b->awakeInStep) continue;
     if (body->IsSleepingAllowed() || body->GetType() == b2_staticBody) continue;
     if (body->GetType() == b2_dynamicBody && !weightless) continue;
     const b2Vec2 v = body->GetLinearVelocity();
@@ -259,6 +281,7 @@ void PhysicsWorld::Impl::parkPlacedBodies() {
     if (!alone) continue;
     body->SetAwake(false);
     b->parked = true;
+    b->awakeInStep = false;
   }
 }
 
@@ -275,7 +298,11 @@ void PhysicsWorld::Impl::writeBackToObjects() {
     const float angle = b->b2->GetAngle();
     const bool moved = p.x != b->syncedPosition.x || p.y != b->syncedPosition.y;
     const bool turned = angle != b->syncedAngle;
-    if (!moved && !turned) continue;
+    if (!moved && !turned) {
+      if (b->awakeInStep) b->settled = true;  // its fixtures were synced where it stands
+      continue;
+    }
+    b->settled = false;
     const ParentFrame& parent = frames.of(o->parentGroup());
     if (parent.identity) {
       if (p.x != b->syncedPosition.x) o->x = p.x * scale;
@@ -369,6 +396,7 @@ BodyType Body::type() const {
 void Body::setType(BodyType type) {
   if (!impl_->b2) return;
   impl_->unpark();
+  impl_->settled = false;
   impl_->b2->SetType(toBox2D(type));
 }
 
@@ -574,6 +602,7 @@ std::shared_ptr<Body> PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>
   impl->object = object;
   impl->objectPtr = object.get();
   impl->recordSync(*object);
+  w.fixturesAdded = w.fixturesAdded || impl->fixtureCount > 0;
   w.bodies.push_back(impl.get());
   auto body = std::shared_ptr<Body>(new Body(std::move(impl)));
   object->body = body;
@@ -597,6 +626,7 @@ void PhysicsWorld::step(double dtSeconds) {
   w->destroyOrphans();
   w->syncFromObjects();
   w->world->Step(static_cast<float>(dtSeconds), w->velocityIterations, w->positionIterations);
+  w->fixturesAdded = false;
   w->writeBackToObjects();
   std::vector<QueuedContact> batch;
   batch.swap(w->pending);

@@ -2,6 +2,9 @@
 
 #include <time.h>
 
+#include <fstream>
+#include <string>
+
 namespace vex::game {
 namespace {
 double clockMs(clockid_t id) {
@@ -18,7 +21,15 @@ void FrameStats::frameShown() {
 }
 
 nlohmann::json FrameStats::toJson() const {
-  return {{"frames", monotonicMs_.size()}, {"monotonicMs", monotonicMs_}, {"cpuMs", cpuMs_}};
+  nlohmann::json j = {
+      {"frames", monotonicMs_.size()}, {"monotonicMs", monotonicMs_}, {"cpuMs", cpuMs_}};
+  // The most memory the process has held resident, as the kernel counts it for
+  // this process alone (a parent's wait4 figure may include what its own
+  // forked copy held before the exec).
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) j["peakResidentKb"] = std::stol(line.substr(6));
+  return j;
 }
 
 }  // namespace vex::game

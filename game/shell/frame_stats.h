@@ -12,7 +12,9 @@ class FrameStats {
  public:
   /// Notes the clocks; called once a frame is on screen (or run, headless).
   void frameShown();
-  /// {"frames": n, "monotonicMs": [...], "cpuMs": [...]}, one entry per frame.
+  /// {"frames": n, "monotonicMs": [...], "cpuMs": [...]}, one entry per frame,
+  /// and "peakResidentKb", the process's peak resident memory so far, where
+  /// the system tells it.
   nlohmann::json toJson() const;
 
  private:

@@ -1,5 +1,10 @@
 #include "engine/backend/sdl/picture_cache.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -9,14 +14,32 @@ namespace vex {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr char kMagic[8] = {'V', 'E', 'X', 'P', 'I', 'X', '1', '\n'};
+constexpr char kMagic[8] = {'V', 'E', 'X', 'P', 'I', 'X', '2', '\n'};
 
 struct Header {
   char magic[8];
   std::uint64_t sourceSize;
   std::int64_t sourceTime;  // the source's last write, in its clock's ticks
   std::uint32_t width, height;
+  std::uint32_t format;  // SDL's pixel format of the rows
+  std::uint32_t reserved;
 };
+static_assert(sizeof(Header) % 4 == 0, "rows start aligned");
+
+// What marks a surface whose pixels are a kept file mapped into memory.
+char mappedMark;
+
+// The formats pictures are kept in, and the ending of their files.
+const char* endingFor(Uint32 format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_RGBA32:
+      return ".rgba";
+    case SDL_PIXELFORMAT_ARGB8888:
+      return ".argb";
+    default:
+      return nullptr;
+  }
+}
 
 bool describe(const fs::path& source, Header& h) {
   std::error_code ec;
@@ -31,7 +54,7 @@ bool describe(const fs::path& source, Header& h) {
 }
 }  // namespace
 
-fs::path PictureCache::fileFor(const std::string& name) const {
+fs::path PictureCache::fileFor(const std::string& name, const char* ending) const {
   // One flat folder: a picture in a folder of its own keeps its path in the name.
   std::string flat;
   for (char c : name) {
@@ -42,47 +65,70 @@ fs::path PictureCache::fileFor(const std::string& name) const {
     else
       flat += c;
   }
-  return dir_ / (flat + ".rgba");
+  return dir_ / (flat + ending);
 }
 
-SDL_Surface* PictureCache::read(const fs::path& source, const std::string& name) const {
-  if (!enabled()) return nullptr;
+SDL_Surface* PictureCache::read(const fs::path& source, const std::string& name,
+                                Uint32 format) const {
+  const char* ending = endingFor(format);
+  if (!enabled() || !ending) return nullptr;
   Header want{}, got{};
   if (!describe(source, want)) return nullptr;
-  std::ifstream in(fileFor(name), std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(&got), sizeof got)) return nullptr;
-  if (std::memcmp(got.magic, want.magic, sizeof kMagic) != 0 || got.sourceSize != want.sourceSize ||
-      got.sourceTime != want.sourceTime || got.width == 0 || got.height == 0 || got.width > 16384 ||
-      got.height > 16384)
-    return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
-      0, static_cast<int>(got.width), static_cast<int>(got.height), 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return nullptr;
-  const size_t row = static_cast<size_t>(got.width) * 4;
-  bool ok = true;
-  for (int y = 0; y < s->h && ok; ++y)
-    ok =
-        static_cast<bool>(in.read(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                                  static_cast<std::streamsize>(row)));
-  // Exactly the rows, nothing more: a longer file is not one this wrote.
-  if (ok && in.peek() != std::ifstream::traits_type::eof()) ok = false;
-  if (!ok) {
-    SDL_FreeSurface(s);
+  const int fd = ::open(fileFor(name, ending).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const bool headed = ::fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(sizeof got) &&
+                      ::pread(fd, &got, sizeof got, 0) == static_cast<ssize_t>(sizeof got);
+  // Exactly the header and the rows, nothing more: a file cut short or longer
+  // is not one this wrote whole.
+  const bool fits = headed && std::memcmp(got.magic, want.magic, sizeof kMagic) == 0 &&
+                    got.sourceSize == want.sourceSize && got.sourceTime == want.sourceTime &&
+                    got.format == format && got.width > 0 && got.height > 0 && got.width <= 16384 &&
+                    got.height <= 16384 &&
+                    static_cast<std::uint64_t>(st.st_size) ==
+                        sizeof got + std::uint64_t{got.width} * got.height * 4;
+  // The rows are mapped, not read: nothing is copied or zeroed first, and a
+  // picture read ahead holds no memory of its own until its pixels are used.
+  void* mapped = fits ? ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE,
+                               MAP_PRIVATE, fd, 0)
+                      : MAP_FAILED;
+  ::close(fd);
+  if (mapped == MAP_FAILED) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<char*>(mapped) + sizeof got, static_cast<int>(got.width),
+      static_cast<int>(got.height), 32, static_cast<int>(got.width) * 4, format);
+  if (!s) {
+    ::munmap(mapped, static_cast<size_t>(st.st_size));
     return nullptr;
   }
+  s->userdata = &mappedMark;
   return s;
+}
+
+void PictureCache::free(SDL_Surface* s) {
+  if (!s) return;
+  if (s->userdata == &mappedMark) {
+    const size_t bytes = sizeof(Header) + static_cast<size_t>(s->pitch) * s->h;
+    void* mapped = static_cast<char*>(s->pixels) - sizeof(Header);
+    SDL_FreeSurface(s);
+    ::munmap(mapped, bytes);
+    return;
+  }
+  SDL_FreeSurface(s);
 }
 
 void PictureCache::write(const fs::path& source, const std::string& name,
                          SDL_Surface* pixels) const {
-  if (!enabled() || !pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32) return;
+  const char* ending = pixels ? endingFor(pixels->format->format) : nullptr;
+  if (!enabled() || !ending) return;
   Header h{};
   if (!describe(source, h)) return;
   h.width = static_cast<std::uint32_t>(pixels->w);
   h.height = static_cast<std::uint32_t>(pixels->h);
+  h.format = pixels->format->format;
   std::error_code ec;
   fs::create_directories(dir_, ec);
-  const fs::path file = fileFor(name);
+  const fs::path file = fileFor(name, ending);
   fs::path tmp = file;
   tmp += ".tmp";
   {

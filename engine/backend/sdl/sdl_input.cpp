@@ -93,15 +93,19 @@ std::optional<Axis> padAxis(Uint8 a) {
 }  // namespace
 
 SdlInput::SdlInput(std::function<Point(double, double)> toContent)
-    : toContent_(std::move(toContent)) {
+    : toContent_(std::move(toContent)) {}
+
+void SdlInput::startControllers() {
+  if (controllersStarted_) return;
+  controllersStarted_ = true;
   // Controllers already plugged in arrive as "added" events like new ones.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    logWarning(std::string("no game controllers: ") + SDL_GetError());
+  controllersOpen_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllersOpen_) logWarning(std::string("no game controllers: ") + SDL_GetError());
 }
 
 SdlInput::~SdlInput() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (controllersOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlInput::press(Engine& engine, Button b, bool down) {

@@ -25,6 +25,10 @@ class SdlInput {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
+  /// Starts listening to game controllers (the window does it once its first
+  /// frame is shown: finding them costs that frame time, and the ones
+  /// plugged in arrive as "added" events whenever it is done).
+  void startControllers();
   /// Queues what `e` means for the engine; false when it is no input of ours.
   bool translate(const SDL_Event& e, Engine& engine);
 
@@ -39,6 +43,7 @@ class SdlInput {
   std::map<SDL_FingerID, int> fingers_;  ///< SDL's finger -> our touch id
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::array<int, 6> axisSteps_{};  ///< last value sent, in hundredths
+  bool controllersStarted_ = false, controllersOpen_ = false;
 };
 
 }  // namespace vex

@@ -24,10 +24,8 @@ TextureStore::~TextureStore() {
     changed_.notify_all();
     SDL_WaitThread(aheadThread_, nullptr);
   }
-  for (Decoded& d : aheadDone_)
-    if (d.surface) SDL_FreeSurface(d.surface);
-  for (auto& e : entries_)
-    if (e.surface) SDL_FreeSurface(e.surface);
+  for (Decoded& d : aheadDone_) PictureCache::free(d.surface);
+  for (auto& e : entries_) PictureCache::free(e.surface);
 }
 
 bool TextureStore::exists(const std::string& file) const { return files_.exists(file); }
@@ -44,16 +42,20 @@ std::shared_ptr<Texture> TextureStore::load(const std::string& file) {
 
 SDL_Surface* TextureStore::decodeFile(const std::string& file, std::string& error) const {
   const fs::path path = files_.dir() / file;
-  if (SDL_Surface* kept = cache_.read(path, file)) return kept;
+  if (SDL_Surface* kept = cache_.read(path, file, format_)) return kept;
   SDL_Surface* raw = IMG_Load(path.c_str());
   SDL_Surface* out = raw;
-  // A PNG with alpha comes out of the decoder as RGBA32 already.
-  if (raw && (raw->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(raw))) {
-    out = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+  // A PNG with alpha comes out of the decoder as RGBA32 already; anything
+  // else becomes RGBA32 first, so every picture is opaque where it was.
+  for (Uint32 format : {Uint32{SDL_PIXELFORMAT_RGBA32}, format_}) {
+    if (out && (out->format->format != format || SDL_MUSTLOCK(out))) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(out, format, 0);
+      SDL_FreeSurface(out);
+      out = converted;
+    }
   }
   if (!out) {
-    error = IMG_GetError();
+    error = raw ? SDL_GetError() : IMG_GetError();
     return nullptr;
   }
   cache_.write(path, file, out);
@@ -144,7 +146,7 @@ void TextureStore::release(uint32_t id) {
   if (id == 0 || id > entries_.size()) return;
   Entry& e = entries_[id - 1];
   if (e.state != State::Decoded) return;
-  SDL_FreeSurface(e.surface);
+  PictureCache::free(e.surface);
   e.surface = nullptr;
   e.state = State::Released;
 }

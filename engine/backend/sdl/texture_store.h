@@ -31,6 +31,11 @@ class TextureStore : public TextureLoader {
   /// Keeps decoded pictures in `dir` for the next run (see picture_cache.h);
   /// call it before the first is decoded.
   void keepDecodedIn(const std::filesystem::path& dir) { cache_ = PictureCache(dir); }
+  /// Decodes pictures into `format` (RGBA32 unless told otherwise), the one
+  /// the renderer's textures take, so that uploading them is a plain copy and
+  /// the kept ones are kept in it; call it before the first is decoded.
+  void decodeInto(uint32_t format) { format_ = format; }
+  uint32_t pixelFormat() const { return format_; }
 
   std::shared_ptr<Texture> load(const std::string& file) override;
   bool exists(const std::string& file) const override;
@@ -38,7 +43,7 @@ class TextureStore : public TextureLoader {
     return files_.size(file, w, h);
   }
 
-  /// Decoded pixels of a loaded texture (RGBA32), decoding on first use (or
+  /// Decoded pixels of a loaded texture (in pixelFormat()), decoding on first use (or
   /// again after release()); null on failure.
   SDL_Surface* surface(uint32_t id);
   /// Decodes those of `ids` not decoded yet, several at once; afterwards
@@ -85,6 +90,7 @@ class TextureStore : public TextureLoader {
 
   PictureFiles files_;
   PictureCache cache_;
+  uint32_t format_ = SDL_PIXELFORMAT_RGBA32;
   std::map<std::string, uint32_t> byFile_;
   std::vector<Entry> entries_;  // index id - 1
   size_t undecoded_ = 0;

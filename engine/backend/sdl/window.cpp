@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/window.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <algorithm>
 
@@ -17,13 +18,36 @@ namespace vex {
 namespace {
 SDL_Window* win(void* p) { return static_cast<SDL_Window*>(p); }
 SDL_Renderer* ren(void* p) { return static_cast<SDL_Renderer*>(p); }
+
+// Where there is no session bus (a bare X server, a remote display), the D-Bus
+// library SDL's video start connects with would launch a bus of its own for
+// the display: a child process, milliseconds before the first frame, for a bus
+// the game never needs. For SDL's start it is told there is none, so SDL goes
+// on without one; the environment is as it was afterwards, for what the game
+// starts later (the browser).
+class NoBusLaunched {
+ public:
+  NoBusLaunched() : set_(!std::getenv(kName) && setenv(kName, "disabled:", 0) == 0) {}
+  ~NoBusLaunched() {
+    if (set_) unsetenv(kName);
+  }
+  NoBusLaunched(const NoBusLaunched&) = delete;
+  NoBusLaunched& operator=(const NoBusLaunched&) = delete;
+
+ private:
+  static constexpr const char* kName = "DBUS_SESSION_BUS_ADDRESS";
+  bool set_;
+};
 }  // namespace
 
 Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
   startup::mark("started");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    logError(std::string("cannot start video: ") + SDL_GetError());
-    return;
+  {
+    const NoBusLaunched noBus;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      logError(std::string("cannot start video: ") + SDL_GetError());
+      return;
+    }
   }
   startup::mark("video");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -131,6 +155,8 @@ void Window::startFrames(Engine& engine, TextureStore& pictures) {
   if (softwareRenderer_ &&
       (windowFormat == SDL_PIXELFORMAT_RGB888 || windowFormat == SDL_PIXELFORMAT_ARGB8888))
     textureFormat = SDL_PIXELFORMAT_ARGB8888;
+  // Decoded (and kept on disk) as the textures take them: uploading is a copy.
+  if (textureFormat != SDL_PIXELFORMAT_UNKNOWN) pictures.decodeInto(textureFormat);
   frames_ =
       std::make_unique<Frames>(*this, engine, pictures, textureFormat,
                                softwareRenderer_ ? windowFormat : Uint32{SDL_PIXELFORMAT_UNKNOWN});
@@ -176,6 +202,7 @@ bool Window::frame(ScriptPlayer* script) {
   SDL_RenderPresent(ren(renderer_));
   startup::mark("shown");
   startup::report();
+  frames_->input.startControllers();
   // The player quit (Ctrl+Q, the quit question): the game has saved, as for
   // the close button.
   return !engine.quitRequested();

@@ -122,12 +122,14 @@ TEST(PhysicsBodies, MovingASleepingBodyStillMakesContacts) {
   EXPECT_EQ(s.seenBy("blast"), (std::vector<Seen>{{ContactPhase::Began, "blast", "egg", 1, 1}}));
 }
 
-// Bodies the game places every frame (birds along their paths) may skip
-// parts of the step that could not move them; what they meet, at which step,
-// and where everything ends up must not depend on it. Each case runs with the
-// placed bodies forbidden to sleep (the ones that may skip) and allowed to
-// (the ones that may not, being woken by every move), and both runs must agree.
-TEST(PhysicsBodies, PlacedBodiesMeetAndPartAtTheSameStepsEitherWay) {
+// Bodies at rest for the step (birds the game places along their paths, the
+// field's standing borders) may skip parts of the step that could not move
+// them; what they meet, at which step, and where everything ends up must not
+// depend on it. Each case runs with the bodies forbidden to sleep as given
+// (placed ones always: the ones that may skip) and with every body allowed to
+// (none may skip: placed ones are woken by every move, standing ones fall
+// asleep), and both runs must agree.
+TEST(PhysicsBodies, BodiesAtRestMeetAndPartAtTheSameStepsEitherWay) {
   struct Member {
     const char* name;
     BodyType type;
@@ -159,6 +161,10 @@ TEST(PhysicsBodies, PlacedBodiesMeetAndPartAtTheSameStepsEitherWay) {
        120,
        {{"a", BodyType::Kinematic, circleFixture(5), -250, 3},
         {"b", BodyType::Dynamic, circleFixture(8), 0, 0, 0, true}}},
+      {"a bird crosses a standing border that never sleeps",
+       100,
+       {{"a", BodyType::Dynamic, circleFixture(5), -200, 3},
+        {"b", BodyType::Kinematic, boxFixture(4, 300), 0}}},
       {"a solid bird pushes a solid ball",
        60,
        {{"a", BodyType::Kinematic, solid, 0, 2}, {"b", BodyType::Dynamic, solid, 40, 0, 0, true}}},
@@ -168,13 +174,13 @@ TEST(PhysicsBodies, PlacedBodiesMeetAndPartAtTheSameStepsEitherWay) {
     std::vector<double> poses;
     bool placedLookedAwake = true;
   };
-  auto run = [](const Case& c, bool placedMaySleep) {
+  auto run = [](const Case& c, bool allMaySleep) {
     PhysicsScene s;
     std::vector<std::shared_ptr<DisplayObject>> objects;
     for (const Member& m : c.members) {
       BodyDef def = bodyOf(m.type, {m.fixture});
       const bool placed = m.dx != 0 || m.turn != 0;
-      def.isSleepingAllowed = placed ? placedMaySleep : m.sleeps;
+      def.isSleepingAllowed = allMaySleep || (!placed && m.sleeps);
       objects.push_back(s.add(m.name, m.x, 0, def));
     }
     Run r;

@@ -1,5 +1,5 @@
 // --frame-stats, which the benchmarks read: one entry per frame, clocks that
-// never run backwards, and a bad place to write it is a failed run.
+// never run backwards, the process's peak memory, and a bad place to write it is a failed run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,6 +33,10 @@ TEST(FrameStatsTest, TheBinaryWritesOneEntryPerFrameOnClocksThatOnlyGoForward) {
     for (size_t i = 1; i < times.size(); ++i)
       EXPECT_GE(times[i].get<double>(), times[i - 1].get<double>()) << key << " frame " << i;
   }
+  // The peak memory is the process's own: more than its binary, less than a gigabyte.
+  ASSERT_TRUE(stats.contains("peakResidentKb"));
+  EXPECT_GT(stats["peakResidentKb"].get<long>(), 1024);
+  EXPECT_LT(stats["peakResidentKb"].get<long>(), 1024 * 1024);
 }
 
 TEST(FrameStatsTest, AnUnwritableStatsFileFailsTheRun) {

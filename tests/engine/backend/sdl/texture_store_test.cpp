@@ -1,7 +1,7 @@
 // Pictures decoded several at once, or ahead in the background, or read back
 // from those kept on disk, come out as those decoded one by one; a broken file
 // fails on its own, with one warning, taking nothing else down; a kept picture
-// is read back only while its file stays the same.
+// is read back only while its file stays the same, in the format it was kept in.
 #include "engine/backend/sdl/texture_store.h"
 
 #include <SDL.h>
@@ -150,62 +150,85 @@ TEST(TextureStoreTest, PicturesDecodedAheadMatchThoseDecodedWhenAsked) {
 }
 
 TEST(TextureStoreTest, KeptPicturesAreReadBackOnlyWhileTheirFilesStayTheSame) {
-  test::TempDir res, kept;
-  writePicture(res / "p.png", 40, 30, 7);
-  auto decodeOnce = [&] {
-    TextureStore store(res.path());
-    store.keepDecodedIn(kept.path());
-    SDL_Surface* s = store.surface(store.load("p.png")->id);
-    return s ? SDL_DuplicateSurface(s) : nullptr;
-  };
-  auto freshly = [&] {
-    TextureStore store(res.path());
-    SDL_Surface* s = store.surface(store.load("p.png")->id);
-    return s ? SDL_DuplicateSurface(s) : nullptr;
-  };
-  const std::filesystem::path keptFile = kept / "p.png.rgba";
+  // In each format the window may ask for, kept in a file of its own.
   const struct {
-    const char* what;
-    std::function<void()> change;  // between the run that keeps and the next
-  } cases[] = {
-      {"unchanged: read back", [] {}},
-      {"the picture redrawn, larger", [&] { writePicture(res / "p.png", 50, 20, 9); }},
-      {"the picture redrawn, same size, later",
-       [&] {
-         writePicture(res / "p.png", 40, 30, 11);
-         std::filesystem::last_write_time(
-             res / "p.png",
-             std::filesystem::last_write_time(res / "p.png") + std::chrono::seconds(5));
-       }},
-      {"the kept file cut short", [&] { std::filesystem::resize_file(keptFile, 100); }},
-      {"the kept file longer", [&] { std::ofstream(keptFile, std::ios::app) << "more"; }},
-      {"the kept file gone", [&] { std::filesystem::remove(keptFile); }},
+    Uint32 format;
+    const char* ending;
+    Uint32 other;
+    const char* otherEnding;
+  } formats[] = {
+      {SDL_PIXELFORMAT_RGBA32, ".rgba", SDL_PIXELFORMAT_ARGB8888, ".argb"},
+      {SDL_PIXELFORMAT_ARGB8888, ".argb", SDL_PIXELFORMAT_RGBA32, ".rgba"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    SDL_Surface* first = decodeOnce();
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(std::filesystem::exists(keptFile));
-    c.change();
-    SDL_Surface* again = decodeOnce();
+  for (const auto& f : formats) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(f.format));
+    test::TempDir res, kept;
+    writePicture(res / "p.png", 40, 30, 7);
+    auto decodeOnce = [&](Uint32 format) {
+      TextureStore store(res.path());
+      store.keepDecodedIn(kept.path());
+      store.decodeInto(format);
+      SDL_Surface* s = store.surface(store.load("p.png")->id);
+      return s ? SDL_DuplicateSurface(s) : nullptr;
+    };
+    auto freshly = [&] {
+      TextureStore store(res.path());
+      SDL_Surface* s = store.surface(store.load("p.png")->id);
+      // Decoded as RGBA32, then turned into the format asked for.
+      return s ? SDL_ConvertSurfaceFormat(s, f.format, 0) : nullptr;
+    };
+    const std::filesystem::path keptFile = kept / (std::string("p.png") + f.ending);
+    const std::filesystem::path otherFile = kept / (std::string("p.png") + f.otherEnding);
+    const struct {
+      const char* what;
+      std::function<void()> change;  // between the run that keeps and the next
+    } cases[] = {
+        {"unchanged: read back", [] {}},
+        {"the picture redrawn, larger", [&] { writePicture(res / "p.png", 50, 20, 9); }},
+        {"the picture redrawn, same size, later",
+         [&] {
+           writePicture(res / "p.png", 40, 30, 11);
+           std::filesystem::last_write_time(
+               res / "p.png",
+               std::filesystem::last_write_time(res / "p.png") + std::chrono::seconds(5));
+         }},
+        {"the kept file cut short", [&] { std::filesystem::resize_file(keptFile, 100); }},
+        {"the kept file longer", [&] { std::ofstream(keptFile, std::ios::app) << "more"; }},
+        {"the kept file gone", [&] { std::filesystem::remove(keptFile); }},
+        {"the other format's kept file in its place",
+         [&] {
+           SDL_Surface* other = decodeOnce(f.other);
+           SDL_FreeSurface(other);
+           std::filesystem::copy_file(otherFile, keptFile,
+                                      std::filesystem::copy_options::overwrite_existing);
+         }},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      SDL_Surface* first = decodeOnce(f.format);
+      ASSERT_TRUE(first);
+      ASSERT_TRUE(std::filesystem::exists(keptFile));
+      c.change();
+      SDL_Surface* again = decodeOnce(f.format);
+      SDL_Surface* truth = freshly();
+      EXPECT_TRUE(samePixels(again, truth)) << "what the picture is now";
+      SDL_Surface* third = decodeOnce(f.format);
+      EXPECT_TRUE(samePixels(third, truth)) << "and kept so";
+      for (SDL_Surface* s : {first, again, truth, third}) SDL_FreeSurface(s);
+    }
+    // What an unchanged picture gives is what was kept, not decoded anew: a
+    // kept file scribbled over (its header whole) reads back scribbled.
+    {
+      std::fstream file(keptFile, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(-16, std::ios::end);
+      file.write("scribbled over!!", 16);
+    }
+    SDL_Surface* scribbled = decodeOnce(f.format);
     SDL_Surface* truth = freshly();
-    EXPECT_TRUE(samePixels(again, truth)) << "what the picture is now";
-    SDL_Surface* third = decodeOnce();
-    EXPECT_TRUE(samePixels(third, truth)) << "and kept so";
-    for (SDL_Surface* s : {first, again, truth, third}) SDL_FreeSurface(s);
+    EXPECT_FALSE(samePixels(scribbled, truth));
+    SDL_FreeSurface(scribbled);
+    SDL_FreeSurface(truth);
   }
-  // What an unchanged picture gives is what was kept, not decoded anew: a
-  // kept file scribbled over (its header whole) reads back scribbled.
-  {
-    std::fstream f(keptFile, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(-16, std::ios::end);
-    f.write("scribbled over!!", 16);
-  }
-  SDL_Surface* scribbled = decodeOnce();
-  SDL_Surface* truth = freshly();
-  EXPECT_FALSE(samePixels(scribbled, truth));
-  SDL_FreeSurface(scribbled);
-  SDL_FreeSurface(truth);
 }
 
 }  // namespace
