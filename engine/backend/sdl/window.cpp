@@ -51,6 +51,12 @@ Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
   }
   startup::mark("video");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+#if defined(__EMSCRIPTEN__)
+  // The renderer draws in two dimensions and never reads depth. A canvas made without a depth
+  // buffer leaves the browser one buffer of the screen's size fewer to clear after every
+  // frame, which counts where it draws on the CPU.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              o.width, o.height, flags);
