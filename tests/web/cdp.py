@@ -28,7 +28,6 @@ import websocket
 
 FLAGS = [
     "--headless",
-    "--disable-gpu",
     "--disable-quic",
     "--no-first-run",
     "--disable-background-networking",
@@ -36,6 +35,8 @@ FLAGS = [
     "--disable-sync",
     "--remote-debugging-port=0",
 ]
+# How the browser draws, unless told otherwise: no GPU process, WebGL on its software fallback.
+GPU_FLAGS = ["--disable-gpu"]
 
 # Virtual key codes for the keys the game reads, as DOM keyCode has them.
 KEY_CODES = {
@@ -62,7 +63,7 @@ def find_chromium():
 
 
 class Chromium:
-    def __init__(self, binary=None, start_timeout=30.0, call_timeout=30.0):
+    def __init__(self, binary=None, start_timeout=30.0, call_timeout=30.0, gpu_flags=None):
         binary = binary or find_chromium()
         if not binary:
             raise ChromiumError("no chromium on PATH (or set VEX_CHROMIUM)")
@@ -73,7 +74,8 @@ class Chromium:
         self._ws = None
         self._profile = tempfile.mkdtemp(prefix="vex-chromium-")
         self._log = open(os.path.join(self._profile, "chromium.log"), "w+b")
-        args = [binary, *FLAGS, f"--user-data-dir={self._profile}"]
+        gpu = GPU_FLAGS if gpu_flags is None else gpu_flags
+        args = [binary, *FLAGS, *gpu, f"--user-data-dir={self._profile}"]
         if os.geteuid() == 0:  # Chromium's sandbox refuses to run as root
             args.append("--no-sandbox")
         args.append("about:blank")

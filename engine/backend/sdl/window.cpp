@@ -51,6 +51,12 @@ Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
   }
   startup::mark("video");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+#if defined(__EMSCRIPTEN__)
+  // The renderer draws in two dimensions and never reads depth. A canvas made without a depth
+  // buffer leaves the browser one buffer of the screen's size fewer to clear after every
+  // frame, which counts where it draws on the CPU.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              o.width, o.height, flags);
@@ -191,6 +197,9 @@ bool Window::frame(ScriptPlayer* script) {
   if (script) script->queueDue(engine);
   engine.runFrame();
   startup::mark("update");
+  // The software renderer draws into the window's surface (made anew when
+  // the window's size changes).
+  if (softwareRenderer_) frames_->target.setScreen(SDL_GetWindowSurface(win(window_)));
   frames_->target.renderStage(engine.display());
   startup::mark("draw");
   SDL_RenderPresent(ren(renderer_));
