@@ -267,7 +267,7 @@ Summary benchLevel(int level, int w, int h, int frames, int rounds) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTargetFormat);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-      vex::SdlRenderTarget target(r, *store, kPictureFormat);
+      vex::SdlRenderTarget target(r, *store, kPictureFormat, kTargetFormat);
       RawTextures raw;
       raw.renderer = r;
       raw.store = store.get();
@@ -280,6 +280,7 @@ Summary benchLevel(int level, int w, int h, int frames, int rounds) {
           RecordingTarget rec(raw, toPixels);
           engine.display().stage()->draw(rec, vex::Affine{}, 1);
           auto t0 = Clock::now();
+          target.setScreen(surface);
           target.renderStage(engine.display());
           auto t1 = Clock::now();
           drawRaw(r, rec.draws);
@@ -372,7 +373,7 @@ Summary benchCrowd(int count, int w, int h, int frames, int rounds) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTargetFormat);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
-      vex::SdlRenderTarget target(r, store, kPictureFormat);
+      vex::SdlRenderTarget target(r, store, kPictureFormat, kTargetFormat);
       RawTextures raw;
       raw.renderer = r;
       raw.store = &store;
@@ -420,6 +421,7 @@ Summary benchCrowd(int count, int w, int h, int frames, int rounds) {
             sprites[i]->rotation = walkers[i].rot;
           }
           auto t0 = Clock::now();
+          target.setScreen(surface);
           target.renderStage(display);
           auto t1 = Clock::now();
           drawByHand();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/quad_copy.h"
+#include "engine/backend/sdl/turned_copy.h"
 
 namespace vex {
 namespace {
@@ -168,6 +169,7 @@ bool CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy&
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
   SDL_QueryTexture(picture, &format, nullptr, nullptr, nullptr);
   if (solid && screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) format = screenFormat_;
+  if (turnedOffAxis(c) && makeTurned(e, picture, format, c)) return true;
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, e.width, e.height);
   if (!t) return false;
@@ -196,10 +198,42 @@ bool CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy&
     SDL_DestroyTexture(t);
     return false;
   }
-  e.texture = t;
+  adopt(e, t);
+  return true;
+}
+
+bool CopyCache::makeTurned(Entry& e, SDL_Texture* picture, Uint32 format, const QuadCopy& c) {
+  // Turned smoothly by our own copy, as the direct draw turns it.
+  PixelRect texels;
+  if (!lockTexels(picture, texels)) return false;
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, e.width, e.height);
+  PixelRect copy;
+  bool drawn = false;
+  if (t && lockTexels(t, copy)) {
+    for (int y = 0; y < copy.height; ++y)
+      std::memset(static_cast<Uint8*>(copy.pixels) + static_cast<ptrdiff_t>(y) * copy.pitch, 0,
+                  static_cast<size_t>(copy.width) * 4);
+    QuadCopy inside = c;
+    inside.dst.x = static_cast<float>(e.originX);
+    inside.dst.y = static_cast<float>(e.originY);
+    drawn = drawTurned(texels, copy, inside, TurnedWrite::Replace,
+                       static_cast<SDL_ScaleMode>(e.key.mode));
+    SDL_UnlockTexture(t);
+  }
+  SDL_UnlockTexture(picture);
+  if (!drawn) {
+    if (t) SDL_DestroyTexture(t);
+    return false;
+  }
+  adopt(e, t);
+  return true;
+}
+
+void CopyCache::adopt(Entry& e, SDL_Texture* copy) {
+  e.texture = copy;
   bytes_ += static_cast<size_t>(e.width) * e.height * 4;
   madeThisFrame_ += static_cast<size_t>(e.width) * e.height * 4;
-  return true;
 }
 
 bool CopyCache::draw(SDL_Texture* picture, uint32_t id, bool opaque, const QuadCopy& c,

@@ -86,6 +86,11 @@ class CopyCache {
   };
   using List = std::list<Entry>;  // most recently used first
   bool make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& copy);
+  /// Makes the copy of a picture turned smoothly with our own turned copy;
+  /// false when the picture's texels cannot be read.
+  bool makeTurned(Entry& e, SDL_Texture* picture, Uint32 format, const QuadCopy& copy);
+  /// Takes `copy` in as the entry's texture, counting its bytes.
+  void adopt(Entry& e, SDL_Texture* copy);
   /// Drops the entry at `it` in `list`, its copy and its place in the index.
   void drop(List& list, List::iterator it);
   /// Drops what has not been used for a while from the back of `list`.

@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/parallel.h"
 #include "engine/backend/sdl/quad_copy.h"
 #include "engine/backend/sdl/startup_times.h"
+#include "engine/backend/sdl/turned_copy.h"
 #include "engine/core/log.h"
 
 namespace vex {
@@ -81,7 +82,10 @@ const SdlRenderTarget::Picture* SdlRenderTarget::pictureFor(const Texture& t) {
     return nullptr;
   }
   const double start = startup::nowMs();
-  upload(t, s, prepare(s, textureFormat_));
+  if (software_)
+    uploadInPlace({&t});
+  else
+    upload(t, s, prepare(s, textureFormat_));
   startup::addUploading(startup::nowMs() - start);
   return p.texture ? &p : nullptr;
 }
@@ -141,7 +145,8 @@ void SdlRenderTarget::preparePictures(const Display& display) {
 void SdlRenderTarget::uploadInPlace(const std::vector<const Texture*>& fresh) {
   // The software renderer's textures are plain memory: each picture is
   // converted straight into its texture, several at once, rather than
-  // converted and then copied.
+  // converted and then copied. They stay streaming textures, so that our own
+  // turned copies can read them.
   struct Job {
     SDL_Surface* decoded = nullptr;
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
@@ -248,16 +253,18 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
   // The software renderer samples the nearest texel when it scales (its
   // smooth scaling costs several times more and would draw copies softer than
   // its triangles). A turned picture sampled so gets stair-stepped edges (the
-  // spare arrows, the birds' outlines); the smooth rotation blends them. It
-  // costs, so pictures nobody can see (the bow's touch pad, all but
-  // transparent) keep the plain one.
+  // spare arrows, the birds' outlines), so turned ones are turned smoothly by
+  // our own turned copy, straight into the screen; pictures nobody can see
+  // (the bow's touch pad, all but transparent) take the nearest texel, which
+  // costs less.
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
   if (software_) {
-    const bool turned = !c.upright && std::fmod(std::fabs(c.angle), 90.0) > 1e-6;
+    const bool turned = turnedOffAxis(c);
     const bool seen = c.color.a >= 16;
     mode = turned && seen ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (CopyCache::worthKeeping(c) && copies_.draw(tex, picture->id, picture->opaque, c, mode))
       return;
+    if (turned && drawTurnedDirectly(picture, c, mode)) return;
     SDL_SetTextureScaleMode(tex, mode);
   }
   SDL_SetTextureBlendMode(
@@ -268,6 +275,24 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
     SDL_RenderCopyF(renderer_, tex, &c.src, &c.dst);
   else
     SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, c.angle, nullptr, c.flip);
+}
+
+bool SdlRenderTarget::drawTurnedDirectly(const Picture* picture, const QuadCopy& c,
+                                         SDL_ScaleMode mode) {
+  if (!screen_ || SDL_GetRenderTarget(renderer_)) return false;
+  PixelRect texels;
+  if (!lockTexels(picture->texture, texels)) return false;
+  // What SDL still has queued lands first.
+  SDL_RenderFlush(renderer_);
+  bool drawn = false;
+  if (SDL_LockSurface(screen_) == 0) {
+    const PixelRect screen{screen_->pixels, screen_->pitch, screen_->w, screen_->h,
+                           screen_->format->format};
+    drawn = drawTurned(texels, screen, c, TurnedWrite::Blend, mode);
+    SDL_UnlockSurface(screen_);
+  }
+  SDL_UnlockTexture(picture->texture);
+  return drawn;
 }
 
 void SdlRenderTarget::snapToGrid(QuadCopy& c) {
@@ -335,6 +360,7 @@ bool saveScreenshot(const Display& display, TextureStore& store, int width, int 
   if (r) {
     {
       SdlRenderTarget target(r, store);
+      target.setScreen(surface);
       // Lay the content out for the screenshot's own size.
       ScreenMetrics m = ScreenMetrics::forPixels(width, height);
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);

@@ -34,6 +34,11 @@ class SdlRenderTarget : public RenderTarget {
 
   /// Content points to renderer pixels, set before each frame.
   void setTransform(const Affine& contentToPixels) { toPixels_ = contentToPixels; }
+  /// The pixels SDL's software renderer draws into (its window's surface, or
+  /// the surface it was made for), set before each frame; null when not known.
+  /// Pictures turned by odd angles are then turned by our own smooth copy
+  /// (turned_copy.h), straight into them.
+  void setScreen(SDL_Surface* screen) { screen_ = software_ ? screen : nullptr; }
   void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                      const int* indices, int indexCount) override;
   /// Clears to black and draws the whole stage.
@@ -63,6 +68,9 @@ class SdlRenderTarget : public RenderTarget {
   void upload(const Texture& t, SDL_Surface* decoded, const Prepared& prepared);
   void uploadInPlace(const std::vector<const Texture*>& fresh);
   void drawCopy(const Picture* picture, const QuadCopy& copy);
+  /// Draws a turned picture smoothly into the screen's pixels; false when it
+  /// cannot (the caller has SDL draw it).
+  bool drawTurnedDirectly(const Picture* picture, const QuadCopy& copy, SDL_ScaleMode mode);
   static void snapToGrid(QuadCopy& copy);
   /// True when the copy, drawn opaque, leaves no pixel of the screen unwritten.
   bool coversScreen(const QuadCopy& copy) const;
@@ -71,6 +79,7 @@ class SdlRenderTarget : public RenderTarget {
   TextureStore& store_;
   Uint32 textureFormat_;
   bool software_ = false;  ///< SDL's software renderer
+  SDL_Surface* screen_ = nullptr;
   Affine toPixels_;
   std::vector<Picture> pictures_;  // by texture id - 1
   CopyCache copies_;               // the software renderer's scaled, turned and tinted copies

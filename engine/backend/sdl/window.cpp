@@ -197,6 +197,9 @@ bool Window::frame(ScriptPlayer* script) {
   if (script) script->queueDue(engine);
   engine.runFrame();
   startup::mark("update");
+  // The software renderer draws into the window's surface (made anew when
+  // the window's size changes).
+  if (softwareRenderer_) frames_->target.setScreen(SDL_GetWindowSurface(win(window_)));
   frames_->target.renderStage(engine.display());
   startup::mark("draw");
   SDL_RenderPresent(ren(renderer_));

@@ -71,6 +71,7 @@ class CopyCacheTest : public ::testing::Test {
     SDL_FreeSurface(surface_);
   }
   std::vector<Uint32> frame() {
+    target_->setScreen(surface_);
     target_->renderStage(display_);
     SDL_RenderPresent(renderer_);
     std::vector<Uint32> px(static_cast<size_t>(kW) * kH);

@@ -56,6 +56,7 @@ class RenderTest : public ::testing::Test {
   // Draws the stage over a grey backdrop, one content point per pixel.
   void draw() {
     SdlRenderTarget target(renderer_, store_);
+    target.setScreen(surface_);
     SDL_SetRenderDrawColor(renderer_, kGrey.r, kGrey.g, kGrey.b, 255);
     SDL_RenderClear(renderer_);
     target.setTransform(Affine{});
