@@ -290,8 +290,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Where the time to the first frame went, step by step ("loaded": from the
-  // spawn to the game's SDL module running, the dynamic linker included).
+  // Where the time to the first frame went, step by step, from the spawn
+  // ("linked": the game binary's own code running, "checked": its options,
+  // "loaded": its SDL module and the libraries that brings).
   std::printf("\nstart-up, ms each step took (medians), to the first frame shown\n");
   for (size_t ci = 0; ci < configs.size(); ++ci) {
     for (size_t gi = 0; gi < games.size(); ++gi) {

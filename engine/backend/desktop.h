@@ -49,6 +49,11 @@ class Desktop {
                               const std::filesystem::path& file) = 0;
   /// SDL's own reading of sound files, for those the header reader leaves.
   virtual std::unique_ptr<SoundDecoder> soundDecoder() = 0;
+  /// How the launch went before this was made, as CLOCK_MONOTONIC ms, for the
+  /// start-up times (startup_times.h): when the game binary's own code began
+  /// to run (after the dynamic linker), when it asked for this module, and
+  /// when the module was loaded.
+  virtual void noteLaunch(double binaryStartMs, double moduleAskedMs, double moduleLoadedMs) = 0;
 };
 
 /// The name the module exports its maker under: a C function taking nothing

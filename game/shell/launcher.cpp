@@ -1,5 +1,7 @@
 #include "game/shell/launcher.h"
 
+#include <time.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -50,6 +52,16 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& di
   return !rel.empty() && *rel.begin() != "..";
 }
 
+double monotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Static initialisation runs once the dynamic linker has done with the
+// binary: the first moment the game's own code runs, for the start-up times.
+const double binaryStartMs = monotonicMs();
+
 // The SDL module, loaded the first time a run needs it: installed beside the
 // game's resources, or, for a binary still in the build tree, the one this
 // build made. An installed game never loads code from where it was built.
@@ -66,8 +78,11 @@ class DesktopModule {
         if (isInside(exe, VEX_BUILD_DIR)) candidates.emplace_back(VEX_BUILT_MODULE);
       }
       std::string error;
+      const double asked = monotonicMs();
       desktop_ = loadDesktop(candidates, error);
-      if (!desktop_) {
+      if (desktop_) {
+        desktop_->noteLaunch(binaryStartMs, asked, monotonicMs());
+      } else {
         logError(error);
         failed_ = true;
       }

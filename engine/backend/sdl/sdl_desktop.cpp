@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/render.h"
 #include "engine/backend/sdl/sdl_platform.h"
+#include "engine/backend/sdl/startup_times.h"
 #include "engine/backend/sdl/texture_store.h"
 #include "engine/backend/sdl/window.h"
 
@@ -53,6 +54,10 @@ class SdlDesktop final : public Desktop {
   }
 
   std::unique_ptr<SoundDecoder> soundDecoder() override { return makeSdlWavDecoder(); }
+
+  void noteLaunch(double binaryStartMs, double moduleAskedMs, double moduleLoadedMs) override {
+    startup::noteLaunch(binaryStartMs, moduleAskedMs, moduleLoadedMs);
+  }
 
  private:
   std::shared_ptr<TextureStore> store(const std::filesystem::path& resourceDir) {

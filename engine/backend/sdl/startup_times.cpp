@@ -17,6 +17,7 @@ constexpr int kMaxMarks = 16;
 Mark marks[kMaxMarks];
 int markCount = 0;
 double decodingMs = 0, uploadingMs = 0;
+double launchMs[3] = {0, 0, 0};  // the binary running, the module asked for, loaded
 bool reported = false;
 
 // Static initialisation runs once this code is loaded (the SDL module the game
@@ -37,6 +38,12 @@ void mark(const char* step) {
   marks[markCount++] = {step, nowMs()};
 }
 
+void noteLaunch(double binaryStartMs, double moduleAskedMs, double moduleLoadedMs) {
+  launchMs[0] = binaryStartMs;
+  launchMs[1] = moduleAskedMs;
+  launchMs[2] = moduleLoadedMs;
+}
+
 void addDecoding(double ms) {
   if (!reported) decodingMs += ms;
 }
@@ -51,8 +58,15 @@ void report() {
   const char* asked = std::getenv("VEX_STARTUP_TIMES");
   if (!asked || std::strcmp(asked, "1") != 0) return;
   // Piece by piece: GCC 12 at -O3 takes a + b + c for overlapping copies.
-  std::string line = "start-up (CLOCK_MONOTONIC ms): loaded=";
-  line += std::to_string(loadedMs);
+  std::string line = "start-up (CLOCK_MONOTONIC ms):";
+  if (launchMs[0] > 0) {
+    line += " linked=";
+    line += std::to_string(launchMs[0]);
+    line += " checked=";
+    line += std::to_string(launchMs[1]);
+  }
+  line += " loaded=";
+  line += std::to_string(launchMs[0] > 0 ? launchMs[2] : loadedMs);
   for (int i = 0; i < markCount; ++i) {
     line += ' ';
     line += marks[i].step;

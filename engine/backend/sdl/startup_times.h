@@ -15,6 +15,10 @@ void addDecoding(double ms);
 void addUploading(double ms);
 /// CLOCK_MONOTONIC in milliseconds.
 double nowMs();
+/// The launch's first steps, which the game binary timed before this code
+/// was loaded: its own code running, the module asked for, the module loaded.
+/// Without them the report starts at the moment this code was loaded.
+void noteLaunch(double binaryStartMs, double moduleAskedMs, double moduleLoadedMs);
 /// Prints the marks once, when asked for in the environment.
 void report();
 

@@ -70,6 +70,8 @@ class WebDesktop final : public Desktop {
   }
 
   std::unique_ptr<SoundDecoder> soundDecoder() override { return makeSdlWavDecoder(); }
+  // Nothing is loaded at run time here; the page marks its own start.
+  void noteLaunch(double, double, double) override {}
 
  private:
   SdlSession session_;  // first made, last gone
