@@ -127,10 +127,14 @@ void CopyCache::beginFrame(int width, int height) {
   dropStale(kept_);
 }
 
+bool CopyCache::untinted(const QuadCopy& c) {
+  return c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
+}
+
 bool CopyCache::worthKeeping(const QuadCopy& c) {
   // A tint or a fade sends every texel through SDL's generic blitter, several
   // times slower than its plain blended copy.
-  const bool tinted = c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
+  const bool tinted = !untinted(c);
   const bool scaled = c.src.w != static_cast<int>(c.dst.w) || c.src.h != static_cast<int>(c.dst.h);
   return !c.upright || scaled || tinted;
 }
@@ -169,7 +173,10 @@ bool CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy&
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
   SDL_QueryTexture(picture, &format, nullptr, nullptr, nullptr);
   if (solid && screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) format = screenFormat_;
-  if (turnedOffAxis(c) && makeTurned(e, picture, format, c)) return true;
+  // Turned, or opaque and scaled upright as it is: our own copy does it
+  // faster than SDL (a scaled copy between two pixel formats).
+  const bool plain = solid && untinted(c) && e.key.mode == SDL_ScaleModeNearest;
+  if ((turnedOffAxis(c) || plain) && makeTurned(e, picture, format, c, !plain)) return true;
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, e.width, e.height);
   if (!t) return false;
@@ -202,8 +209,9 @@ bool CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy&
   return true;
 }
 
-bool CopyCache::makeTurned(Entry& e, SDL_Texture* picture, Uint32 format, const QuadCopy& c) {
-  // Turned smoothly by our own copy, as the direct draw turns it.
+bool CopyCache::makeTurned(Entry& e, SDL_Texture* picture, Uint32 format, const QuadCopy& c,
+                           bool clear) {
+  // Made by our own copy, as the direct draw makes it.
   PixelRect texels;
   if (!lockTexels(picture, texels)) return false;
   SDL_Texture* t =
@@ -211,7 +219,7 @@ bool CopyCache::makeTurned(Entry& e, SDL_Texture* picture, Uint32 format, const 
   PixelRect copy;
   bool drawn = false;
   if (t && lockTexels(t, copy)) {
-    for (int y = 0; y < copy.height; ++y)
+    for (int y = 0; clear && y < copy.height; ++y)
       std::memset(static_cast<Uint8*>(copy.pixels) + static_cast<ptrdiff_t>(y) * copy.pitch, 0,
                   static_cast<size_t>(copy.width) * 4);
     QuadCopy inside = c;

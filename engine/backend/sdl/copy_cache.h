@@ -41,6 +41,8 @@ class CopyCache {
   /// True when `copy` of the picture is worth keeping ready: it is scaled,
   /// turned, mirrored or tinted. A plain one-to-one copy is not.
   static bool worthKeeping(const QuadCopy& copy);
+  /// True when `copy` is drawn at full colour and alpha.
+  static bool untinted(const QuadCopy& copy);
   /// Draws `copy` of `picture` (texture `id`, every texel opaque or not) from
   /// the cache, making the entry when it was seen lately. False when it is not
   /// (yet) kept: the caller draws it itself. `mode` is the scaling the direct
@@ -86,9 +88,10 @@ class CopyCache {
   };
   using List = std::list<Entry>;  // most recently used first
   bool make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& copy);
-  /// Makes the copy of a picture turned smoothly with our own turned copy;
-  /// false when the picture's texels cannot be read.
-  bool makeTurned(Entry& e, SDL_Texture* picture, Uint32 format, const QuadCopy& copy);
+  /// Makes the copy with our own (turned_copy.h), first cleared when `clear`
+  /// (a copy that covers all of itself is not); false when the picture's
+  /// texels cannot be read.
+  bool makeTurned(Entry& e, SDL_Texture* picture, Uint32 format, const QuadCopy& copy, bool clear);
   /// Takes `copy` in as the entry's texture, counting its bytes.
   void adopt(Entry& e, SDL_Texture* copy);
   /// Drops the entry at `it` in `list`, its copy and its place in the index.

@@ -264,7 +264,11 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
     mode = turned && seen ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (CopyCache::worthKeeping(c) && copies_.draw(tex, picture->id, picture->opaque, c, mode))
       return;
-    if (turned && drawTurnedDirectly(picture, c, mode)) return;
+    if (turned && drawOwnCopy(picture, c, mode, TurnedWrite::Blend)) return;
+    // An opaque picture scaled upright at full colour: SDL's scaled copy
+    // between two pixel formats costs several times a plain pick of texels.
+    const bool plain = c.upright && picture->opaque && CopyCache::untinted(c);
+    if (plain && drawOwnCopy(picture, c, mode, TurnedWrite::Replace)) return;
     SDL_SetTextureScaleMode(tex, mode);
   }
   SDL_SetTextureBlendMode(
@@ -277,8 +281,8 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
     SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, c.angle, nullptr, c.flip);
 }
 
-bool SdlRenderTarget::drawTurnedDirectly(const Picture* picture, const QuadCopy& c,
-                                         SDL_ScaleMode mode) {
+bool SdlRenderTarget::drawOwnCopy(const Picture* picture, const QuadCopy& c, SDL_ScaleMode mode,
+                                  TurnedWrite write) {
   if (!screen_ || SDL_GetRenderTarget(renderer_)) return false;
   PixelRect texels;
   if (!lockTexels(picture->texture, texels)) return false;
@@ -288,7 +292,7 @@ bool SdlRenderTarget::drawTurnedDirectly(const Picture* picture, const QuadCopy&
   if (SDL_LockSurface(screen_) == 0) {
     const PixelRect screen{screen_->pixels, screen_->pitch, screen_->w, screen_->h,
                            screen_->format->format};
-    drawn = drawTurned(texels, screen, c, TurnedWrite::Blend, mode);
+    drawn = drawTurned(texels, screen, c, write, mode);
     SDL_UnlockSurface(screen_);
   }
   SDL_UnlockTexture(picture->texture);

@@ -12,6 +12,7 @@
 
 #include "engine/backend/sdl/copy_cache.h"
 #include "engine/backend/sdl/texture_store.h"
+#include "engine/backend/sdl/turned_copy.h"
 #include "engine/display/display.h"
 #include "engine/display/render_target.h"
 
@@ -68,9 +69,10 @@ class SdlRenderTarget : public RenderTarget {
   void upload(const Texture& t, SDL_Surface* decoded, const Prepared& prepared);
   void uploadInPlace(const std::vector<const Texture*>& fresh);
   void drawCopy(const Picture* picture, const QuadCopy& copy);
-  /// Draws a turned picture smoothly into the screen's pixels; false when it
-  /// cannot (the caller has SDL draw it).
-  bool drawTurnedDirectly(const Picture* picture, const QuadCopy& copy, SDL_ScaleMode mode);
+  /// Draws the copy with our own (turned_copy.h) straight into the screen's
+  /// pixels; false when it cannot (the caller has SDL draw it).
+  bool drawOwnCopy(const Picture* picture, const QuadCopy& copy, SDL_ScaleMode mode,
+                   TurnedWrite write);
   static void snapToGrid(QuadCopy& copy);
   /// True when the copy, drawn opaque, leaves no pixel of the screen unwritten.
   bool coversScreen(const QuadCopy& copy) const;

@@ -67,6 +67,13 @@ class Texels {
         alphaLane_(laneOf(l.a)),
         hasAlpha_(l.alpha) {}
 
+  // Row y of the picture's texels, null outside it.
+  const Uint32* row(int y) const {
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(h_)) return nullptr;
+    return reinterpret_cast<const Uint32*>(base_ + static_cast<ptrdiff_t>(y) * pitch_);
+  }
+  int width() const { return w_; }
+
   // Texel (x, y) with its alpha multiplied in (alpha's own lane keeps it); a
   // clear one outside the picture.
   Lanes one(int x, int y) const {
@@ -179,14 +186,27 @@ bool drawTurned(const PixelRect& picture, const PixelRect& screen, const QuadCop
   // Nearest: the texel whose square the pixel's centre falls in.
   const double nearest = smooth ? 0 : 0.5;
   constexpr double kFix = 65536;
-  for (int y = top; y < bottom; ++y) {
+  // A picture scaled upright and written as it is (an opaque one drawn without
+  // blending) is a plain pick of texels, about the cost of a copy.
+  const bool plain = write == TurnedWrite::Replace && !smooth && !tinted && fade == 255 &&
+                     sn == 0 && (cs == 1 || cs == -1);
+  int firstRow = top, endRow = bottom, firstColumn = left, endColumn = right;
+  if (plain) {
+    // Whole pixels, as many as SDL's own copy covers.
+    const int x = static_cast<int>(c.dst.x), y = static_cast<int>(c.dst.y);
+    firstColumn = std::max(left, x);
+    endColumn = std::min(right, x + static_cast<int>(c.dst.w));
+    firstRow = std::max(top, y);
+    endRow = std::min(bottom, y + static_cast<int>(c.dst.h));
+  }
+  for (int y = firstRow; y < endRow; ++y) {
     const double u0 = u00 + duy * y, v0 = v00 + dvy * y;
     // Where on this row any of the four texels is inside the picture.
-    double from = left, to = right - 1;
+    double from = firstColumn, to = endColumn - 1;
     narrow(u0 + nearest, dux, smooth ? -1 : 0, src.w, from, to);
     narrow(v0 + nearest, dvx, smooth ? -1 : 0, src.h, from, to);
-    const int x0 = std::max(left, static_cast<int>(std::ceil(from)));
-    const int x1 = std::min(right - 1, static_cast<int>(std::floor(to)));
+    const int x0 = std::max(firstColumn, static_cast<int>(std::ceil(from)));
+    const int x1 = std::min(endColumn - 1, static_cast<int>(std::floor(to)));
     if (x0 > x1) continue;
     // 16.16 fixed point along the row (pictures are at most 8192 texels).
     int32_t u = static_cast<int32_t>(std::lround((u0 + nearest + dux * x0) * kFix));
@@ -195,6 +215,15 @@ bool drawTurned(const PixelRect& picture, const PixelRect& screen, const QuadCop
     const int32_t dv = static_cast<int32_t>(std::lround(dvx * kFix));
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen.pixels) +
                                             static_cast<ptrdiff_t>(y) * screen.pitch);
+    if (plain) {
+      // Upright, nearest, texels as they are: one row of the picture, picked from.
+      const Uint32* from = texels.row(v >> 16);
+      if (!from) continue;
+      const unsigned w = static_cast<unsigned>(texels.width());
+      for (int x = x0; x <= x1; ++x, u += du)
+        if (static_cast<unsigned>(u >> 16) < w) row[x] = from[u >> 16];
+      continue;
+    }
     for (int x = x0; x <= x1; ++x, u += du, v += dv) {
       // Each lane: the colour times alpha, over 255; alpha's lane: alpha.
       Lanes s = smooth ? texels.at(u >> 16, v >> 16, (static_cast<uint32_t>(u) >> 8) & 255,

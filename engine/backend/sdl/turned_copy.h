@@ -37,9 +37,10 @@ enum class TurnedWrite {
 /// `copy.flip`, tinted and faded by `copy.color`): smoothly, or with
 /// SDL_ScaleModeNearest from the nearest texel alone (for what can hardly be
 /// seen). `copy.dst` is taken from whole pixels at its top left, as the
-/// software renderer takes it. Pixels outside `screen` are left alone. False,
-/// drawing nothing, when either layout is not four 8-bit channels or the two
-/// keep their colours in different bytes.
+/// software renderer takes it; written as it is, upright and from the nearest
+/// texels, it covers as many whole pixels as SDL's own copy does. Pixels outside `screen` are left
+/// alone. False, drawing nothing, when either layout is not four 8-bit channels or the two keep
+/// their colours in different bytes.
 bool drawTurned(const PixelRect& picture, const PixelRect& screen, const QuadCopy& copy,
                 TurnedWrite write, SDL_ScaleMode mode = SDL_ScaleModeLinear);
 
