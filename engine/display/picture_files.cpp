@@ -9,8 +9,13 @@
 namespace vex {
 
 bool PictureFiles::exists(const std::string& file) const {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(dir_ / file, ec);
+  // Every picture made asks after its sharper variants; the folder stays as it is for the run.
+  auto it = exists_.find(file);
+  if (it == exists_.end()) {
+    std::error_code ec;
+    it = exists_.emplace(file, std::filesystem::is_regular_file(dir_ / file, ec)).first;
+  }
+  return it->second;
 }
 
 void PictureFiles::warnMissing(const std::string& file) {

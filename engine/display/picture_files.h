@@ -24,6 +24,8 @@ class PictureFiles {
  public:
   explicit PictureFiles(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
+  /// Whether the folder holds `file`, asked of the disk once a file: the folder stays as it
+  /// is for a run.
   bool exists(const std::string& file) const;
   /// A texture of `file`'s size with `id`, nothing decoded; nullptr (warned
   /// once per file) when its header cannot be read.
@@ -40,6 +42,7 @@ class PictureFiles {
 
   std::filesystem::path dir_;
   std::map<std::string, bool> missingLogged_;
+  mutable std::map<std::string, bool> exists_;  // asked of the disk once a file
   bool tableRead_ = false;
   std::map<std::string, std::pair<int, int>> table_;
   // Sizes read from headers: text is sized glyph by glyph, every time it is printed.

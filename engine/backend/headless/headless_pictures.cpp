@@ -5,12 +5,7 @@ namespace vex {
 HeadlessPictures::HeadlessPictures(std::filesystem::path resourceDir)
     : files_(std::move(resourceDir)) {}
 
-bool HeadlessPictures::exists(const std::string& file) const {
-  // Every picture made asks after its sharper variants; the folder stays as it is for the run.
-  auto it = exists_.find(file);
-  if (it == exists_.end()) it = exists_.emplace(file, files_.exists(file)).first;
-  return it->second;
-}
+bool HeadlessPictures::exists(const std::string& file) const { return files_.exists(file); }
 
 std::shared_ptr<Texture> HeadlessPictures::load(const std::string& file) {
   if (auto it = byFile_.find(file); it != byFile_.end()) return it->second;

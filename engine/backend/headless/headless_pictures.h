@@ -26,7 +26,6 @@ class HeadlessPictures : public TextureLoader {
  private:
   PictureFiles files_;
   std::map<std::string, std::shared_ptr<Texture>> byFile_;
-  mutable std::map<std::string, bool> exists_;
 };
 
 }  // namespace vex
