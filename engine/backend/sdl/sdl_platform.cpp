@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/startup_times.h"
 #include "engine/backend/sdl/texture_store.h"
+#include "engine/io/http.h"
 #include "engine/services/drawn_alerts.h"
 #include "engine/services/drawn_web_popup.h"
 
@@ -14,14 +15,17 @@ namespace vex {
 SdlSession::~SdlSession() { SDL_Quit(); }
 
 PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
-                                  std::shared_ptr<TextureStore> pictures) {
+                                  std::shared_ptr<TextureStore> pictures,
+                                  std::function<void()>& afterFirstFrame) {
   const std::string res = resourceDir.string();
   PlatformParts p;
   p.pictures = std::move(pictures);
   startup::mark("platform");
   p.audio = makeMixerAudio(res);
   startup::mark("audio");
-  p.http = makeSystemHttp();
+  std::unique_ptr<HeldHttp> http = makeHeldCurlHttp();
+  afterFirstFrame = [held = http.get()] { held->start(); };
+  p.http = std::move(http);
   p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
   p.urls = makeDesktopUrlOpener();
   p.ads = makeDesktopBannerAds();

@@ -2,6 +2,7 @@
 // The SDL backend as a whole: its lifetime, and the platform of a run in a
 // window.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/platform_parts.h"
@@ -25,7 +26,10 @@ class SdlSession {
 /// device opens), native message boxes, the desktop's browser, the desktop web
 /// popup, libcurl, and banner ads that only log (no ad network serves the Linux
 /// desktop). `pictures` is the store the window draws from.
+/// What waits for the window's first frame to be shown is started by
+/// `afterFirstFrame`, which the window calls then, once: libcurl's transfers.
 PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
-                                  std::shared_ptr<TextureStore> pictures);
+                                  std::shared_ptr<TextureStore> pictures,
+                                  std::function<void()>& afterFirstFrame);
 
 }  // namespace vex
