@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/late_audio.h"
 #include "engine/backend/sdl/desktop_services.h"
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/startup_times.h"
@@ -21,10 +22,16 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   PlatformParts p;
   p.pictures = std::move(pictures);
   startup::mark("platform");
-  p.audio = makeMixerAudio(res);
+  // The device opens after the first frame; till then the recording backend,
+  // with the lengths SDL_mixer would give, keeps the sounds' time.
+  auto audio = std::make_unique<LateAudio>(makeRecordingAudio(res, makeMixerDecoder()));
   startup::mark("audio");
   std::unique_ptr<HeldHttp> http = makeHeldCurlHttp();
-  afterFirstFrame = [held = http.get()] { held->start(); };
+  afterFirstFrame = [late = audio.get(), held = http.get(), res] {
+    late->open([res] { return loadMixerAudio(res); });
+    held->start();
+  };
+  p.audio = std::move(audio);
   p.http = std::move(http);
   p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
   p.urls = makeDesktopUrlOpener();
