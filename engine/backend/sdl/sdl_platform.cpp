@@ -22,10 +22,15 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   PlatformParts p;
   p.pictures = std::move(pictures);
   startup::mark("platform");
+#if defined(__EMSCRIPTEN__)
+  // The page's program has SDL_mixer and the fetch linked in, and nothing to wait for.
+  p.audio = makeMixerAudio(res);
+  p.http = makeSystemHttp();
+  afterFirstFrame = nullptr;
+#else
   // The device opens after the first frame; till then the recording backend,
   // with the lengths SDL_mixer would give, keeps the sounds' time.
   auto audio = std::make_unique<LateAudio>(makeRecordingAudio(res, makeMixerDecoder()));
-  startup::mark("audio");
   std::unique_ptr<HeldHttp> http = makeHeldCurlHttp();
   afterFirstFrame = [late = audio.get(), held = http.get(), res] {
     late->open([res] { return loadMixerAudio(res); });
@@ -33,6 +38,8 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   };
   p.audio = std::move(audio);
   p.http = std::move(http);
+#endif
+  startup::mark("audio");
   p.makeAlerts = [](Display& display) { return makeDrawnAlerts(display); };
   p.urls = makeDesktopUrlOpener();
   p.ads = makeDesktopBannerAds();
