@@ -20,7 +20,7 @@ std::unique_ptr<Audio> openMixerAudio(const std::string& resourceDir);
 /// SDL module), which brings SDL_mixer and its libraries: loaded only here, so
 /// that a run starts without them. Null (logged) when it cannot be loaded or
 /// no device opens. Any thread may call it while the game's thread starts no
-/// SDL subsystem of its own.
+/// SDL subsystem of its own; one SDL did not make ends with SDL_TLSCleanup().
 std::unique_ptr<Audio> loadMixerAudio(const std::string& resourceDir);
 
 /// The lengths SDL_mixer gives its sounds, worked out without any audio

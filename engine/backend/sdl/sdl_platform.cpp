@@ -33,7 +33,11 @@ PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
   auto audio = std::make_unique<LateAudio>(makeRecordingAudio(res, makeMixerDecoder()));
   std::unique_ptr<HeldHttp> http = makeHeldCurlHttp();
   afterFirstFrame = [late = audio.get(), held = http.get(), res] {
-    late->open([res] { return loadMixerAudio(res); });
+    late->open([res] {
+      std::unique_ptr<Audio> device = loadMixerAudio(res);
+      SDL_TLSCleanup();  // what SDL kept for this thread, which it did not make
+      return device;
+    });
     held->start();
   };
   p.audio = std::move(audio);

@@ -172,7 +172,11 @@ TEST_F(LateAudioTest, TheMixerOpensOnItsThreadAndPlaysWhatWaited) {
   const SoundPtr beep = late_->loadSound("beep300.wav");
   EXPECT_EQ(late_->play(beep, {.channel = 3, .loops = -1}), 3);
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  late_->open([this] { return openMixerAudio(res_.str()); });
+  late_->open([this] {
+    std::unique_ptr<Audio> device = openMixerAudio(res_.str());
+    SDL_TLSCleanup();
+    return device;
+  });
   for (int i = 0; i < 2000 && !late_->onDevice(); ++i) {
     late_->update(5);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
