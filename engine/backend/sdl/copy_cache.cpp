@@ -198,8 +198,7 @@ bool CopyCache::makeRoom(size_t bytes, bool bounded) {
   return true;
 }
 
-CopyCache::Made CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& c,
-                                bool onlyBegun) {
+CopyCache::Made CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& c) {
   if (c.upright) {
     e.width = static_cast<int>(c.dst.w);
     e.height = static_cast<int>(c.dst.h);
@@ -223,11 +222,9 @@ CopyCache::Made CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, cons
   const bool plain = solid && untinted(c) && e.key.mode == SDL_ScaleModeNearest;
   const bool ours = turnedOffAxis(c) || plain;
   const bool elsewhere = ours && screen_ && !SDL_GetRenderTarget(renderer_);
-  if (onlyBegun && !elsewhere) return Made::No;
   const size_t bytes = static_cast<size_t>(e.width) * e.height * 4;
   if (!makeRoom(bytes, !(elsewhere && newScreen_))) return Made::No;
   if (elsewhere && beginTurned(e, picture, format, c)) return Made::Begun;
-  if (onlyBegun) return Made::No;
   if (ours && makeTurned(e, picture, format, c, !plain)) return Made::Now;
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, e.width, e.height);
@@ -279,7 +276,9 @@ bool CopyCache::beginTurned(Entry& e, SDL_Texture* picture, Uint32 format, const
   making_.emplace(e.ticket, e.key);
   const size_t bytes = static_cast<size_t>(e.width) * e.height * 4;
   bytes_ += bytes;
-  madeThisFrame_ += bytes;
+  // A new screen's are not bound by the frame's share: they leave it all to
+  // the copies this thread makes.
+  if (!newScreen_) madeThisFrame_ += bytes;
   return true;
 }
 
@@ -356,7 +355,7 @@ bool CopyCache::draw(SDL_Texture* picture, uint32_t id, bool opaque, const QuadC
     return false;
   }
   if (!it->texture && !it->own) {
-    const Made made = seenBefore ? make(*it, picture, solid, c, firstSighting) : Made::No;
+    const Made made = seenBefore ? make(*it, picture, solid, c) : Made::No;
     if (made == Made::No) {
       seen_.splice(seen_.begin(), seen_, it);
       return false;

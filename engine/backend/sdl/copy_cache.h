@@ -21,8 +21,9 @@
 // upright) are made on threads of their own when the screen's pixels are at
 // hand (copy_maker.h): the frame that asks for one draws the picture directly
 // and the next draws from the copy. The first frame of a new screen (one that
-// brought pictures not shown before) starts them at their first sighting, and
-// as many as it shows, so that its second frame already draws from them.
+// brought pictures not shown before) makes its copies at their first sighting,
+// those of the other threads whatever their size, so that its second frame
+// already draws from them.
 #include <SDL.h>
 
 #include <cstddef>
@@ -72,9 +73,9 @@ class CopyCache {
   /// surface it was made for) and known; null otherwise. Copies are made on
   /// the other threads only while they are.
   void setScreen(SDL_Surface* screen) { screen_ = screen; }
-  /// This frame is the first of a new screen: copies our own turned copy
-  /// makes are begun at their first sighting, and the frame's share does
-  /// not bound them.
+  /// This frame is the first of a new screen: copies are made at their first
+  /// sighting, and those made on the other threads leave the frame's share
+  /// to the rest.
   void setNewScreen(bool fresh) { newScreen_ = fresh; }
   /// Drops every copy, waiting for those still being made.
   void clear();
@@ -110,9 +111,8 @@ class CopyCache {
   };
   using List = std::list<Entry>;  // most recently used first
   enum class Made { No, Now, Begun };
-  /// Makes the entry's copy, or begins making it on another thread; with
-  /// `onlyBegun` (a first sighting) only the latter.
-  Made make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& copy, bool onlyBegun);
+  /// Makes the entry's copy, or begins making it on another thread.
+  Made make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& copy);
   /// Makes the copy with our own (turned_copy.h), first cleared when `clear`
   /// (a copy that covers all of itself is not); false when the picture's
   /// texels cannot be read.
