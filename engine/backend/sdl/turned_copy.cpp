@@ -1,39 +1,15 @@
 #include "engine/backend/sdl/turned_copy.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
+#include "engine/backend/sdl/pixel_layout.h"
 #include "engine/backend/sdl/quad_copy.h"
 
 namespace vex {
 namespace {
-
-// Where each channel sits in a 32-bit pixel.
-struct Layout {
-  int r = 0, g = 0, b = 0, a = 0;
-  bool alpha = false;
-};
-
-bool channelAt(Uint32 mask, int& shift) {
-  if (mask == 0) return false;
-  shift = std::countr_zero(mask);
-  return shift % 8 == 0 && mask >> shift == 0xff;
-}
-
-bool layoutOf(Uint32 format, Layout& l) {
-  if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_INDEXED(format)) return false;
-  int bpp = 0;
-  Uint32 r = 0, g = 0, b = 0, a = 0;
-  if (!SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) return false;
-  if (!channelAt(r, l.r) || !channelAt(g, l.g) || !channelAt(b, l.b)) return false;
-  l.alpha = a != 0;
-  // Without alpha, the spare byte.
-  l.a = 48 - l.r - l.g - l.b;
-  return !l.alpha || channelAt(a, l.a);
-}
 
 // A pixel's four bytes spread into the 16-bit lanes of a 64-bit word (bytes 0
 // and 2 in lanes 0 and 1, bytes 1 and 3 in lanes 2 and 3), so that all four
@@ -57,7 +33,7 @@ int laneOf(int shift) { return shift == 0 ? 0 : shift == 16 ? 16 : shift == 8 ? 
 
 class Texels {
  public:
-  Texels(const PixelRect& p, const SDL_Rect& src, const Layout& l)
+  Texels(const PixelRect& p, const SDL_Rect& src, const PixelLayout& l)
       : base_(static_cast<const Uint8*>(p.pixels) + static_cast<ptrdiff_t>(src.y) * p.pitch +
               static_cast<ptrdiff_t>(src.x) * 4),
         pitch_(p.pitch),
@@ -143,8 +119,8 @@ bool turnedOffAxis(const QuadCopy& c) {
 
 bool drawTurned(const PixelRect& picture, const PixelRect& screen, const QuadCopy& c,
                 TurnedWrite write, SDL_ScaleMode mode) {
-  Layout sl, dl;
-  if (!layoutOf(picture.format, sl) || !layoutOf(screen.format, dl)) return false;
+  PixelLayout sl, dl;
+  if (!pixelLayoutOf(picture.format, sl) || !pixelLayoutOf(screen.format, dl)) return false;
   if (sl.r != dl.r || sl.g != dl.g || sl.b != dl.b) return false;
   SDL_Rect src = c.src;
   const SDL_Rect whole{0, 0, picture.width, picture.height};

@@ -1,0 +1,30 @@
+#pragma once
+// The inner loops of our own copies: rows of 32-bit pixels worked on in bulk,
+// with the arithmetic of SDL's own blitter (every product over 255 rounded
+// down), so that what they draw is what SDL would have drawn, to the bit.
+// Each routine runs in 256-bit registers where the processor has AVX2, in
+// 128-bit ones elsewhere on x86-64 (SSE2 is always there), and otherwise in
+// the 16-bit lanes of 64-bit words.
+#include <SDL.h>
+
+namespace vex {
+
+/// Tints, fades and premultiplies `n` pixels in place, as SDL's blitter does
+/// before it blends: each channel times its byte in `tint` (a pixel in the
+/// same layout: the colour's factors, and the fade in alpha's byte) over 255,
+/// then each colour channel times the pixel's alpha over 255. `alphaShift` is
+/// where alpha sits (0, 8, 16 or 24).
+void tintAndPremultiply(Uint32* pixels, int n, Uint32 tint, int alphaShift);
+
+/// Blends `n` premultiplied pixels over `dst`, channel by channel, alpha's
+/// own included: dst = src + dst * (255 - src alpha) / 255.
+void blendPremultiplied(Uint32* dst, const Uint32* src, int n, int alphaShift);
+
+/// The forms the routines come in. Best (the default) is the fastest this
+/// processor has; tests pick the others to check each of them.
+enum class PixelRowsPath { Best, Avx2, Sse2, Words };
+/// Makes the routines take `path` (or the nearest form this build and
+/// processor have) from now on, and returns the one they take.
+PixelRowsPath setPixelRowsPath(PixelRowsPath path);
+
+}  // namespace vex
