@@ -263,6 +263,22 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
     const bool turned = turnedOffAxis(c);
     const bool seen = c.color.a >= 16;
     mode = turned && seen ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    // Upright and blended: our own blend, to the same bits as SDL's
+    // (upright_blend.h). SDL blends such a copy (a blast, scaled, tinted or
+    // faded afresh) a pixel at a time; ours, many at once. (An opaque picture
+    // mirrored at full alpha SDL draws through a mask of its own.)
+    const bool blended = !(picture->opaque && c.color.a == 255);
+    const bool upright = !turned && (c.upright || blended);
+    const auto blend = [&] {
+      return drawOwnCopy(picture, [&](const PixelRect& texels, const PixelRect& screen) {
+        return blendUpright(texels, screen, c);
+      });
+    };
+    // Scaled up (a blast's frames), each row of texels serves several rows of
+    // the screen: ours costs less than SDL's blend of a kept copy, and there
+    // is no copy to make.
+    const bool enlarged = c.dst.w >= c.src.w && c.dst.h >= c.src.h;
+    if (upright && blended && enlarged && blend()) return;
     if (CopyCache::worthKeeping(c) && copies_.draw(tex, picture->id, picture->opaque, c, mode))
       return;
     if (turned && drawOwnCopy(picture, [&](const PixelRect& texels, const PixelRect& screen) {
@@ -276,15 +292,7 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
           return drawTurned(texels, screen, c, TurnedWrite::Replace, mode);
         }))
       return;
-    // Scaled, tinted or faded afresh (a blast): SDL blends it a pixel at a
-    // time, our own blend many at once, to the same bits. (An opaque picture
-    // mirrored at full alpha SDL draws through a mask of its own.)
-    const bool blended = !(picture->opaque && c.color.a == 255);
-    if (!turned && (c.upright || blended) &&
-        drawOwnCopy(picture, [&](const PixelRect& texels, const PixelRect& screen) {
-          return blendUpright(texels, screen, c);
-        }))
-      return;
+    if (upright && blend()) return;
     SDL_SetTextureScaleMode(tex, mode);
   }
   SDL_SetTextureBlendMode(
