@@ -172,6 +172,93 @@ VEX_AVX2 void blendPremultipliedAvx2(Uint32* dst, const Uint32* src, int n, int 
   }
   blendPremultipliedSse2(dst + i, src + i, n - i, alphaShift);
 }
+// Each 16-bit lane (at most 255 * 255) over 255, rounded to nearest.
+VEX_AVX2 __m256i roundOver255x8(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Four texels at `at` (in pixels from `base`), alpha multiplied in (alpha's
+// own lane keeps it).
+VEX_AVX2 __m256i premultipliedAt(const int* base, __m128i at, __m128i forced, __m256i toAlpha,
+                                 __m256i alphaLane, __m256i lane255) {
+  const __m256i t = _mm256_cvtepu8_epi16(_mm_or_si128(_mm_i32gather_epi32(base, at, 4), forced));
+  const __m256i by =
+      _mm256_or_si256(_mm256_andnot_si256(alphaLane, _mm256_shuffle_epi8(t, toAlpha)), lane255);
+  return roundOver255x8(_mm256_mullo_epi16(t, by));
+}
+// Four weights (0..256) in all four lanes of their pixel each.
+VEX_AVX2 __m256i weightLanes(__m128i f, __m256i toWeight) {
+  return _mm256_shuffle_epi8(_mm256_cvtepu32_epi64(f), toWeight);
+}
+
+// Four pixels of a turned picture, smoothly, in the 16-bit lanes of one
+// register (a pixel's four bytes in four lanes): the arithmetic of the 64-bit
+// words in turned_copy.cpp, lane for lane.
+VEX_AVX2 int blendTurnedRowAvx2(Uint32* dst, int n, const TexelWalk& w, Uint32 tint, Uint32 fade,
+                                int alphaShift, Uint32 opaque) {
+  const int alphaByte = alphaShift / 8;
+  // Shuffles: alpha's lane into all four lanes of its pixel; a pixel's weight
+  // (the low lane of its 64 bits) likewise.
+  alignas(32) int8_t alphaBytes[32], weightBytes[32];
+  for (int i = 0; i < 32; ++i) {
+    alphaBytes[i] = static_cast<int8_t>((i & ~7) + 2 * alphaByte + (i & 1));
+    weightBytes[i] = static_cast<int8_t>((i & ~7) + (i & 1));
+  }
+  const __m256i toAlpha = _mm256_load_si256(reinterpret_cast<const __m256i*>(alphaBytes));
+  const __m256i toWeight = _mm256_load_si256(reinterpret_cast<const __m256i*>(weightBytes));
+  const __m256i alphaLane =
+      _mm256_set1_epi64x(static_cast<long long>(0xffffull << (16 * alphaByte)));
+  const __m256i lane255 = _mm256_and_si256(alphaLane, _mm256_set1_epi16(255));
+  // The tint lane by lane, alpha's lane 255 (kept as it is).
+  const __m256i tintLanes = _mm256_or_si256(
+      _mm256_andnot_si256(alphaLane, _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(tint)))),
+      lane255);
+  const __m256i fadeLanes = _mm256_set1_epi16(static_cast<short>(fade));
+  const __m256i full = _mm256_set1_epi16(256), max = _mm256_set1_epi16(255);
+  const __m128i forced = _mm_set1_epi32(static_cast<int>(opaque));
+  const bool tinted = (tint | (Uint32{255} << alphaShift)) != 0xffffffffu;
+  const int rowStep = w.pitch / 4;
+  const auto* base = reinterpret_cast<const int*>(w.texels);
+  __m128i u = _mm_add_epi32(_mm_set1_epi32(w.u),
+                            _mm_mullo_epi32(_mm_set1_epi32(w.du), _mm_setr_epi32(0, 1, 2, 3)));
+  __m128i v = _mm_add_epi32(_mm_set1_epi32(w.v),
+                            _mm_mullo_epi32(_mm_set1_epi32(w.dv), _mm_setr_epi32(0, 1, 2, 3)));
+  const __m128i du4 = _mm_set1_epi32(w.du * 4), dv4 = _mm_set1_epi32(w.dv * 4);
+  const __m128i row = _mm_set1_epi32(rowStep), low8 = _mm_set1_epi32(255);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i at =
+        _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(v, 16), row), _mm_srai_epi32(u, 16));
+    const __m256i fx = weightLanes(_mm_and_si128(_mm_srli_epi32(u, 8), low8), toWeight);
+    const __m256i fy = weightLanes(_mm_and_si128(_mm_srli_epi32(v, 8), low8), toWeight);
+    const __m256i gx = _mm256_sub_epi16(full, fx), gy = _mm256_sub_epi16(full, fy);
+    const __m128i one = _mm_set1_epi32(1), below = _mm_add_epi32(at, row);
+    const __m256i t00 = premultipliedAt(base, at, forced, toAlpha, alphaLane, lane255);
+    const __m256i t10 =
+        premultipliedAt(base, _mm_add_epi32(at, one), forced, toAlpha, alphaLane, lane255);
+    const __m256i t01 = premultipliedAt(base, below, forced, toAlpha, alphaLane, lane255);
+    const __m256i t11 =
+        premultipliedAt(base, _mm_add_epi32(below, one), forced, toAlpha, alphaLane, lane255);
+    const __m256i top = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(t00, gx), _mm256_mullo_epi16(t10, fx)), 8);
+    const __m256i bottom = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(t01, gx), _mm256_mullo_epi16(t11, fx)), 8);
+    __m256i s = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(top, gy), _mm256_mullo_epi16(bottom, fy)), 8);
+    if (tinted) s = roundOver255x8(_mm256_mullo_epi16(s, tintLanes));
+    if (fade != 255) s = roundOver255x8(_mm256_mullo_epi16(s, fadeLanes));
+    const __m256i keep = _mm256_sub_epi16(max, _mm256_shuffle_epi8(s, toAlpha));
+    auto* px = reinterpret_cast<__m128i*>(dst + i);
+    const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(px));
+    const __m256i out = _mm256_add_epi16(s, roundOver255x8(_mm256_mullo_epi16(d, keep)));
+    _mm_storeu_si128(
+        px, _mm_packus_epi16(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1)));
+    u = _mm_add_epi32(u, du4);
+    v = _mm_add_epi32(v, dv4);
+  }
+  return i;
+}
 #undef VEX_AVX2
 
 #endif
@@ -194,6 +281,15 @@ PixelRowsPath pathToTake() {
 PixelRowsPath setPixelRowsPath(PixelRowsPath path) {
   chosen = path;
   return pathToTake();
+}
+
+int blendTurnedRow(Uint32* dst, int n, const TexelWalk& walk, Uint32 tint, Uint32 fade,
+                   int alphaShift, Uint32 opaque) {
+#ifdef VEX_PIXEL_ROWS_X86
+  if (pathToTake() == PixelRowsPath::Avx2)
+    return blendTurnedRowAvx2(dst, n, walk, tint, fade, alphaShift, opaque);
+#endif
+  return 0;
 }
 
 void tintAndPremultiply(Uint32* pixels, int n, Uint32 tint, int alphaShift) {

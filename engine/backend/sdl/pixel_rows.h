@@ -7,6 +7,8 @@
 // the 16-bit lanes of 64-bit words.
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace vex {
 
 /// Tints, fades and premultiplies `n` pixels in place, as SDL's blitter does
@@ -19,6 +21,26 @@ void tintAndPremultiply(Uint32* pixels, int n, Uint32 tint, int alphaShift);
 /// Blends `n` premultiplied pixels over `dst`, channel by channel, alpha's
 /// own included: dst = src + dst * (255 - src alpha) / 255.
 void blendPremultiplied(Uint32* dst, const Uint32* src, int n, int alphaShift);
+
+/// Where the pixels of one row of a turned picture fall among its texels (a
+/// picture of 32-bit pixels, `pitch` bytes a row): the row's first pixel at
+/// (u, v), each next one a step (du, dv) on, in 16.16 fixed point.
+struct TexelWalk {
+  const Uint8* texels = nullptr;
+  int pitch = 0;
+  int32_t u = 0, v = 0, du = 0, dv = 0;
+};
+
+/// Blends `n` pixels of a turned picture over `dst` as our turned copy does
+/// (turned_copy.h): each mixed from the four texels around its place, their
+/// alpha multiplied in, then tinted by the colour bytes of `tint`, faded by
+/// `fade`, and blended (every product over 255 rounded to nearest). `opaque`
+/// is or-ed into every texel (alpha's byte, for a picture without alpha). All
+/// four texels around every place must be inside the picture. Returns how
+/// many pixels from the first it drew: all with AVX2, none without (the
+/// caller draws the rest).
+int blendTurnedRow(Uint32* dst, int n, const TexelWalk& walk, Uint32 tint, Uint32 fade,
+                   int alphaShift, Uint32 opaque);
 
 /// The forms the routines come in. Best (the default) is the fastest this
 /// processor has; tests pick the others to check each of them.
