@@ -61,6 +61,23 @@ void blendPremultipliedWords(Uint32* dst, const Uint32* src, int n, int alphaShi
   }
 }
 
+void blendStraightWords(Uint32* dst, const Uint32* src, int n, int alphaShift) {
+  const Uint32 alphaMask = Uint32{255} << alphaShift;
+  for (int i = 0; i < n; ++i) {
+    const Uint32 s = src[i];
+    const Uint32 a = byteOf(s, alphaShift);
+    if (a == 0) continue;
+    if (a == 255) {
+      dst[i] = s;
+      continue;
+    }
+    const Lanes colour = ((spreadPixel(s & ~alphaMask) * a) >> 8) & kLaneLow;
+    const Lanes alpha = spreadPixel((a * 255 >> 8) << alphaShift);
+    const Lanes under = ((spreadPixel(dst[i]) * (255 - a)) >> 8) & kLaneLow;
+    dst[i] = gatherPixel(colour + alpha + under);
+  }
+}
+
 #ifdef VEX_PIXEL_ROWS_X86
 // --- x86-64: SSE2, four pixels at a time ----------------------------------------------------
 
@@ -118,6 +135,35 @@ void blendPremultipliedSse2(Uint32* dst, const Uint32* src, int n, int alphaShif
   blendPremultipliedWords(dst + i, src + i, n - i, alphaShift);
 }
 
+void blendStraightSse2(Uint32* dst, const Uint32* src, int n, int alphaShift) {
+  const __m128i shift = _mm_cvtsi32_si128(alphaShift);
+  const __m128i z = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(Uint32{255} << alphaShift));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i alpha = _mm_and_si128(s, alphaMask);
+    const __m128i clear = _mm_cmpeq_epi32(alpha, z), opaque = _mm_cmpeq_epi32(alpha, alphaMask);
+    if (_mm_movemask_epi8(clear) == 0xffff) continue;
+    auto* at = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i a = alphaEverywhere4(s, shift);
+    const __m128i by = _mm_or_si128(_mm_andnot_si128(alphaMask, a), alphaMask);
+    const __m128i keep = _mm_xor_si128(a, ones);
+    const __m128i lo = _mm_add_epi16(
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, z), _mm_unpacklo_epi8(by, z)), 8),
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, z), _mm_unpacklo_epi8(keep, z)), 8));
+    const __m128i hi = _mm_add_epi16(
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, z), _mm_unpackhi_epi8(by, z)), 8),
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, z), _mm_unpackhi_epi8(keep, z)), 8));
+    __m128i out = _mm_packus_epi16(lo, hi);
+    out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
+    out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+    _mm_storeu_si128(at, out);
+  }
+  blendStraightWords(dst + i, src + i, n - i, alphaShift);
+}
+
 // --- x86-64 with AVX2: eight pixels at a time ----------------------------------------------
 #define VEX_AVX2 __attribute__((target("avx2")))
 
@@ -172,6 +218,40 @@ VEX_AVX2 void blendPremultipliedAvx2(Uint32* dst, const Uint32* src, int n, int 
   }
   blendPremultipliedSse2(dst + i, src + i, n - i, alphaShift);
 }
+VEX_AVX2 void blendStraightAvx2(Uint32* dst, const Uint32* src, int n, int alphaShift) {
+  const __m128i shift = _mm_cvtsi32_si128(alphaShift);
+  const __m256i z = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(Uint32{255} << alphaShift));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i alpha = _mm256_and_si256(s, alphaMask);
+    if (_mm256_testz_si256(alpha, alpha)) continue;  // all clear
+    auto* at = reinterpret_cast<__m256i*>(dst + i);
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, z);
+    const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaMask);
+    const __m256i d = _mm256_loadu_si256(at);
+    const __m256i a = alphaEverywhere8(s, shift);
+    const __m256i by = _mm256_or_si256(_mm256_andnot_si256(alphaMask, a), alphaMask);
+    const __m256i keep = _mm256_xor_si256(a, ones);
+    const __m256i lo = _mm256_add_epi16(
+        _mm256_srli_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, z), _mm256_unpacklo_epi8(by, z)), 8),
+        _mm256_srli_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, z), _mm256_unpacklo_epi8(keep, z)), 8));
+    const __m256i hi = _mm256_add_epi16(
+        _mm256_srli_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, z), _mm256_unpackhi_epi8(by, z)), 8),
+        _mm256_srli_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, z), _mm256_unpackhi_epi8(keep, z)), 8));
+    __m256i out = _mm256_packus_epi16(lo, hi);
+    out = _mm256_blendv_epi8(out, s, opaque);
+    out = _mm256_blendv_epi8(out, d, clear);
+    _mm256_storeu_si256(at, out);
+  }
+  blendStraightSse2(dst + i, src + i, n - i, alphaShift);
+}
+
 // Each 16-bit lane (at most 255 * 255) over 255, rounded to nearest.
 VEX_AVX2 __m256i roundOver255x8(__m256i x) {
   x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
@@ -281,6 +361,19 @@ PixelRowsPath pathToTake() {
 PixelRowsPath setPixelRowsPath(PixelRowsPath path) {
   chosen = path;
   return pathToTake();
+}
+
+void blendStraight(Uint32* dst, const Uint32* src, int n, int alphaShift) {
+  switch (pathToTake()) {
+#ifdef VEX_PIXEL_ROWS_X86
+    case PixelRowsPath::Avx2:
+      return blendStraightAvx2(dst, src, n, alphaShift);
+    case PixelRowsPath::Sse2:
+      return blendStraightSse2(dst, src, n, alphaShift);
+#endif
+    default:
+      return blendStraightWords(dst, src, n, alphaShift);
+  }
 }
 
 int blendTurnedRow(Uint32* dst, int n, const TexelWalk& walk, Uint32 tint, Uint32 fade,

@@ -22,6 +22,13 @@ void tintAndPremultiply(Uint32* pixels, int n, Uint32 tint, int alphaShift);
 /// own included: dst = src + dst * (255 - src alpha) / 255.
 void blendPremultiplied(Uint32* dst, const Uint32* src, int n, int alphaShift);
 
+/// Blends `n` pixels (straight alpha) over `dst` as SDL blends a picture
+/// copied as it is: a clear pixel leaves dst alone, an opaque one replaces
+/// it, and the rest give each colour src * alpha / 256 + dst * (255 - alpha)
+/// / 256 and alpha src * 255 / 256 + dst * (255 - alpha) / 256, each product
+/// rounded down.
+void blendStraight(Uint32* dst, const Uint32* src, int n, int alphaShift);
+
 /// Where the pixels of one row of a turned picture fall among its texels (a
 /// picture of 32-bit pixels, `pitch` bytes a row): the row's first pixel at
 /// (u, v), each next one a step (du, dv) on, in 16.16 fixed point.

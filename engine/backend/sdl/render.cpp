@@ -269,16 +269,16 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
     // mirrored at full alpha SDL draws through a mask of its own.)
     const bool blended = !(picture->opaque && c.color.a == 255);
     const bool upright = !turned && (c.upright || blended);
-    const auto blend = [&] {
+    const auto blend = [&](bool plainToo) {
       return drawOwnCopy(picture, [&](const PixelRect& texels, const PixelRect& screen) {
-        return blendUpright(texels, screen, c);
+        return blendUpright(texels, screen, c, plainToo);
       });
     };
     // Scaled up (a blast's frames), each row of texels serves several rows of
     // the screen: ours costs less than SDL's blend of a kept copy, and there
-    // is no copy to make.
+    // is no copy to make. (What SDL's plain blend would draw is kept.)
     const bool enlarged = c.dst.w >= c.src.w && c.dst.h >= c.src.h;
-    if (upright && blended && enlarged && blend()) return;
+    if (upright && blended && enlarged && blend(false)) return;
     if (CopyCache::worthKeeping(c) && copies_.draw(tex, picture->id, picture->opaque, c, mode))
       return;
     if (turned && drawOwnCopy(picture, [&](const PixelRect& texels, const PixelRect& screen) {
@@ -292,7 +292,7 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
           return drawTurned(texels, screen, c, TurnedWrite::Replace, mode);
         }))
       return;
-    if (upright && blend()) return;
+    if (upright && blend(true)) return;
     SDL_SetTextureScaleMode(tex, mode);
   }
   SDL_SetTextureBlendMode(

@@ -27,7 +27,8 @@ void pickNearest(int origin, int texels, int length, int first, int count, bool 
 
 }  // namespace
 
-bool blendUpright(const PixelRect& picture, const PixelRect& screen, const QuadCopy& c) {
+bool blendUpright(const PixelRect& picture, const PixelRect& screen, const QuadCopy& c,
+                  bool plainToo) {
   PixelLayout sl, dl;
   if (!pixelLayoutOf(picture.format, sl) || !pixelLayoutOf(screen.format, dl)) return false;
   if (sl.r != dl.r || sl.g != dl.g || sl.b != dl.b || c.angle != 0) return false;
@@ -44,9 +45,13 @@ bool blendUpright(const PixelRect& picture, const PixelRect& screen, const QuadC
   const bool scaled = dst.w != src.w || dst.h != src.h;
   const bool inside =
       dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= screen.width && dst.y + dst.h <= screen.height;
-  // At full colour SDL blends unscaled pixels with its own rounding, which
-  // its scaled copy inside the screen does not use.
-  if (!modulated && (!scaled || !inside || mirroredX || mirroredY)) return false;
+  // SDL's scaled copy inside the screen, and any tinted or faded one, go
+  // through its generic blitter, which premultiplies and rounds by 255; the
+  // rest at full colour (unscaled, mirrored, over the screen's edge: a plain
+  // blend of the texels as they are, at last) through its plain blend, which
+  // rounds by 256.
+  const bool straight = !modulated && (!scaled || !inside || mirroredX || mirroredY);
+  if (straight && (!plainToo || !sl.alpha)) return false;
 
   const int x0 = std::max(0, dst.x), x1 = std::min(screen.width, dst.x + dst.w);
   const int y0 = std::max(0, dst.y), y1 = std::min(screen.height, dst.y + dst.h);
@@ -66,6 +71,15 @@ bool blendUpright(const PixelRect& picture, const PixelRect& screen, const QuadC
   int readyRow = -1;
   for (int y = y0; y < y1; ++y) {
     const int from = rows[static_cast<size_t>(y - y0)];
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen.pixels) +
+                                          static_cast<ptrdiff_t>(y) * screen.pitch);
+    if (straight && !scaled && !mirroredX) {
+      // Texels as they are, straight from the picture's row.
+      const auto* texels = reinterpret_cast<const Uint32*>(
+          static_cast<const Uint8*>(picture.pixels) + static_cast<ptrdiff_t>(from) * picture.pitch);
+      blendStraight(row + x0, texels + columns.front(), n, sl.a);
+      continue;
+    }
     if (from != readyRow) {
       // A row of the picture as it lands on screen, tinted and premultiplied:
       // scaled up, the next rows of the screen use it again.
@@ -73,12 +87,13 @@ bool blendUpright(const PixelRect& picture, const PixelRect& screen, const QuadC
           static_cast<const Uint8*>(picture.pixels) + static_cast<ptrdiff_t>(from) * picture.pitch);
       for (int i = 0; i < n; ++i)
         ready[static_cast<size_t>(i)] = texels[columns[static_cast<size_t>(i)]] | opaque;
-      tintAndPremultiply(ready.data(), n, tint, sl.a);
+      if (!straight) tintAndPremultiply(ready.data(), n, tint, sl.a);
       readyRow = from;
     }
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen.pixels) +
-                                          static_cast<ptrdiff_t>(y) * screen.pitch);
-    blendPremultiplied(row + x0, ready.data(), n, sl.a);
+    if (straight)
+      blendStraight(row + x0, ready.data(), n, sl.a);
+    else
+      blendPremultiplied(row + x0, ready.data(), n, sl.a);
   }
   return true;
 }

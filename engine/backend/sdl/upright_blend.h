@@ -20,6 +20,9 @@ struct QuadCopy;
 /// differs: a turn (even a half turn), and its plain blend, for a copy at full
 /// colour that is unscaled, mirrored or over the screen's edge; and where the
 /// layouts are not four 8-bit channels with the colours in the same bytes.
-bool blendUpright(const PixelRect& picture, const PixelRect& screen, const QuadCopy& copy);
+/// With `plainToo` false it declines (false) what SDL's plain blend draws as
+/// well.
+bool blendUpright(const PixelRect& picture, const PixelRect& screen, const QuadCopy& copy,
+                  bool plainToo = true);
 
 }  // namespace vex

@@ -1,9 +1,9 @@
 // Our own upright blend against SDL's software renderer: scaled up and down,
-// faded, tinted, mirrored, over the screen's edges, at odd sizes and in other
-// channel orders, it must leave every pixel of the screen as SDL leaves it,
-// write nothing outside the screen's rows, and decline what SDL rounds
-// differently. Each form of the row routines (AVX2, SSE2, 64-bit words) is
-// checked alike.
+// faded, tinted, mirrored, over the screen's edges, at odd sizes, at full
+// colour as it is and in other channel orders, it must leave every pixel of
+// the screen as SDL leaves it (whichever of SDL's two roundings applies),
+// write nothing outside the screen's rows, and decline what it cannot match.
+// Each form of the row routines (AVX2, SSE2, 64-bit words) is checked alike.
 #include "engine/backend/sdl/upright_blend.h"
 
 #include <SDL.h>
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/backend/sdl/pixel_rows.h"
@@ -89,8 +88,8 @@ SDL_Surface* drawnBySdl(const Case& c, SDL_Surface* picture) {
 
 // The same screen in memory with guard bytes past each row and after the last.
 struct GuardedScreen {
+  static constexpr int pitch = (kW + kGuard) * 4;
   std::vector<Uint8> bytes;
-  int pitch = (kW + kGuard) * 4;
   explicit GuardedScreen(Uint32 format)
       : bytes(static_cast<size_t>(pitch) * (kH + kGuard), kGuardByte) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), kW, kH, 32, pitch, format);
@@ -121,7 +120,9 @@ QuadCopy copyOf(const Case& c) {
 
 const SDL_Rect kFrame{3, 2, 33, 25};  // a frame of a sheet
 constexpr Uint32 kArgb = SDL_PIXELFORMAT_ARGB8888, kXrgb = SDL_PIXELFORMAT_RGB888;
-constexpr SDL_Color kFaded{255, 255, 255, 150}, kTinted{250, 120, 40, 200};
+constexpr Uint32 kRgba = SDL_PIXELFORMAT_RGBA32, kAlphaLow = SDL_PIXELFORMAT_RGBA8888;
+constexpr SDL_Color kFaded{255, 255, 255, 150}, kTinted{250, 120, 40, 200},
+    kFull{255, 255, 255, 255};
 
 class UprightBlendTest : public ::testing::TestWithParam<PixelRowsPath> {
  protected:
@@ -130,152 +131,38 @@ class UprightBlendTest : public ::testing::TestWithParam<PixelRowsPath> {
 };
 
 TEST_P(UprightBlendTest, LeavesEveryPixelAsSdlLeavesIt) {
+  // clang-format off
   const Case cases[] = {
-      {"scaled up, faded (a blast)",
-       kFrame,
-       {10.4f, 6.8f, 54.9f, 41.3f},
-       SDL_FLIP_NONE,
-       kFaded,
-       kArgb,
-       kXrgb,
-       false},
-      {"scaled down, tinted and faded",
-       kFrame,
-       {20, 9, 21.7f, 13.2f},
-       SDL_FLIP_NONE,
-       kTinted,
-       kArgb,
-       kXrgb,
-       false},
-      {"scaled at full colour",
-       kFrame,
-       {5, 5, 70, 50},
-       SDL_FLIP_NONE,
-       {255, 255, 255, 255},
-       kArgb,
-       kXrgb,
-       false},
-      {"unscaled, faded",
-       kFrame,
-       {30, 20, 33, 25},
-       SDL_FLIP_NONE,
-       {255, 255, 255, 90},
-       kArgb,
-       kXrgb,
-       false},
-      {"unscaled, nearly clear",
-       kFrame,
-       {30, 20, 33, 25},
-       SDL_FLIP_NONE,
-       {255, 255, 255, 1},
-       kArgb,
-       kXrgb,
-       false},
-      {"mirrored, scaled, faded",
-       kFrame,
-       {12, 4, 47, 39},
-       SDL_FLIP_HORIZONTAL,
-       kFaded,
-       kArgb,
-       kXrgb,
-       false},
-      {"upside down, tinted",
-       kFrame,
-       {12, 4, 29, 51},
-       SDL_FLIP_VERTICAL,
-       kTinted,
-       kArgb,
-       kXrgb,
-       false},
-      {"over the top left corner, faded",
-       kFrame,
-       {-17.6f, -9.3f, 60, 44},
-       SDL_FLIP_NONE,
-       kFaded,
-       kArgb,
-       kXrgb,
-       false},
-      {"over the bottom right corner, tinted",
-       kFrame,
-       {70.2f, 40.9f, 51, 37},
-       SDL_FLIP_NONE,
-       kTinted,
-       kArgb,
-       kXrgb,
-       false},
-      {"mirrored over the left edge",
-       kFrame,
-       {-20, 10, 49, 30},
-       SDL_FLIP_HORIZONTAL,
-       kFaded,
-       kArgb,
-       kXrgb,
-       false},
-      {"wider than the screen",
-       kFrame,
-       {-40, -30, 190, 130},
-       SDL_FLIP_NONE,
-       kTinted,
-       kArgb,
-       kXrgb,
-       false},
-      {"odd sizes, a texel wide",
-       {9, 4, 1, 7},
-       {3.5f, 2.5f, 13, 11},
-       SDL_FLIP_NONE,
-       kFaded,
-       kArgb,
-       kXrgb,
-       false},
-      {"the whole picture",
-       {0, 0, kPicW, kPicH},
-       {1, 1, 95, 59},
-       SDL_FLIP_NONE,
-       kTinted,
-       kArgb,
-       kXrgb,
-       false},
-      {"onto a screen with alpha",
-       kFrame,
-       {10, 6, 55, 41},
-       SDL_FLIP_NONE,
-       kTinted,
-       kArgb,
-       kArgb,
-       false},
-      {"other channel orders",
-       kFrame,
-       {10, 6, 55, 41},
-       SDL_FLIP_NONE,
-       kTinted,
-       SDL_PIXELFORMAT_RGBA32,
-       SDL_PIXELFORMAT_RGBA32,
-       false},
-      {"alpha in the low byte",
-       kFrame,
-       {-5, 6, 55, 41},
-       SDL_FLIP_NONE,
-       kFaded,
-       SDL_PIXELFORMAT_RGBA8888,
-       SDL_PIXELFORMAT_RGBA8888,
-       false},
-      {"opaque, tinted at full alpha",
-       kFrame,
-       {10, 6, 55, 41},
-       SDL_FLIP_NONE,
-       {90, 200, 255, 255},
-       kArgb,
-       kXrgb,
-       true},
-      {"opaque, faded",
-       kFrame,
-       {-10, 6, 55, 41},
-       SDL_FLIP_NONE,
-       {255, 255, 255, 77},
-       kArgb,
-       kXrgb,
-       true},
+      {"scaled up, faded (a blast)", kFrame, {10.4f, 6.8f, 54.9f, 41.3f}, SDL_FLIP_NONE, kFaded, kArgb, kXrgb, false},
+      {"scaled down, tinted and faded", kFrame, {20, 9, 21.7f, 13.2f}, SDL_FLIP_NONE, kTinted, kArgb, kXrgb, false},
+      {"scaled at full colour", kFrame, {5, 5, 70, 50}, SDL_FLIP_NONE, kFull, kArgb, kXrgb, false},
+      {"unscaled, faded", kFrame, {30, 20, 33, 25}, SDL_FLIP_NONE, {255, 255, 255, 90}, kArgb, kXrgb, false},
+      {"unscaled, nearly clear", kFrame, {30, 20, 33, 25}, SDL_FLIP_NONE, {255, 255, 255, 1}, kArgb, kXrgb, false},
+      {"mirrored, scaled, faded", kFrame, {12, 4, 47, 39}, SDL_FLIP_HORIZONTAL, kFaded, kArgb, kXrgb, false},
+      {"upside down, tinted", kFrame, {12, 4, 29, 51}, SDL_FLIP_VERTICAL, kTinted, kArgb, kXrgb, false},
+      {"over the top left corner, faded", kFrame, {-17.6f, -9.3f, 60, 44}, SDL_FLIP_NONE, kFaded, kArgb, kXrgb, false},
+      {"over the bottom right corner, tinted", kFrame, {70.2f, 40.9f, 51, 37}, SDL_FLIP_NONE, kTinted, kArgb, kXrgb, false},
+      {"mirrored over the left edge", kFrame, {-20, 10, 49, 30}, SDL_FLIP_HORIZONTAL, kFaded, kArgb, kXrgb, false},
+      {"wider than the screen", kFrame, {-40, -30, 190, 130}, SDL_FLIP_NONE, kTinted, kArgb, kXrgb, false},
+      {"odd sizes, a texel wide", {9, 4, 1, 7}, {3.5f, 2.5f, 13, 11}, SDL_FLIP_NONE, kFaded, kArgb, kXrgb, false},
+      {"the whole picture", {0, 0, kPicW, kPicH}, {1, 1, 95, 59}, SDL_FLIP_NONE, kTinted, kArgb, kXrgb, false},
+      {"onto a screen with alpha", kFrame, {10, 6, 55, 41}, SDL_FLIP_NONE, kTinted, kArgb, kArgb, false},
+      {"other channel orders", kFrame, {10, 6, 55, 41}, SDL_FLIP_NONE, kTinted, kRgba, kRgba, false},
+      {"alpha in the low byte", kFrame, {-5, 6, 55, 41}, SDL_FLIP_NONE, kFaded, kAlphaLow, kAlphaLow, false},
+      {"opaque, tinted at full alpha", kFrame, {10, 6, 55, 41}, SDL_FLIP_NONE, {90, 200, 255, 255}, kArgb, kXrgb, true},
+      {"opaque, faded", kFrame, {-10, 6, 55, 41}, SDL_FLIP_NONE, {255, 255, 255, 77}, kArgb, kXrgb, true},
+      // At full colour, not scaled inside the screen: SDL's plain blend.
+      {"as it is, at full colour", kFrame, {30.7f, 20.2f, 33, 25}, SDL_FLIP_NONE, kFull, kArgb, kXrgb, false},
+      {"mirrored at full colour", kFrame, {10, 6, 55, 41}, SDL_FLIP_HORIZONTAL, kFull, kArgb, kXrgb, false},
+      {"upside down, as it is", kFrame, {10, 6, 33, 25}, SDL_FLIP_VERTICAL, kFull, kArgb, kXrgb, false},
+      {"scaled over the edge at full colour", kFrame, {-3, 6, 55, 41}, SDL_FLIP_NONE, kFull, kArgb, kXrgb, false},
+      {"as it is over the bottom right corner", kFrame, {80, 50, 33, 25}, SDL_FLIP_NONE, kFull, kArgb, kXrgb, false},
+      {"mirrored over the right edge", kFrame, {70, 10, 49, 30}, SDL_FLIP_HORIZONTAL, kFull, kArgb, kXrgb, false},
+      {"as it is onto a screen with alpha", kFrame, {-7, 6, 33, 25}, SDL_FLIP_NONE, kFull, kArgb, kArgb, false},
+      {"as it is, other channel orders", kFrame, {10, 6, 33, 25}, SDL_FLIP_NONE, kFull, kRgba, kRgba, false},
+      {"as it is, alpha in the low byte", kFrame, {10, 6, 33, 25}, SDL_FLIP_NONE, kFull, kAlphaLow, kAlphaLow, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SDL_Surface* picture = makePicture(c.picture, c.src, c.opaque);
@@ -303,32 +190,26 @@ TEST_P(UprightBlendTest, LeavesEveryPixelAsSdlLeavesIt) {
   }
 }
 
-TEST_P(UprightBlendTest, DeclinesWhatSdlBlendsWithOtherRoundingAndLeavesItUntouched) {
-  const SDL_Color full{255, 255, 255, 255};
+TEST_P(UprightBlendTest, DeclinesWhatItCannotDrawAsSdlDoesAndLeavesItUntouched) {
   const struct {
     const char* what;
-    SDL_FRect dst;
-    int flip;
-    Uint32 screen;
+    SDL_Color mod;
+    double angle;
+    Uint32 picture, screen;
   } cases[] = {
-      {"unscaled at full colour", {30, 20, 33, 25}, SDL_FLIP_NONE, kXrgb},
-      {"mirrored at full colour", {10, 6, 55, 41}, SDL_FLIP_HORIZONTAL, kXrgb},
-      {"over the edge at full colour", {-3, 6, 55, 41}, SDL_FLIP_NONE, kXrgb},
-      {"a screen of 16-bit pixels", {10, 6, 55, 41}, SDL_FLIP_NONE, SDL_PIXELFORMAT_RGB565},
-      {"colours in other bytes", {10, 6, 55, 41}, SDL_FLIP_NONE, SDL_PIXELFORMAT_BGR888},
-      {"a half turn", {10, 6, 55, 41}, SDL_FLIP_NONE, kXrgb},
+      {"a screen of 16-bit pixels", kFaded, 0, kArgb, SDL_PIXELFORMAT_RGB565},
+      {"colours in other bytes", kFaded, 0, kArgb, SDL_PIXELFORMAT_BGR888},
+      {"a half turn", kFaded, 180, kArgb, kXrgb},
+      {"a picture without alpha, at full colour", kFull, 0, kXrgb, kXrgb},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SDL_Surface* picture = makePicture(kArgb, kFrame, false);
+    SDL_Surface* picture = makePicture(c.picture, kFrame, false);
     std::vector<Uint8> screen(static_cast<size_t>(kW) * kH * 4, kGuardByte);
-    QuadCopy q = copyOf({c.what, kFrame, c.dst, c.flip, full, kArgb, c.screen, false});
-    if (c.screen == SDL_PIXELFORMAT_RGB565) q.color.a = 100;
-    if (std::string_view(c.what) == "a half turn") {
-      q.angle = 180;
-      q.color.a = 100;
-    }
-    EXPECT_FALSE(blendUpright({picture->pixels, picture->pitch, kPicW, kPicH, kArgb},
+    QuadCopy q =
+        copyOf({c.what, kFrame, {10, 6, 33, 25}, SDL_FLIP_NONE, c.mod, c.picture, c.screen, false});
+    q.angle = c.angle;
+    EXPECT_FALSE(blendUpright({picture->pixels, picture->pitch, kPicW, kPicH, c.picture},
                               {screen.data(), kW * 4, kW, kH, c.screen}, q));
     EXPECT_TRUE(std::all_of(screen.begin(), screen.end(), [](Uint8 b) { return b == kGuardByte; }));
     SDL_FreeSurface(picture);
