@@ -45,6 +45,7 @@ constexpr long kOverFramesBefore = 5, kOverFramesAfter = 20;
 struct Figures {
   std::vector<double> cpuPerFrame, interval, firstFrame, peakMb;
   std::vector<double> worstInterval, worstCpu, slowIntervals;
+  std::vector<double> secondCpu;              // the second frame's CPU: a new screen's kept copies
   std::vector<double> overInterval, overCpu;  // the worst around the game-over screen's opening
   std::map<std::string, std::vector<double>> steps;  // start-up step -> ms it took, per round
   std::vector<std::string> stepOrder;
@@ -248,6 +249,7 @@ int main(int argc, char** argv) {
         }
         f.overInterval.push_back(overIv);
         f.overCpu.push_back(overCpu);
+        f.secondCpu.push_back(cpu[1].get<double>() - cpu[0].get<double>());
         f.worstInterval.push_back(worstIv);
         f.worstCpu.push_back(worstCpu);
         f.slowIntervals.push_back(slow);
@@ -268,14 +270,16 @@ int main(int argc, char** argv) {
   std::printf(
       "frame cost, medians of %d rounds; each level played whole (%s) to a second of its\n"
       "game-over screen; CPU and frame ms: means over the frames after the tip closed, every\n"
-      "thread; worst: of any frame after the first; over: the worst from %ld frames before the\n"
-      "game-over screen opens (the result is saved) to %ld after; slow: intervals over %.0f ms;\n"
+      "thread; worst: of any frame after the first; 2nd: the second frame's CPU; over: the worst\n"
+      "from %ld frames before the game-over screen opens (the result is saved) to %ld after;\n"
+      "slow: intervals over %.0f ms;\n"
       "first: a returning player's first frame, 1st launch: the very first launch's\n",
       rounds, scripts.empty() ? "tip closed, no shots" : "the level bot's scripts",
       kOverFramesBefore, kOverFramesAfter, kSlowIntervalMs);
-  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %7s %8s %5s %9s %10s %8s", "renderer",
-              "size", "level", "frames", "cpu ms", "budget", "frame ms", "fps", "worst iv",
-              "worst cpu", "over iv", "over cpu", "slow", "first ms", "1st launch", "peak MB");
+  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %7s %7s %8s %5s %9s %10s %8s",
+              "renderer", "size", "level", "frames", "cpu ms", "budget", "frame ms", "fps",
+              "worst iv", "worst cpu", "2nd cpu", "over iv", "over cpu", "slow", "first ms",
+              "1st launch", "peak MB");
   if (games.size() > 1) std::printf("  %s", "cpu/first first/first peak/first");
   std::printf("  build\n");
   for (size_t ci = 0; ci < configs.size(); ++ci) {
@@ -286,13 +290,13 @@ int main(int argc, char** argv) {
       const double cpu = median(f.cpuPerFrame), iv = median(f.interval);
       const double first = median(f.firstFrame), peak = median(f.peakMb);
       std::printf(
-          "%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %7.1f %8.1f %5.0f %9.1f "
-          "%10.1f %8.1f",
+          "%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %7.1f %7.1f %8.1f %5.0f "
+          "%9.1f %10.1f %8.1f",
           configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level,
           plays[configs[ci].level].gameOverFrame + kFramesAfterGameOver, cpu,
           100 * cpu / (1000.0 / 60), iv, 1000 / iv, median(f.worstInterval), median(f.worstCpu),
-          median(f.overInterval), median(f.overCpu), median(f.slowIntervals), first,
-          firstLaunchMs[{ci, gi}], peak);
+          median(f.secondCpu), median(f.overInterval), median(f.overCpu), median(f.slowIntervals),
+          first, firstLaunchMs[{ci, gi}], peak);
       if (games.size() > 1) {
         auto base = figures.find({ci, 0});
         if (base != figures.end())

@@ -28,6 +28,8 @@ SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, TextureStore& store, Ui
 }
 
 SdlRenderTarget::~SdlRenderTarget() {
+  // Copies still being made read the pictures' texels.
+  copies_.clear();
   for (const Picture& p : pictures_)
     if (p.texture) SDL_DestroyTexture(p.texture);
 }
@@ -105,11 +107,11 @@ void SdlRenderTarget::upload(const Texture& t, SDL_Surface* s, const Prepared& p
   store_.release(t.id);
 }
 
-void SdlRenderTarget::preparePictures(const Display& display) {
+bool SdlRenderTarget::preparePictures(const Display& display) {
   // Only when something loaded is still to be decoded (a new screen, a new
   // level): then the pictures the frame shows are decoded and made ready
   // several at once, instead of one by one as the drawing reaches them.
-  if (store_.allDecoded()) return;
+  if (store_.allDecoded()) return false;
   PictureLister lister;
   display.stage()->draw(lister, Affine{}, 1);
   std::vector<const Texture*> fresh;
@@ -120,7 +122,7 @@ void SdlRenderTarget::preparePictures(const Display& display) {
     fresh.push_back(t);
     ids.push_back(t->id);
   }
-  if (fresh.empty()) return;
+  if (fresh.empty()) return false;
   store_.decode(ids);
   const double start = startup::nowMs();
   const uint32_t largest = *std::max_element(ids.begin(), ids.end());
@@ -128,7 +130,7 @@ void SdlRenderTarget::preparePictures(const Display& display) {
   if (software_) {
     uploadInPlace(fresh);
     startup::addUploading(startup::nowMs() - start);
-    return;
+    return true;
   }
   std::vector<Prepared> prepared(fresh.size());
   forEachInParallel(fresh.size(), [&](size_t i) {
@@ -141,6 +143,7 @@ void SdlRenderTarget::preparePictures(const Display& display) {
       pictures_[fresh[i]->id - 1].made = true;
   }
   startup::addUploading(startup::nowMs() - start);
+  return true;
 }
 
 void SdlRenderTarget::uploadInPlace(const std::vector<const Texture*>& fresh) {
@@ -348,7 +351,8 @@ void SdlRenderTarget::renderStage(const Display& display) {
   clearPending_ = true;
   setTransform(display.metrics().contentToPixels());
   store_.takeDecodedAhead();
-  preparePictures(display);
+  // A new screen: its copies are begun at once (copy_cache.h).
+  copies_.setNewScreen(preparePictures(display) && software_);
   display.stage()->draw(*this, Affine{}, 1);
   clearIfPending();
   // What else has been loaded (the other creatures' sheets, a screen built

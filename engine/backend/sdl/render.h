@@ -40,14 +40,17 @@ class SdlRenderTarget : public RenderTarget {
   /// the surface it was made for), set before each frame; null when not known.
   /// Pictures turned by odd angles are then turned by our own smooth copy
   /// (turned_copy.h), straight into them.
-  void setScreen(SDL_Surface* screen) { screen_ = software_ ? screen : nullptr; }
+  void setScreen(SDL_Surface* screen) {
+    screen_ = software_ ? screen : nullptr;
+    copies_.setScreen(screen_);
+  }
   void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                      const int* indices, int indexCount) override;
   /// Clears to black and draws the whole stage.
   void renderStage(const Display& display);
   /// Decodes and uploads, several at once, the pictures the stage shows that
-  /// are not ready yet (renderStage does it first).
-  void preparePictures(const Display& display);
+  /// are not ready yet (renderStage does it first); true when there were any.
+  bool preparePictures(const Display& display);
   int drawCalls() const { return drawCalls_; }
   const CopyCache& copies() const { return copies_; }
 

@@ -105,6 +105,15 @@ class CopyCacheTest : public ::testing::Test {
 };
 
 TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
+  // Both pictures shown once as they are (nothing to keep), so that each case
+  // below is drawn on a screen whose pictures are already up.
+  for (const char* file : {"soft.png", "solid.png"}) {
+    auto img = display_.newImage(nullptr, file);
+    img->x = 100;
+    img->y = 100;
+    frame();
+    img->removeSelf();
+  }
   const struct {
     const char* what;
     const char* file;
@@ -158,6 +167,80 @@ TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
     back->removeSelf();
     for (int i = 0; i < 62; ++i) frame();
     EXPECT_EQ(target_->copies().size(), 0u) << "an unused copy goes within a second or so";
+  }
+}
+
+TEST_F(CopyCacheTest, ANewScreenDrawsFromItsCopiesFromItsSecondFrame) {
+  // The first frame that shows a picture never shown before makes its copies
+  // at once: on the other threads (turned, or opaque and scaled), or here
+  // (faded and scaled); the second frame draws from them, as the first drew.
+  const struct {
+    const char* what;
+    bool opaque;
+    double rotation, scale, alpha;
+  } cases[] = {
+      {"turned", false, 33, 5, 1},
+      {"opaque, scaled upright", true, 0, 7.3, 1},
+      {"scaled and faded", false, 0, 5, 0.6},
+      {"turned and faded, bigger than the frame's share", false, 20, 30, 0.5},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = "new" + std::to_string(n++) + ".png";
+    writePicture(dir_.path() / file, c.opaque);
+    auto img = display_.newImage(nullptr, file);
+    img->x = 240;
+    img->y = 160;
+    img->rotation = c.rotation;
+    img->setScale(c.scale);
+    img->alpha = c.alpha;
+    const std::vector<Uint32> first = frame();
+    const std::vector<Uint32> second = frame();
+    EXPECT_EQ(target_->copies().size(), 1u) << "drawn from its copy in the second frame";
+    EXPECT_LE(compare(first, second).first, 3);
+    img->removeSelf();
+    for (int i = 0; i < 62; ++i) frame();
+    ASSERT_EQ(target_->copies().size(), 0u);
+    ASSERT_EQ(target_->copies().bytes(), 0u) << "nothing left of a copy that went";
+  }
+}
+
+TEST_F(CopyCacheTest, CopiesStillBeingMadeAreLetGoOfSafely) {
+  // A new screen of large turned pictures begins their copies on the other
+  // threads; before the next frame takes them in, the pictures go from the
+  // screen, or the drawing ends altogether. Nothing is left of a copy that
+  // went, and no copy reads a picture that is gone (the sanitizers' build
+  // watches that).
+  const struct {
+    const char* what;
+    bool drawingEnds;
+  } cases[] = {{"pictures removed", false}, {"the drawing ends", true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::shared_ptr<Image>> shown;
+    for (int i = 0; i < 6; ++i) {
+      const std::string file = "gone" + std::to_string(n++) + ".png";
+      writePicture(dir_.path() / file, i % 2 == 0);
+      auto img = display_.newImage(nullptr, file);
+      img->x = 80 + 60 * i;
+      img->y = 160;
+      img->rotation = 10 + 7 * i;
+      img->setScale(20);
+      shown.push_back(img);
+    }
+    frame();
+    if (!c.drawingEnds) {
+      for (auto& img : shown) img->removeSelf();
+      for (int i = 0; i < 62; ++i) frame();
+      EXPECT_EQ(target_->copies().size(), 0u);
+      EXPECT_EQ(target_->copies().bytes(), 0u);
+    } else {
+      target_ = std::make_unique<SdlRenderTarget>(renderer_, store_, SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_PIXELFORMAT_RGB888);
+      for (auto& img : shown) img->removeSelf();
+    }
   }
 }
 
