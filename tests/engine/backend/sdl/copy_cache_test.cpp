@@ -173,7 +173,8 @@ TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
 TEST_F(CopyCacheTest, ANewScreenDrawsFromItsCopiesFromItsSecondFrame) {
   // The first frame that shows a picture never shown before makes its copies
   // at once: on the other threads (turned, or opaque and scaled), or here
-  // (faded and scaled); the second frame draws from them, as the first drew.
+  // (faded and shrunk: blown up, our own upright blend draws it directly);
+  // the second frame draws from them, as the first drew.
   const struct {
     const char* what;
     bool opaque;
@@ -181,7 +182,7 @@ TEST_F(CopyCacheTest, ANewScreenDrawsFromItsCopiesFromItsSecondFrame) {
   } cases[] = {
       {"turned", false, 33, 5, 1},
       {"opaque, scaled upright", true, 0, 7.3, 1},
-      {"scaled and faded", false, 0, 5, 0.6},
+      {"shrunk and faded", false, 0, 0.8, 0.6},
       {"turned and faded, bigger than the frame's share", false, 20, 30, 0.5},
   };
   int n = 0;
