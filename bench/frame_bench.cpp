@@ -9,7 +9,8 @@
 //
 // Options: --game PATH (repeatable: several builds side by side, ratios against
 // the first), --renderers auto,opengl,software, --sizes 960x640,1920x1080,
-// --levels 1,12,24, --scripts DIR, --rounds N (3).
+// --levels 1,12,24, --scripts DIR, --rounds N (3), --keep-stats DIR (each run's
+// --frame-stats kept there, for a look at single frames).
 // "auto" leaves the renderer to the game; "software" is SDL's software renderer
 // with the window framebuffer written directly (no GL upload); any other name
 // goes to SDL_RENDER_DRIVER as it is.
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> renderers = {"auto", "opengl", "software"};
   std::vector<std::string> sizes = {"960x640", "1920x1080"};
   std::vector<int> levels = {1, 12, 24};
-  std::string scripts;
+  std::string scripts, keepStats;
   int rounds = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
       scripts = v;
     } else if (a == "--rounds") {
       rounds = std::atoi(v.c_str());
+    } else if (a == "--keep-stats") {
+      keepStats = v;
     } else {
       std::fprintf(stderr, "frame_bench: unknown option %s\n", a.c_str());
       return 2;
@@ -206,6 +209,16 @@ int main(int argc, char** argv) {
         nlohmann::json j;
         if (std::ifstream in(stats); in) j = nlohmann::json::parse(in, nullptr, false);
         std::error_code ec;
+        if (!keepStats.empty()) {
+          // Build, renderer, size, level, round.
+          std::filesystem::create_directories(keepStats, ec);
+          std::filesystem::copy_file(
+              stats,
+              std::filesystem::path(keepStats) /
+                  (std::to_string(gi) + "-" + configs[ci].renderer + "-" + configs[ci].size + "-" +
+                   std::to_string(configs[ci].level) + "-" + std::to_string(round) + ".json"),
+              std::filesystem::copy_options::overwrite_existing, ec);
+        }
         std::filesystem::remove(stats, ec);
         if (!run.ok || !j.is_object() || j.value("frames", 0L) < frames) {
           std::fprintf(stderr, "frame_bench: %s %s %s level %d failed: %s\n", games[gi].c_str(),

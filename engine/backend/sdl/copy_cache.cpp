@@ -9,6 +9,7 @@
 
 #include "engine/backend/sdl/quad_copy.h"
 #include "engine/backend/sdl/turned_copy.h"
+#include "engine/backend/sdl/upright_blend.h"
 
 namespace vex {
 namespace {
@@ -287,6 +288,21 @@ bool CopyCache::drawOwn(const Entry& e, const SDL_Rect& dst, bool solid) {
   // What the renderer still has queued lands first; then the copy is blitted
   // as the renderer blits a texture's surface.
   SDL_RenderFlush(renderer_);
+  if (!solid && SDL_LockSurface(screen_) == 0) {
+    // Blended by our own blend, to the bits SDL's would give, several times
+    // faster.
+    QuadCopy c;
+    c.src = {0, 0, e.own->w, e.own->h};
+    c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+             static_cast<float>(dst.h)};
+    c.color = {255, 255, 255, 255};
+    c.upright = true;
+    const bool drawn = blendUpright(
+        {e.own->pixels, e.own->pitch, e.own->w, e.own->h, e.own->format->format},
+        {screen_->pixels, screen_->pitch, screen_->w, screen_->h, screen_->format->format}, c);
+    SDL_UnlockSurface(screen_);
+    if (drawn) return true;
+  }
   SDL_SetSurfaceBlendMode(e.own, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_Rect at = dst;
   return SDL_BlitSurface(e.own, nullptr, screen_, &at) == 0;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/backend/sdl/copy_cache.h"
@@ -72,10 +73,13 @@ class SdlRenderTarget : public RenderTarget {
   void upload(const Texture& t, SDL_Surface* decoded, const Prepared& prepared);
   void uploadInPlace(const std::vector<const Texture*>& fresh);
   void drawCopy(const Picture* picture, const QuadCopy& copy);
-  /// Draws the copy with our own (turned_copy.h) straight into the screen's
-  /// pixels; false when it cannot (the caller has SDL draw it).
-  bool drawOwnCopy(const Picture* picture, const QuadCopy& copy, SDL_ScaleMode mode,
-                   TurnedWrite write);
+  /// One of our own copies (turned_copy.h, upright_blend.h), from the
+  /// picture's texels straight into the screen's pixels; false when it
+  /// cannot draw the copy.
+  using OwnCopy = std::function<bool(const PixelRect& texels, const PixelRect& screen)>;
+  /// Draws the picture with `draw`; false when it cannot (the caller has SDL
+  /// draw it).
+  bool drawOwnCopy(const Picture* picture, const OwnCopy& draw);
   static void snapToGrid(QuadCopy& copy);
   /// True when the copy, drawn opaque, leaves no pixel of the screen unwritten.
   bool coversScreen(const QuadCopy& copy) const;

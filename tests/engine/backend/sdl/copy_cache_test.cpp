@@ -119,8 +119,9 @@ TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
     const char* file;
     double x, y, rotation, xScale, yScale, alpha;
     bool tinted;
+    size_t kept = 1;  ///< copies kept: none for what our own upright blend draws for less
   } cases[] = {
-      {"scaled up", "soft.png", 200, 150, 0, 5, 3, 1, false},
+      {"scaled up", "soft.png", 200, 150, 0, 5, 3, 1, false, 0},
       {"scaled, opaque", "solid.png", 200, 150, 0, 7.3, 4.1, 1, false},
       {"turned", "soft.png", 200, 150, 33, 5, 5, 1, false},
       {"turned by a hair", "soft.png", 200, 150, 0.09, 5, 5, 1, false},
@@ -128,10 +129,11 @@ TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
       {"mirrored", "soft.png", 200, 150, 0, -5, 5, 1, false},
       {"mirrored and turned", "soft.png", 200, 150, 120, -4, 6, 1, false},
       {"upside down", "soft.png", 200, 150, 0, 5, -5, 1, false},
-      {"faded", "soft.png", 200, 150, 0, 1, 1, 0.4, false},
+      {"faded", "soft.png", 200, 150, 0, 1, 1, 0.4, false, 0},
       {"faded opaque, turned", "solid.png", 200, 150, 20, 4, 4, 0.3, false},
       {"all but invisible, turned and blown up", "solid.png", 200, 150, 12, 15, 15, 0.01, false},
-      {"tinted", "soft.png", 200, 150, 0, 4, 4, 1, true},
+      {"tinted", "soft.png", 200, 150, 0, 4, 4, 1, true, 0},
+      {"tinted, scaled down", "soft.png", 200, 150, 0, 0.6, 0.7, 0.8, true},
       {"tinted and turned", "soft.png", 200, 150, 70, 4, 4, 0.8, true},
       {"over the top left edge", "soft.png", -10, -20, 0, 6, 6, 1, false},
       {"turned over the bottom right edge", "soft.png", 470, 315, 45, 6, 6, 1, false},
@@ -157,7 +159,7 @@ TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
     EXPECT_EQ(target_->copies().size(), 0u) << "a copy is kept only for what repeats";
     frame();
     const std::vector<Uint32> kept = frame();
-    EXPECT_EQ(target_->copies().size(), 1u);
+    EXPECT_EQ(target_->copies().size(), c.kept);
     const auto [worst, count] = compare(direct, kept);
     // Blending rounds a level differently once the fade is in the texels.
     EXPECT_LE(worst, 3) << count << " pixels differ";
@@ -171,7 +173,8 @@ TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
 TEST_F(CopyCacheTest, ANewScreenDrawsFromItsCopiesFromItsSecondFrame) {
   // The first frame that shows a picture never shown before makes its copies
   // at once: on the other threads (turned, or opaque and scaled), or here
-  // (faded and scaled); the second frame draws from them, as the first drew.
+  // (faded and shrunk: blown up, our own upright blend draws it directly);
+  // the second frame draws from them, as the first drew.
   const struct {
     const char* what;
     bool opaque;
@@ -179,7 +182,7 @@ TEST_F(CopyCacheTest, ANewScreenDrawsFromItsCopiesFromItsSecondFrame) {
   } cases[] = {
       {"turned", false, 33, 5, 1},
       {"opaque, scaled upright", true, 0, 7.3, 1},
-      {"scaled and faded", false, 0, 5, 0.6},
+      {"shrunk and faded", false, 0, 0.8, 0.6},
       {"turned and faded, bigger than the frame's share", false, 20, 30, 0.5},
   };
   int n = 0;
@@ -279,8 +282,9 @@ TEST_F(CopyCacheTest, KeptCopiesStayWithinTheirBudget) {
     auto img = display_.newImage(nullptr, "soft.png");
     img->x = 100 + 50 * i;
     img->y = 160;
+    // At full colour and over the screen's edges: kept, not what our own
+    // upright blend draws directly.
     img->setScale(75 + i);
-    img->alpha = 0.9;
     big.push_back(img);
   }
   const std::vector<Uint32> direct = frame();
@@ -299,8 +303,9 @@ TEST_F(CopyCacheTest, MakingRoomDropsTheLeastRecentlyUsedCopy) {
     auto img = display_.newImage(nullptr, "soft.png");
     img->x = 240;
     img->y = 160;
+    // At full colour and over the screen's edges: kept, not what our own
+    // upright blend draws directly.
     img->setScale(scale);
-    img->alpha = 0.9;
     return img;
   };
   auto bytesAt = [](double scale) { return static_cast<size_t>(16 * scale) * (16 * scale) * 4; };
@@ -319,15 +324,15 @@ TEST_F(CopyCacheTest, MakingRoomDropsTheLeastRecentlyUsedCopy) {
 }
 
 TEST_F(CopyCacheTest, ManyNewCopiesAreMadeOverSeveralFramesAndDrawRightMeanwhile) {
-  // 40 faded pictures, each blown up a little more than the last (25 to 80 KB,
-  // 2 MB in all): more than a frame makes at once, a quarter of the 600 KB
-  // screen.
+  // 40 mirrored pictures (kept: not what our own upright blend draws
+  // directly), each blown up a little more than the last (25 to 80 KB, 2 MB in
+  // all): more than a frame makes at once, a quarter of the 600 KB screen.
   for (int i = 0; i < 40; ++i) {
     auto img = display_.newImage(nullptr, i % 2 ? "soft.png" : "solid.png");
     img->x = 40 + (i % 8) * 55;
     img->y = 40 + (i / 8) * 60;
-    img->setScale(5 + 0.1 * i);
-    img->alpha = 0.7;
+    img->xScale = -(5 + 0.1 * i);
+    img->yScale = 5 + 0.1 * i;
   }
   const std::vector<Uint32> direct = frame();
   std::vector<size_t> kept;
