@@ -45,6 +45,7 @@ constexpr long kOverFramesBefore = 5, kOverFramesAfter = 20;
 struct Figures {
   std::vector<double> cpuPerFrame, interval, firstFrame, peakMb;
   std::vector<double> worstInterval, worstCpu, slowIntervals;
+  std::vector<std::pair<double, long>> worstCpuAt;  // each round's worst CPU and its frame
   std::vector<double> secondCpu;              // the second frame's CPU: a new screen's kept copies
   std::vector<double> overInterval, overCpu;  // the worst around the game-over screen's opening
   std::map<std::string, std::vector<double>> steps;  // start-up step -> ms it took, per round
@@ -235,10 +236,15 @@ int main(int argc, char** argv) {
         f.interval.push_back((mono[b].get<double>() - mono[a].get<double>()) / (b - a));
         // The worst of every frame after the first, the tip's included.
         double worstIv = 0, worstCpu = 0, slow = 0;
+        long worstAt = 0;
         for (long i = 1; i <= b; ++i) {
           const double iv = mono[i].get<double>() - mono[i - 1].get<double>();
           worstIv = std::max(worstIv, iv);
-          worstCpu = std::max(worstCpu, cpu[i].get<double>() - cpu[i - 1].get<double>());
+          const double frameCpu = cpu[i].get<double>() - cpu[i - 1].get<double>();
+          if (frameCpu > worstCpu) {
+            worstCpu = frameCpu;
+            worstAt = i;
+          }
           slow += iv > kSlowIntervalMs;
         }
         double overIv = 0, overCpu = 0;
@@ -252,6 +258,7 @@ int main(int argc, char** argv) {
         f.secondCpu.push_back(cpu[1].get<double>() - cpu[0].get<double>());
         f.worstInterval.push_back(worstIv);
         f.worstCpu.push_back(worstCpu);
+        f.worstCpuAt.push_back({worstCpu, worstAt});
         f.slowIntervals.push_back(slow);
         f.firstFrame.push_back(mono[0].get<double>() - run.startMs);
         // The game's own high-water mark; the wait's figure where it gives none.
@@ -270,15 +277,15 @@ int main(int argc, char** argv) {
   std::printf(
       "frame cost, medians of %d rounds; each level played whole (%s) to a second of its\n"
       "game-over screen; CPU and frame ms: means over the frames after the tip closed, every\n"
-      "thread; worst: of any frame after the first; 2nd: the second frame's CPU; over: the worst\n"
-      "from %ld frames before the game-over screen opens (the result is saved) to %ld after;\n"
-      "slow: intervals over %.0f ms;\n"
+      "thread; worst: of any frame after the first (at: which, in the median round); 2nd: the\n"
+      "second frame's CPU; over: the worst from %ld frames before the game-over screen opens\n"
+      "(the result is saved) to %ld after; slow: intervals over %.0f ms;\n"
       "first: a returning player's first frame, 1st launch: the very first launch's\n",
       rounds, scripts.empty() ? "tip closed, no shots" : "the level bot's scripts",
       kOverFramesBefore, kOverFramesAfter, kSlowIntervalMs);
-  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %7s %7s %8s %5s %9s %10s %8s",
+  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %5s %7s %7s %8s %5s %9s %10s %8s",
               "renderer", "size", "level", "frames", "cpu ms", "budget", "frame ms", "fps",
-              "worst iv", "worst cpu", "2nd cpu", "over iv", "over cpu", "slow", "first ms",
+              "worst iv", "worst cpu", "at", "2nd cpu", "over iv", "over cpu", "slow", "first ms",
               "1st launch", "peak MB");
   if (games.size() > 1) std::printf("  %s", "cpu/first first/first peak/first");
   std::printf("  build\n");
@@ -289,14 +296,17 @@ int main(int argc, char** argv) {
       const Figures& f = it->second;
       const double cpu = median(f.cpuPerFrame), iv = median(f.interval);
       const double first = median(f.firstFrame), peak = median(f.peakMb);
+      std::vector<std::pair<double, long>> worstAt = f.worstCpuAt;
+      std::sort(worstAt.begin(), worstAt.end());
       std::printf(
-          "%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %7.1f %7.1f %8.1f %5.0f "
+          "%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %5ld %7.1f %7.1f %8.1f "
+          "%5.0f "
           "%9.1f %10.1f %8.1f",
           configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level,
           plays[configs[ci].level].gameOverFrame + kFramesAfterGameOver, cpu,
           100 * cpu / (1000.0 / 60), iv, 1000 / iv, median(f.worstInterval), median(f.worstCpu),
-          median(f.secondCpu), median(f.overInterval), median(f.overCpu), median(f.slowIntervals),
-          first, firstLaunchMs[{ci, gi}], peak);
+          worstAt[worstAt.size() / 2].second, median(f.secondCpu), median(f.overInterval),
+          median(f.overCpu), median(f.slowIntervals), first, firstLaunchMs[{ci, gi}], peak);
       if (games.size() > 1) {
         auto base = figures.find({ci, 0});
         if (base != figures.end())
