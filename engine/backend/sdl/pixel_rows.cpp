@@ -258,14 +258,24 @@ VEX_AVX2 __m256i roundOver255x8(__m256i x) {
   return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
-// Four texels at `at` (in pixels from `base`), alpha multiplied in (alpha's
-// own lane keeps it).
-VEX_AVX2 __m256i premultipliedAt(const int* base, __m128i at, __m128i forced, __m256i toAlpha,
-                                 __m256i alphaLane, __m256i lane255) {
-  const __m256i t = _mm256_cvtepu8_epi16(_mm_or_si128(_mm_i32gather_epi32(base, at, 4), forced));
+// Four texels, alpha multiplied in (alpha's own lane keeps it).
+VEX_AVX2 __m256i premultiplied4(__m128i texels, __m256i toAlpha, __m256i alphaLane,
+                                __m256i lane255) {
+  const __m256i t = _mm256_cvtepu8_epi16(texels);
   const __m256i by =
       _mm256_or_si256(_mm256_andnot_si256(alphaLane, _mm256_shuffle_epi8(t, toAlpha)), lane255);
   return roundOver255x8(_mm256_mullo_epi16(t, by));
+}
+// The texel at each of four places (in pixels from `base`) and the one to its
+// right, read as pairs: the left ones and the right ones, each four to a register.
+VEX_AVX2 void pairsAt(const int* base, const int* at, __m128i& left, __m128i& right) {
+  const auto pair = [](const int* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  };
+  const __m128 a = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(base + at[0]), pair(base + at[1])));
+  const __m128 b = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(base + at[2]), pair(base + at[3])));
+  left = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+  right = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 // Four weights (0..256) in all four lanes of their pixel each.
 VEX_AVX2 __m256i weightLanes(__m128i f, __m256i toWeight) {
@@ -297,6 +307,7 @@ VEX_AVX2 int blendTurnedRowAvx2(Uint32* dst, int n, const TexelWalk& w, Uint32 t
   const __m256i fadeLanes = _mm256_set1_epi16(static_cast<short>(fade));
   const __m256i full = _mm256_set1_epi16(256), max = _mm256_set1_epi16(255);
   const __m128i forced = _mm_set1_epi32(static_cast<int>(opaque));
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(Uint32{255} << alphaShift));
   const bool tinted = (tint | (Uint32{255} << alphaShift)) != 0xffffffffu;
   const int rowStep = w.pitch / 4;
   const auto* base = reinterpret_cast<const int*>(w.texels);
@@ -313,13 +324,28 @@ VEX_AVX2 int blendTurnedRowAvx2(Uint32* dst, int n, const TexelWalk& w, Uint32 t
     const __m256i fx = weightLanes(_mm_and_si128(_mm_srli_epi32(u, 8), low8), toWeight);
     const __m256i fy = weightLanes(_mm_and_si128(_mm_srli_epi32(v, 8), low8), toWeight);
     const __m256i gx = _mm256_sub_epi16(full, fx), gy = _mm256_sub_epi16(full, fy);
-    const __m128i one = _mm_set1_epi32(1), below = _mm_add_epi32(at, row);
-    const __m256i t00 = premultipliedAt(base, at, forced, toAlpha, alphaLane, lane255);
-    const __m256i t10 =
-        premultipliedAt(base, _mm_add_epi32(at, one), forced, toAlpha, alphaLane, lane255);
-    const __m256i t01 = premultipliedAt(base, below, forced, toAlpha, alphaLane, lane255);
-    const __m256i t11 =
-        premultipliedAt(base, _mm_add_epi32(below, one), forced, toAlpha, alphaLane, lane255);
+    alignas(16) int places[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(places), at);
+    _mm_store_si128(reinterpret_cast<__m128i*>(places + 4), _mm_add_epi32(at, row));
+    __m128i p00, p10, p01, p11;
+    pairsAt(base, places, p00, p10);
+    pairsAt(base, places + 4, p01, p11);
+    p00 = _mm_or_si128(p00, forced);
+    p10 = _mm_or_si128(p10, forced);
+    p01 = _mm_or_si128(p01, forced);
+    p11 = _mm_or_si128(p11, forced);
+    // All sixteen clear: the four pixels stay as they are.
+    const __m128i any =
+        _mm_and_si128(_mm_or_si128(_mm_or_si128(p00, p10), _mm_or_si128(p01, p11)), alphaMask);
+    if (_mm_testz_si128(any, any)) {
+      u = _mm_add_epi32(u, du4);
+      v = _mm_add_epi32(v, dv4);
+      continue;
+    }
+    const __m256i t00 = premultiplied4(p00, toAlpha, alphaLane, lane255);
+    const __m256i t10 = premultiplied4(p10, toAlpha, alphaLane, lane255);
+    const __m256i t01 = premultiplied4(p01, toAlpha, alphaLane, lane255);
+    const __m256i t11 = premultiplied4(p11, toAlpha, alphaLane, lane255);
     const __m256i top = _mm256_srli_epi16(
         _mm256_add_epi16(_mm256_mullo_epi16(t00, gx), _mm256_mullo_epi16(t10, fx)), 8);
     const __m256i bottom = _mm256_srli_epi16(
