@@ -448,6 +448,11 @@ int turnRow(Uint32* dst, int n, const TexelWalk& walk, TurnStyle style, Uint32 t
 #ifdef VEX_PIXEL_ROWS_X86
   if (pathToTake() == PixelRowsPath::Avx2)
     return turnRowAvx2(dst, n, walk, style, tint, fade, alphaShift, opaque);
+#else
+  // Only x86 has a wide form; elsewhere every row is turned the plain way.
+  static_cast<void>(dst), static_cast<void>(n), static_cast<void>(walk), static_cast<void>(style),
+      static_cast<void>(tint), static_cast<void>(fade), static_cast<void>(alphaShift),
+      static_cast<void>(opaque);
 #endif
   return 0;
 }
