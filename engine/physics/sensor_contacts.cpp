@@ -79,6 +79,9 @@ SensorContacts::Pair* SensorContacts::find(const Fixture* a, const Fixture* b) {
 }
 
 void SensorContacts::endPairsOf(const b2Body* body, const Report& report) {
+  for (Group& group : groups_)
+    for (Fixture* f : group.members)
+      if (f->body == body) f->rePair_ = true;
   std::vector<Change> ended;
   std::erase_if(pairs_, [&](const Pair& p) {
     if (p.a->body != body && p.b->body != body) return false;
@@ -137,7 +140,7 @@ bool SensorContacts::file(Fixture& f, const b2AABB& box, const b2Vec2& displacem
   return true;
 }
 
-void SensorContacts::update(const Report& report) {
+void SensorContacts::update(const Report& report, bool pairsLookedFor) {
   ++pass_;
   ++batch_;
   changes_.clear();
@@ -164,6 +167,7 @@ void SensorContacts::update(const Report& report) {
         if (!b2TestOverlap(f->fat_, g->fat_)) continue;
         auto [a, b] = ordered(f, g);
         Pair* p = find(a, b);
+        if (!p && (f->rePair_ || g->rePair_) && !pairsLookedFor) continue;
         if (!p) {
           pairs_.push_back({a, b, std::max(a->refiled_, b->refiled_), pass_, false});
           p = &pairs_.back();
@@ -179,6 +183,9 @@ void SensorContacts::update(const Report& report) {
       }
     }
   }
+  if (pairsLookedFor)
+    for (Group& group : groups_)
+      for (Fixture* f : group.members) f->rePair_ = false;
   // A pair whose padded boxes parted is dropped, ending if it touched; one whose sides
   // both sleep was not looked at and stands as it was.
   std::erase_if(pairs_, [&](const Pair& p) {
@@ -211,7 +218,8 @@ void SensorContacts::afterStep() {
         swept.Combine(from, to);
         displacement = to.GetCenter() - from.GetCenter();
       }
-      if (file(*f, swept, displacement)) refiled_.push_back(f);
+      if (file(*f, swept, displacement) || f->rePair_) refiled_.push_back(f);
+      f->rePair_ = false;
       f->syncedAt_ = xf;
     }
   // Box2D looks for new contacts of the fixtures it filed anew.

@@ -63,6 +63,7 @@ struct Fixture {
   b2AABB fat_;
   b2Transform syncedAt_;
   uint64_t refiled_ = 0;
+  bool rePair_ = false;  // its pairs wait for Box2D's next look for new contacts
 };
 
 /// The touching pairs with a sensor side, and the pass that updates them.
@@ -91,7 +92,9 @@ class SensorContacts {
 
   /// Tests every pair that may meet and reports what began and what ended.
   /// Called where Box2D would update its contacts: before the step.
-  void update(const Report& report);
+  /// `pairsLookedFor`: Box2D looked for new contacts first (it does when a
+  /// body was placed or fixtures made since the last step).
+  void update(const Report& report, bool pairsLookedFor);
   /// After the step: files the fixtures of the bodies it moved anew, as
   /// Box2D does at the end of its step.
   void afterStep();

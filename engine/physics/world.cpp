@@ -174,7 +174,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // Box2D's first Began for them is no news, and without one they have parted.
   std::vector<std::pair<const physics::Fixture*, const physics::Fixture*>> handedToBox2D;
   bool placedAny = false;      // syncFromObjects moved a body this step
-  bool fixturesAdded = false;  // fixtures were given to Box2D since the last step
+  bool fixturesAdded = false;  // bodies with fixtures were added since the last step
   uint64_t nextSerial = 1;
   uint64_t nextFixtureSerial = 1;
   double scale = 30;
@@ -731,6 +731,7 @@ std::shared_ptr<Body> PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>
     ++impl->fixtureCount;
   }
   for (physics::Fixture& f : impl->fixtures) w.sensorContacts.add(f);
+  w.fixturesAdded = w.fixturesAdded || impl->fixtureCount > 0;
   Impl::applyMass(*impl);
 
   impl->object = object;
@@ -759,7 +760,7 @@ void PhysicsWorld::step(double dtSeconds) {
   w->destroyOrphans();
   w->syncFromObjects();
   // Where Box2D updates its contacts, at the start of its step.
-  w->sensorContacts.update(w->reporter());
+  w->sensorContacts.update(w->reporter(), w->placedAny || w->fixturesAdded);
   w->world->Step(static_cast<float>(dtSeconds), w->velocityIterations, w->positionIterations);
   w->sensorContacts.afterStep();
   w->fixturesAdded = false;
