@@ -69,11 +69,15 @@ class ParentFrames {
   const ParentFrame& of(const Group* p) {
     for (size_t i = 0; i < count_; ++i)
       if (entries_[i].group == p) return entries_[i].frame;
-    // The newest goes first; the oldest falls off when all are taken.
-    count_ = std::min(count_ + 1, entries_.size());
-    std::move_backward(entries_.begin(), entries_.begin() + count_ - 1, entries_.begin() + count_);
-    entries_[0] = {p, parentFrameOf(p)};
-    return entries_[0].frame;
+    // Room for every layer of a level; past that, the places are taken in turn.
+    size_t i = count_ < entries_.size() ? count_++ : next_++ % entries_.size();
+    entries_[i] = {p, parentFrameOf(p)};
+    return entries_[i].frame;
+  }
+  /// Forgets every frame: a new walk over the bodies.
+  void clear() {
+    count_ = 0;
+    next_ = 0;
   }
   /// `object` was placed anew: the frames of groups inside it (or of itself) are stale.
   void moved(const DisplayObject* object) {
@@ -92,8 +96,9 @@ class ParentFrames {
     const Group* group = nullptr;
     ParentFrame frame;
   };
-  std::array<Entry, 4> entries_;
+  std::array<Entry, 16> entries_;
   size_t count_ = 0;
+  size_t next_ = 0;
 };
 
 b2BodyType toBox2D(BodyType t) {
@@ -170,6 +175,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::vector<Body::Impl*> bodies;  // in creation order, so every run walks them alike
   std::vector<QueuedContact> pending;
   physics::SensorContacts sensorContacts;
+  ParentFrames frames;  // for the walks over the bodies, kept to spare making it each time
   // Pairs that were touching through a sensor until both sides became solid:
   // Box2D's first Began for them is no news, and without one they have parted.
   std::vector<std::pair<const physics::Fixture*, const physics::Fixture*>> handedToBox2D;
@@ -257,7 +263,7 @@ void PhysicsWorld::Impl::queue(ContactPhase phase, const physics::Fixture& fa,
 
 void PhysicsWorld::Impl::syncFromObjects() {
   // Moving bodies touches no display object, so every parent stays put.
-  ParentFrames frames;
+  frames.clear();
   placedAny = false;
   for (Body::Impl* b : bodies) {
     b->unpark();  // parked for one step at a time: parkRestingBodies decides afresh
@@ -321,7 +327,7 @@ void PhysicsWorld::Impl::parkRestingBodies() {
 }
 
 void PhysicsWorld::Impl::writeBackToObjects() {
-  ParentFrames frames;
+  frames.clear();
   for (Body::Impl* b : bodies) {
     if (b->b2->GetType() == b2_staticBody) continue;
     DisplayObject* o = b->liveObject();
