@@ -179,7 +179,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
   // Pairs that were touching through a sensor until both sides became solid:
   // Box2D's first Began for them is no news, and without one they have parted.
   std::vector<std::pair<const physics::Fixture*, const physics::Fixture*>> handedToBox2D;
-  bool placedAny = false;      // syncFromObjects moved a body this step
+  bool placedAny = false;  // syncFromObjects moved a body this step
+  float lastDt = -1;       // the length of Box2D's last step
+  // Some body takes part in this step: awake, and not parked.
+  bool anyStepped() const;
   bool fixturesAdded = false;  // bodies with fixtures were added since the last step
   uint64_t nextSerial = 1;
   uint64_t nextFixtureSerial = 1;
@@ -234,6 +237,11 @@ struct Body::Impl {
 };
 
 // --- PhysicsWorld::Impl -------------------------------------------------------
+
+bool PhysicsWorld::Impl::anyStepped() const {
+  return std::any_of(bodies.begin(), bodies.end(),
+                     [](const Body::Impl* b) { return b->awakeInStep; });
+}
 
 void PhysicsWorld::Impl::queue(ContactPhase phase, b2Contact* contact) {
   if (destroying) return;
@@ -767,7 +775,17 @@ void PhysicsWorld::step(double dtSeconds) {
   w->syncFromObjects();
   // Where Box2D updates its contacts, at the start of its step.
   w->sensorContacts.update(w->reporter(), w->placedAny || w->fixturesAdded);
-  w->world->Step(static_cast<float>(dtSeconds), w->velocityIterations, w->positionIterations);
+  const float dt = static_cast<float>(dtSeconds);
+  if (w->anyStepped() || dt != w->lastDt) {
+    w->world->Step(dt, w->velocityIterations, w->positionIterations);
+    w->lastDt = dt;
+  } else {
+    // Every body sleeps, is parked or stands: Box2D's step would move and
+    // update nothing (no force is kept on a sleeping body, a contact is
+    // updated only with an awake side, and the step's length is the last
+    // one's), but it would still look for new contacts after its solve.
+    const_cast<b2ContactManager&>(w->world->GetContactManager()).FindNewContacts();
+  }
   w->sensorContacts.afterStep();
   w->fixturesAdded = false;
   // Pairs handed to Box2D touching that it did not find touching have parted.
