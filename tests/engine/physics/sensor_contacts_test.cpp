@@ -175,6 +175,21 @@ std::vector<Scene> scenes() {
     out.push_back(s);
   }
   {
+    // Once the sleeper sleeps, nothing in the world takes part in a step.
+    BodyDef post = bodyOf(BodyType::Kinematic, {circleFixture(6)});
+    post.isSleepingAllowed = false;
+    Scene s{"a world at rest, then a placed post and a push", {}, {}, 120};
+    s.actors = {{"sleeper", 0, 0, 0, bodyOf(BodyType::Dynamic, {circleFixture(10)})},
+                {"post", 200, 0, 0, post}};
+    s.acts = {placeAt(50, "post", 12, 0),
+              placeAt(70, "post", 200, 0),
+              {90, "sleeper", [](DisplayObject& o, b2Body& b) {
+                 o.body->applyLinearImpulse(0.5, 0, o.x, o.y);
+                 b.ApplyLinearImpulse(b2Vec2(0.5f, 0), b.GetPosition(), true);
+               }}};
+    out.push_back(s);
+  }
+  {
     Scene s{"a type change ends contacts and makes them anew", {}, {}, 40};
     s.actors = {{"a", 0, 0, 0, bird},
                 {"b", 5, 0, 0, bodyOf(BodyType::Kinematic, {circleFixture(8, 2, 1)})}};
