@@ -33,6 +33,7 @@ done
 root=$tmp/root
 dpkg -x "$deb" "$root"
 for f in usr/games/vexwings usr/lib/games/vexwings/vexwings-sdl.so \
+         usr/lib/games/vexwings/vexwings-mixer.so \
          usr/share/games/vexwings/res/levels/levels.json usr/share/man/man6/vexwings.6.gz \
          usr/share/applications/org.vexwings.Vexwings.desktop \
          usr/share/metainfo/org.vexwings.Vexwings.metainfo.xml \

@@ -44,7 +44,22 @@ class Http {
 
 /// The libcurl implementation (http and https only), its transfers on a thread
 /// of their own. Redirects are followed (at most 5), within http and https.
+/// libcurl is loaded by that thread at the first request; where it cannot be,
+/// every request fails with the reason.
 std::unique_ptr<Http> makeCurlHttp();
+/// The same on the libcurl found under another name (`library`, for dlopen).
+std::unique_ptr<Http> makeCurlHttp(const std::string& library);
+
+/// An Http whose transfers wait for start(): requests are taken and answered
+/// as ever, but none is sent, nor libcurl loaded, before it. The window starts
+/// it once its first frame is shown, so that loading libcurl's libraries never
+/// competes with the first frame for the dynamic linker and the memory map.
+class HeldHttp : public Http {
+ public:
+  /// Lets the transfers begin; call it on the game's thread. Further calls do nothing.
+  virtual void start() = 0;
+};
+std::unique_ptr<HeldHttp> makeHeldCurlHttp();
 
 /// The platform's own: libcurl on the desktop, the browser's fetch in the web
 /// build (http_fetch.cpp), with the same limits and the same replies.

@@ -7,7 +7,9 @@
 namespace vex::game {
 
 Database::Database(const DatabaseSettings& settings)
-    : Database(std::make_shared<const LevelData>(loadLevelData(settings.levelDataFile)),
+    : Database(settings.levelData
+                   ? settings.levelData
+                   : std::make_shared<const LevelData>(loadLevelData(settings.levelDataFile)),
                settings.documentsDir, settings.edition, settings.saves) {}
 
 Database::Database(std::shared_ptr<const LevelData> levels,

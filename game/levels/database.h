@@ -27,6 +27,8 @@ struct DatabaseSettings {
   /// Where the progress's writes go (the engine's save queue); nullptr gives
   /// the store a queue of its own.
   SaveQueue* saves = nullptr;
+  /// That file's data where it was read already; then the file is not read again.
+  std::shared_ptr<const LevelData> levelData;
 };
 
 class Database {

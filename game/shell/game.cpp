@@ -113,6 +113,7 @@ void Game::boot() {
   DatabaseSettings db;
   db.documentsDir = e.documentsDir();
   db.levelDataFile = levelDataPathIn(e.resourceDir());
+  db.levelData = levelData_;
   db.edition = settings_.gameType;
   db.saves = &e.saves();
   database_ = std::make_unique<Database>(db);

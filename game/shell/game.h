@@ -34,6 +34,7 @@ class Help;
 class LevelEnd;
 class LevelRun;
 class LevelSelect;
+struct LevelData;
 class MoreGames;
 class MyFont;
 class Notices;
@@ -65,6 +66,9 @@ class Game {
   /// LevelDataError (naming file, level, slot and field) when the built-in
   /// level data is broken: the game cannot start without it.
   void boot();
+  /// The level data, where it was read already (the launcher's check of
+  /// --level): boot() then reads the file no more. Call it before boot().
+  void useLevelData(std::shared_ptr<const LevelData> data) { levelData_ = std::move(data); }
   /// Starts straight into a level, as the --level option does: tears down what
   /// is on screen, makes it the current level and plays it. False (and the
   /// screen left as it was) for a number that is not a level.
@@ -121,6 +125,7 @@ class Game {
   void onGameOverDue();
 
   GameSettings settings_;
+  std::shared_ptr<const LevelData> levelData_;  ///< read before boot(), if it was
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<FieldTimers> fieldTimers_;
   std::unique_ptr<AppServices> app_;

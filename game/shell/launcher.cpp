@@ -138,11 +138,13 @@ bool Launcher::start() {
   // there stops the run before a launch is counted or an event logged.
   const std::filesystem::path resDir =
       o.resDir.empty() ? defaultResourceDir() : std::filesystem::path(o.resDir);
+  // Read once: the game is given what was read here.
+  std::shared_ptr<const LevelData> levelData;
   if (o.level > 0 && !o.demo) {
     int levels = 0;
     try {
-      const LevelData data = loadLevelData(levelDataPathIn(resDir));
-      if (const Catalogue* c = data.catalogueFor(defaultGameSettings().gameType))
+      levelData = std::make_shared<const LevelData>(loadLevelData(levelDataPathIn(resDir)));
+      if (const Catalogue* c = levelData->catalogueFor(defaultGameSettings().gameType))
         for (const LevelGroup& group : c->allGroups) levels += static_cast<int>(group.size());
     } catch (const LevelDataError& e) {
       logError(e.what());
@@ -228,6 +230,7 @@ bool Launcher::start() {
   }
   r.game = std::make_unique<Game>(cfg, std::move(platform), std::move(settings));
   Game& game = *r.game;
+  if (levelData) game.useLevelData(std::move(levelData));
   if (o.demo) {
     r.demo.build(game.engine(), "grumpet_sprite2.png", 64, 80);
   } else {

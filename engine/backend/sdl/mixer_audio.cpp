@@ -246,14 +246,18 @@ class MixerAudio final : public Audio {
 
 }  // namespace
 
-std::unique_ptr<Audio> makeMixerAudio(const std::string& resourceDir) {
+std::unique_ptr<Audio> openMixerAudio(const std::string& resourceDir) {
   auto device = std::make_unique<audio_detail::MixerDevice>(false);
   if (!device->ok()) {
     logWarning("audio: no audio device (" + device->error() + "); sounds will only be recorded");
-    device.reset();
-    return makeRecordingAudio(resourceDir, makeMixerDecoder());
+    return nullptr;
   }
   return std::make_unique<MixerAudio>(resourceDir, std::move(device));
+}
+
+std::unique_ptr<Audio> makeMixerAudio(const std::string& resourceDir) {
+  if (std::unique_ptr<Audio> audio = openMixerAudio(resourceDir)) return audio;
+  return makeRecordingAudio(resourceDir, makeMixerDecoder());
 }
 
 }  // namespace vex

@@ -37,14 +37,21 @@ class SdlDesktop final : public Desktop {
   }
 
   PlatformParts platform(const std::filesystem::path& resourceDir) override {
-    return makeDesktopPlatform(resourceDir, store(resourceDir));
+    return makeDesktopPlatform(resourceDir, store(resourceDir), afterFirstFrame_);
   }
 
   void startFrames(Engine& engine) override {
     assert(window_ && window_->ok() && "frames before the window opened");
     window_->startFrames(engine, *store_);
   }
-  bool frame(ScriptPlayer* script) override { return window_->frame(script); }
+  bool frame(ScriptPlayer* script) override {
+    const bool open = window_->frame(script);
+    if (afterFirstFrame_) {
+      afterFirstFrame_();
+      afterFirstFrame_ = nullptr;
+    }
+    return open;
+  }
   void waitForNextFrame() override { window_->waitForNextFrame(); }
 
   bool saveScreenshot(const Display& display, int width, int height,
@@ -69,6 +76,7 @@ class SdlDesktop final : public Desktop {
   std::shared_ptr<TextureStore> store_;
   std::filesystem::path keptIn_;  // where decoded pictures are kept, if anywhere
   std::unique_ptr<Window> window_;
+  std::function<void()> afterFirstFrame_;  ///< what waits for the first frame, till it is shown
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The SDL backend as a whole: its lifetime, and the platform of a run in a
 // window.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/platform_parts.h"
@@ -22,10 +23,13 @@ class SdlSession {
 };
 
 /// The platform of a run in a window: SDL_mixer audio (recording only when no
-/// device opens), native message boxes, the desktop's browser, the desktop web
-/// popup, libcurl, and banner ads that only log (no ad network serves the Linux
-/// desktop). `pictures` is the store the window draws from.
+/// device opens, or until it has opened), native message boxes, the desktop's browser, the desktop
+/// web popup, libcurl, and banner ads that only log (no ad network serves the Linux desktop).
+/// `pictures` is the store the window draws from. What waits for the window's first frame to be
+/// shown is started by `afterFirstFrame`, which the window calls then, once: the sound device
+/// (late_audio.h), opened on a thread, and libcurl's transfers.
 PlatformParts makeDesktopPlatform(const std::filesystem::path& resourceDir,
-                                  std::shared_ptr<TextureStore> pictures);
+                                  std::shared_ptr<TextureStore> pictures,
+                                  std::function<void()>& afterFirstFrame);
 
 }  // namespace vex

@@ -19,31 +19,44 @@ namespace {
 SDL_Window* win(void* p) { return static_cast<SDL_Window*>(p); }
 SDL_Renderer* ren(void* p) { return static_cast<SDL_Renderer*>(p); }
 
-// Where there is no session bus (a bare X server, a remote display), the D-Bus
-// library SDL's video start connects with would launch a bus of its own for
-// the display: a child process, milliseconds before the first frame, for a bus
-// the game never needs. For SDL's start it is told there is none, so SDL goes
-// on without one; the environment is as it was afterwards, for what the game
+// What SDL's video start is told for the length of it, where the player has
+// not set it; the environment is as it was afterwards, for what the game
 // starts later (the browser).
-class NoBusLaunched {
+// - No session bus: where there is none (a bare X server, a remote display),
+//   the D-Bus library SDL connects with would launch one of its own for the
+//   display, a child process, milliseconds before the first frame, for a bus
+//   the game never needs.
+// - No compose table: the X input method SDL opens reads the locale's whole
+//   table of compose sequences (thousands of lines for en_US.UTF-8), which
+//   took longer than the rest of the video start. Compose sequences only make
+//   typed text, and the game takes none: its keys are read as keys.
+class VideoStartEnvironment {
  public:
-  NoBusLaunched() : set_(!std::getenv(kName) && setenv(kName, "disabled:", 0) == 0) {}
-  ~NoBusLaunched() {
-    if (set_) unsetenv(kName);
+  VideoStartEnvironment() {
+    for (Variable& v : variables_) v.set = !std::getenv(v.name) && setenv(v.name, v.value, 0) == 0;
   }
-  NoBusLaunched(const NoBusLaunched&) = delete;
-  NoBusLaunched& operator=(const NoBusLaunched&) = delete;
+  ~VideoStartEnvironment() {
+    for (const Variable& v : variables_)
+      if (v.set) unsetenv(v.name);
+  }
+  VideoStartEnvironment(const VideoStartEnvironment&) = delete;
+  VideoStartEnvironment& operator=(const VideoStartEnvironment&) = delete;
 
  private:
-  static constexpr const char* kName = "DBUS_SESSION_BUS_ADDRESS";
-  bool set_;
+  struct Variable {
+    const char* name;
+    const char* value;
+    bool set = false;
+  };
+  Variable variables_[2] = {{"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+                            {"XCOMPOSEFILE", "/dev/null"}};
 };
 }  // namespace
 
 Window::Window(const WindowOptions& o) : fixedStep_(o.fixedStep) {
   startup::mark("started");
   {
-    const NoBusLaunched noBus;
+    const VideoStartEnvironment environment;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       logError(std::string("cannot start video: ") + SDL_GetError());
       return;

@@ -235,6 +235,70 @@ TEST_F(HttpTest, DestroyingWithRequestsInFlightDropsThem) {
   http_ = makeCurlHttp();  // for TearDown's sake
 }
 
+// libcurl is loaded by the first request. Where it is missing, every request,
+// those queued while it was being looked for and those after, fails with the
+// reason on a later poll, and nothing reaches the server.
+TEST_F(HttpTest, WithoutLibcurlEveryRequestFailsWithTheReason) {
+  http_ = makeCurlHttp("libvexwings-no-such-curl.so.4");
+  std::vector<std::string> errors;
+  auto keep = [&](const HttpReply& r) {
+    EXPECT_TRUE(r.isError);
+    errors.push_back(r.error);
+  };
+  http_->get(server_.url("/hello"), keep);
+  http_->get(server_.url("/missing"), keep);
+  pollUntil([&] { return errors.size() == 2; });
+  http_->get(server_.url("/hello"), keep);
+  EXPECT_EQ(http_->pending(), 1);
+  timedPoll();
+  ASSERT_EQ(errors.size(), 3u);
+  for (const std::string& e : errors)
+    EXPECT_NE(e.find("libvexwings-no-such-curl.so.4"), std::string::npos) << e;
+  EXPECT_EQ(http_->pending(), 0);
+  EXPECT_EQ(server_.connections(), 0);
+}
+
+// Held back, requests wait unsent (the server hears nothing, polls answer
+// nothing) until start(); then each is fetched once, but one cancelled while
+// it waited is never sent.
+TEST_F(HttpTest, HeldRequestsWaitForTheStart) {
+  std::unique_ptr<HeldHttp> held = makeHeldCurlHttp();
+  std::vector<std::string> bodies;
+  auto keep = [&](const HttpReply& r) { bodies.push_back(r.body); };
+  held->get(server_.url("/hello"), keep);
+  const int dropped = held->get(server_.url("/missing"), keep);
+  held->cancel(dropped);
+  for (int i = 0; i < 50; ++i) {
+    held->poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(bodies.empty());
+  EXPECT_EQ(server_.connections(), 0);
+  EXPECT_EQ(held->pending(), 1);
+  held->start();
+  held->start();
+  held->get(server_.url("/hello"), keep);
+  http_ = std::move(held);
+  pollUntil([&] { return bodies.size() == 2; });
+  EXPECT_EQ(bodies, (std::vector<std::string>{"hello from the pond", "hello from the pond"}));
+  EXPECT_EQ(server_.paths(), (std::vector<std::string>{"/hello", "/hello"}));
+}
+
+// Made and destroyed without a request, or destroyed while libcurl is still
+// being loaded for the first one: no thread is left behind and no callback runs.
+TEST_F(HttpTest, DestroyedBeforeOrDuringItsFirstRequest) {
+  for (int round = 0; round < 3; ++round) {
+    http_ = makeCurlHttp();
+    http_.reset();
+    int calls = 0;
+    http_ = makeCurlHttp();
+    http_->get(server_.url("/stall"), [&](const HttpReply&) { ++calls; });
+    http_.reset();
+    EXPECT_EQ(calls, 0);
+  }
+  http_ = makeCurlHttp();
+}
+
 // The pacing on a virtual clock: every reply is handed over exactly 250 ms of
 // game time after its request, whenever the server answered; the frame of that
 // moment waits for a late one, up to the request's timeout.

@@ -95,6 +95,20 @@ TEST_F(ProgressTest, FirstStartUnlocksLevelOne) {
   EXPECT_TRUE(warnings().empty()) << warnings().front();
 }
 
+// Level data read already (the launcher's check of --level) is the data the
+// database uses: its file is not read again, here from a path that is not there.
+TEST_F(ProgressTest, LevelDataReadBeforeIsNotReadAgain) {
+  auto data = std::make_shared<const LevelData>(loadLevelData(testing::realLevelData()));
+  DatabaseSettings settings{dir(), dir() / "no-such-levels.json", Edition::Paid};
+  settings.levelData = data;
+  Database database(settings);
+  EXPECT_EQ(&database.levelData(), data.get());
+  database.initDb();
+  EXPECT_EQ(database.getCurrentLevel(), 1);
+  settings.levelData = nullptr;
+  EXPECT_THROW(Database{settings}, LevelDataError);
+}
+
 TEST_F(ProgressTest, ClearingALevelKeepsTheBestAndUnlocksTheNext) {
   auto database = start();
   database->setScoreInDatabase(50000);
