@@ -14,9 +14,11 @@
 //    upright (some mirrored), one third turning, alpha-blended; the raw loop is
 //    written by hand.
 // The engine's own share is (engine - raw) / engine.
+// Then single routines: our own copies (a turned picture, an upright one scaled
+// and faded) against SDL's calls for the same copy, in nanoseconds a pixel.
 //
 // Run: build/bench/draw_bench [--frames N] [--rounds N] [--sizes 960x640,1920x1080]
-//      [--levels 1,24] [--crowd N]
+//      [--levels 1,24] [--crowd N] [--routines 0|1]
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -35,8 +38,11 @@
 #include "engine/backend/headless/headless.h"
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl/mixer_audio.h"
+#include "engine/backend/sdl/quad_copy.h"
 #include "engine/backend/sdl/render.h"
 #include "engine/backend/sdl/texture_store.h"
+#include "engine/backend/sdl/turned_copy.h"
+#include "engine/backend/sdl/upright_blend.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/display/display.h"
@@ -441,10 +447,100 @@ Summary benchCrowd(int count, int w, int h, int frames, int rounds) {
   fs::remove_all(dir, ec);
   return sum;
 }
+// --- single routines ------------------------------------------------------------------
+
+// A soft disc over clear texels, as a blast's frame is.
+SDL_Surface* makeDisc(int size) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, kPictureFormat);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double d = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0);
+      const int a = d >= 1 ? 0 : d < 0.8 ? 255 : static_cast<int>(255 * (1 - d) / 0.2);
+      *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4) =
+          SDL_MapRGBA(s->format, 250, static_cast<Uint8>(120 + x % 100), 40, static_cast<Uint8>(a));
+    }
+  }
+  return s;
+}
+
+// Nanoseconds a pixel of `pixels` that `draw` takes, the median of the rounds.
+double nsPerPixel(const std::function<void()>& draw, double pixels, int rounds) {
+  std::vector<double> each;
+  constexpr int kRepeats = 40;
+  draw();
+  for (int round = 0; round < rounds; ++round) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kRepeats; ++i) draw();
+    each.push_back(ms(Clock::now() - t0) * 1e6 / kRepeats / pixels);
+  }
+  return vex::bench::median(each);
+}
+
+void benchRoutines(int rounds) {
+  constexpr int kW = 1920, kH = 1080, kDisc = 256;
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, kTargetFormat);
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 90, 160, 220));
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+  SDL_Surface* disc = makeDisc(kDisc);
+  SDL_Texture* tex =
+      SDL_CreateTexture(r, kPictureFormat, SDL_TEXTUREACCESS_STREAMING, kDisc, kDisc);
+  SDL_UpdateTexture(tex, nullptr, disc->pixels, disc->pitch);
+  const vex::PixelRect texels{disc->pixels, disc->pitch, kDisc, kDisc, kPictureFormat};
+  const vex::PixelRect pixels{screen->pixels, screen->pitch, kW, kH, kTargetFormat};
+  const struct {
+    const char* what;
+    float size;
+    double angle;
+    SDL_Color mod;
+    SDL_ScaleMode mode;
+  } cases[] = {
+      {"upright, scaled up, faded", 435, 0, {255, 255, 255, 150}, SDL_ScaleModeNearest},
+      {"upright, scaled down, tinted", 180, 0, {255, 200, 120, 220}, SDL_ScaleModeNearest},
+      {"upright, as it is", kDisc, 0, {255, 255, 255, 255}, SDL_ScaleModeNearest},
+      {"turned, smooth", 384, 33, {255, 255, 255, 255}, SDL_ScaleModeLinear},
+  };
+  std::printf(
+      "\nsingle routines into %dx%d, ns a pixel of the copy's rectangle, medians of %d rounds\n",
+      kW, kH, rounds);
+  for (const auto& c : cases) {
+    vex::QuadCopy q;
+    q.src = {0, 0, kDisc, kDisc};
+    q.dst = {300.25f, 200.5f, c.size, c.size};
+    q.angle = c.angle;
+    q.color = c.mod;
+    q.upright = c.angle == 0;
+    SDL_SetTextureScaleMode(tex, c.mode);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, c.mod.r, c.mod.g, c.mod.b);
+    SDL_SetTextureAlphaMod(tex, c.mod.a);
+    const double area = static_cast<double>(c.size) * c.size;
+    const double sdl = nsPerPixel(
+        [&] {
+          SDL_RenderCopyExF(r, tex, &q.src, &q.dst, c.angle, nullptr, SDL_FLIP_NONE);
+          SDL_RenderFlush(r);
+        },
+        area, rounds);
+    std::function<void()> own;
+    if (c.angle != 0)
+      own = [&] { vex::drawTurned(texels, pixels, q, vex::TurnedWrite::Blend, c.mode); };
+    else if (vex::blendUpright(texels, pixels, q))
+      own = [&] { vex::blendUpright(texels, pixels, q); };
+    if (own) {
+      const double ours = nsPerPixel(own, area, rounds);
+      std::printf("%-30s ours %6.2f  SDL %6.2f  ours/SDL %5.3f\n", c.what, ours, sdl, ours / sdl);
+    } else {
+      std::printf("%-30s ours    -    SDL %6.2f  (SDL's own)\n", c.what, sdl);
+    }
+  }
+  SDL_DestroyTexture(tex);
+  SDL_FreeSurface(disc);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(screen);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 120, rounds = 5, crowd = 300;
+  int frames = 120, rounds = 5, crowd = 300, routines = 1;
   std::vector<std::string> sizes = {"960x640", "1920x1080"};
   std::vector<std::string> levels = {"1", "24"};
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -459,6 +555,8 @@ int main(int argc, char** argv) {
       levels = vex::bench::splitList(v);
     } else if (a == "--crowd") {
       crowd = std::atoi(v.c_str());
+    } else if (a == "--routines") {
+      routines = std::atoi(v.c_str());
     } else {
       std::fprintf(stderr, "draw_bench: unknown option %s\n", a.c_str());
       return 2;
@@ -478,5 +576,6 @@ int main(int argc, char** argv) {
     if (crowd > 0)
       print("crowd " + std::to_string(crowd), size, benchCrowd(crowd, w, h, frames, rounds));
   }
+  if (routines) benchRoutines(rounds);
   return 0;
 }

@@ -9,7 +9,8 @@
 //
 // Options: --game PATH (repeatable: several builds side by side, ratios against
 // the first), --renderers auto,opengl,software, --sizes 960x640,1920x1080,
-// --levels 1,12,24, --scripts DIR, --rounds N (3).
+// --levels 1,12,24, --scripts DIR, --rounds N (3), --keep-stats DIR (each run's
+// --frame-stats kept there, for a look at single frames).
 // "auto" leaves the renderer to the game; "software" is SDL's software renderer
 // with the window framebuffer written directly (no GL upload); any other name
 // goes to SDL_RENDER_DRIVER as it is.
@@ -44,6 +45,7 @@ constexpr long kOverFramesBefore = 5, kOverFramesAfter = 20;
 struct Figures {
   std::vector<double> cpuPerFrame, interval, firstFrame, peakMb;
   std::vector<double> worstInterval, worstCpu, slowIntervals;
+  std::vector<double> secondCpu;              // the second frame's CPU: a new screen's kept copies
   std::vector<double> overInterval, overCpu;  // the worst around the game-over screen's opening
   std::map<std::string, std::vector<double>> steps;  // start-up step -> ms it took, per round
   std::vector<std::string> stepOrder;
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> renderers = {"auto", "opengl", "software"};
   std::vector<std::string> sizes = {"960x640", "1920x1080"};
   std::vector<int> levels = {1, 12, 24};
-  std::string scripts;
+  std::string scripts, keepStats;
   int rounds = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
@@ -134,6 +136,8 @@ int main(int argc, char** argv) {
       scripts = v;
     } else if (a == "--rounds") {
       rounds = std::atoi(v.c_str());
+    } else if (a == "--keep-stats") {
+      keepStats = v;
     } else {
       std::fprintf(stderr, "frame_bench: unknown option %s\n", a.c_str());
       return 2;
@@ -205,6 +209,16 @@ int main(int argc, char** argv) {
         nlohmann::json j;
         if (std::ifstream in(stats); in) j = nlohmann::json::parse(in, nullptr, false);
         std::error_code ec;
+        if (!keepStats.empty()) {
+          // Build, renderer, size, level, round.
+          std::filesystem::create_directories(keepStats, ec);
+          std::filesystem::copy_file(
+              stats,
+              std::filesystem::path(keepStats) /
+                  (std::to_string(gi) + "-" + configs[ci].renderer + "-" + configs[ci].size + "-" +
+                   std::to_string(configs[ci].level) + "-" + std::to_string(round) + ".json"),
+              std::filesystem::copy_options::overwrite_existing, ec);
+        }
         std::filesystem::remove(stats, ec);
         if (!run.ok || !j.is_object() || j.value("frames", 0L) < frames) {
           std::fprintf(stderr, "frame_bench: %s %s %s level %d failed: %s\n", games[gi].c_str(),
@@ -235,6 +249,7 @@ int main(int argc, char** argv) {
         }
         f.overInterval.push_back(overIv);
         f.overCpu.push_back(overCpu);
+        f.secondCpu.push_back(cpu[1].get<double>() - cpu[0].get<double>());
         f.worstInterval.push_back(worstIv);
         f.worstCpu.push_back(worstCpu);
         f.slowIntervals.push_back(slow);
@@ -255,14 +270,16 @@ int main(int argc, char** argv) {
   std::printf(
       "frame cost, medians of %d rounds; each level played whole (%s) to a second of its\n"
       "game-over screen; CPU and frame ms: means over the frames after the tip closed, every\n"
-      "thread; worst: of any frame after the first; over: the worst from %ld frames before the\n"
-      "game-over screen opens (the result is saved) to %ld after; slow: intervals over %.0f ms;\n"
+      "thread; worst: of any frame after the first; 2nd: the second frame's CPU; over: the worst\n"
+      "from %ld frames before the game-over screen opens (the result is saved) to %ld after;\n"
+      "slow: intervals over %.0f ms;\n"
       "first: a returning player's first frame, 1st launch: the very first launch's\n",
       rounds, scripts.empty() ? "tip closed, no shots" : "the level bot's scripts",
       kOverFramesBefore, kOverFramesAfter, kSlowIntervalMs);
-  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %7s %8s %5s %9s %10s %8s", "renderer",
-              "size", "level", "frames", "cpu ms", "budget", "frame ms", "fps", "worst iv",
-              "worst cpu", "over iv", "over cpu", "slow", "first ms", "1st launch", "peak MB");
+  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %7s %7s %8s %5s %9s %10s %8s",
+              "renderer", "size", "level", "frames", "cpu ms", "budget", "frame ms", "fps",
+              "worst iv", "worst cpu", "2nd cpu", "over iv", "over cpu", "slow", "first ms",
+              "1st launch", "peak MB");
   if (games.size() > 1) std::printf("  %s", "cpu/first first/first peak/first");
   std::printf("  build\n");
   for (size_t ci = 0; ci < configs.size(); ++ci) {
@@ -273,13 +290,13 @@ int main(int argc, char** argv) {
       const double cpu = median(f.cpuPerFrame), iv = median(f.interval);
       const double first = median(f.firstFrame), peak = median(f.peakMb);
       std::printf(
-          "%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %7.1f %8.1f %5.0f %9.1f "
-          "%10.1f %8.1f",
+          "%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %7.1f %7.1f %8.1f %5.0f "
+          "%9.1f %10.1f %8.1f",
           configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level,
           plays[configs[ci].level].gameOverFrame + kFramesAfterGameOver, cpu,
           100 * cpu / (1000.0 / 60), iv, 1000 / iv, median(f.worstInterval), median(f.worstCpu),
-          median(f.overInterval), median(f.overCpu), median(f.slowIntervals), first,
-          firstLaunchMs[{ci, gi}], peak);
+          median(f.secondCpu), median(f.overInterval), median(f.overCpu), median(f.slowIntervals),
+          first, firstLaunchMs[{ci, gi}], peak);
       if (games.size() > 1) {
         auto base = figures.find({ci, 0});
         if (base != figures.end())

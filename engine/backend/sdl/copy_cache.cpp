@@ -9,6 +9,7 @@
 
 #include "engine/backend/sdl/quad_copy.h"
 #include "engine/backend/sdl/turned_copy.h"
+#include "engine/backend/sdl/upright_blend.h"
 
 namespace vex {
 namespace {
@@ -49,9 +50,21 @@ size_t CopyCache::KeyHash::operator()(const Key& k) const {
 
 CopyCache::~CopyCache() { clear(); }
 
+namespace {
+void freeOwn(SDL_Surface* own) {
+  if (!own) return;
+  void* pixels = own->pixels;
+  SDL_FreeSurface(own);
+  std::free(pixels);
+}
+}  // namespace
+
 void CopyCache::drop(List& list, List::iterator it) {
-  if (it->texture) {
-    SDL_DestroyTexture(it->texture);
+  if (it->texture || it->own || it->ticket) {
+    if (it->texture) SDL_DestroyTexture(it->texture);
+    freeOwn(it->own);
+    // A copy still being made is let go of when it arrives.
+    if (it->ticket) making_.erase(it->ticket);
     bytes_ -= static_cast<size_t>(it->width) * it->height * 4;
   }
   index_.erase(it->key);
@@ -64,7 +77,13 @@ void CopyCache::dropStale(List& list) {
 }
 
 void CopyCache::clear() {
-  for (Entry& e : kept_) SDL_DestroyTexture(e.texture);
+  // The other threads read the pictures' texels: none may be left at work.
+  for (CopyMaker::Done& d : maker_.finish()) std::free(d.pixels);
+  making_.clear();
+  for (Entry& e : kept_) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    freeOwn(e.own);
+  }
   kept_.clear();
   seen_.clear();
   index_.clear();
@@ -110,7 +129,32 @@ bool CopyCache::fill(const SDL_FRect& rect, SDL_Color c) {
   return true;
 }
 
-size_t CopyCache::size() const { return kept_.size(); }
+size_t CopyCache::size() const {
+  return static_cast<size_t>(std::count_if(kept_.begin(), kept_.end(), [](const Entry& e) {
+    return e.texture != nullptr || e.own != nullptr;
+  }));
+}
+
+void CopyCache::adoptMade() {
+  if (!maker_.busy()) return;
+  for (CopyMaker::Done& d : maker_.finish()) {
+    auto key = making_.find(d.ticket);
+    if (key == making_.end()) {
+      std::free(d.pixels);  // dropped meanwhile
+      continue;
+    }
+    const List::iterator it = index_.at(key->second);
+    making_.erase(key);
+    it->ticket = 0;
+    if (d.pixels)
+      it->own = SDL_CreateRGBSurfaceWithFormatFrom(d.pixels, it->width, it->height, 32,
+                                                   it->width * 4, it->format);
+    if (!it->own) {
+      std::free(d.pixels);
+      drop(kept_, it);
+    }
+  }
+}
 
 void CopyCache::beginFrame(int width, int height) {
   ++frame_;
@@ -123,6 +167,8 @@ void CopyCache::beginFrame(int width, int height) {
                                        static_cast<size_t>(std::max(height, 0)) * 4);
   }
   madeThisFrame_ = 0;
+  newScreen_ = false;
+  adoptMade();
   dropStale(seen_);
   dropStale(kept_);
 }
@@ -139,12 +185,12 @@ bool CopyCache::worthKeeping(const QuadCopy& c) {
   return !c.upright || scaled || tinted;
 }
 
-bool CopyCache::makeRoom(size_t bytes) {
+bool CopyCache::makeRoom(size_t bytes, bool bounded) {
   if (bytes > budget_) return false;
   // A quarter of a screen of new copies a frame at most: the first always
   // gets its turn, the rest while they stay within the share.
   const size_t share = static_cast<size_t>(width_) * height_ * 4 / kMakeShare;
-  if (madeThisFrame_ > 0 && madeThisFrame_ + bytes > share) return false;
+  if (bounded && madeThisFrame_ > 0 && madeThisFrame_ + bytes > share) return false;
   // Copies drawn in this frame stay: they sit at the front of the list.
   while (bytes_ + bytes > budget_) {
     if (kept_.empty() || kept_.back().lastUsed >= frame_) return false;
@@ -153,7 +199,7 @@ bool CopyCache::makeRoom(size_t bytes) {
   return true;
 }
 
-bool CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& c) {
+CopyCache::Made CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy& c) {
   if (c.upright) {
     e.width = static_cast<int>(c.dst.w);
     e.height = static_cast<int>(c.dst.h);
@@ -168,22 +214,26 @@ bool CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy&
     e.originX = static_cast<int>(std::floor((e.width - c.dst.w) / 2));
     e.originY = static_cast<int>(std::floor((e.height - c.dst.h) / 2));
   }
-  if (e.width <= 0 || e.height <= 0 || e.width > 8192 || e.height > 8192) return false;
-  if (!makeRoom(static_cast<size_t>(e.width) * e.height * 4)) return false;
+  if (e.width <= 0 || e.height <= 0 || e.width > 8192 || e.height > 8192) return Made::No;
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
   SDL_QueryTexture(picture, &format, nullptr, nullptr, nullptr);
   if (solid && screenFormat_ != SDL_PIXELFORMAT_UNKNOWN) format = screenFormat_;
   // Turned, or opaque and scaled upright as it is: our own copy does it
   // faster than SDL (a scaled copy between two pixel formats).
   const bool plain = solid && untinted(c) && e.key.mode == SDL_ScaleModeNearest;
-  if ((turnedOffAxis(c) || plain) && makeTurned(e, picture, format, c, !plain)) return true;
+  const bool ours = turnedOffAxis(c) || plain;
+  const bool elsewhere = ours && screen_ && !SDL_GetRenderTarget(renderer_);
+  const size_t bytes = static_cast<size_t>(e.width) * e.height * 4;
+  if (!makeRoom(bytes, !(elsewhere && newScreen_))) return Made::No;
+  if (elsewhere && beginTurned(e, picture, format, c)) return Made::Begun;
+  if (ours && makeTurned(e, picture, format, c, !plain)) return Made::Now;
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, e.width, e.height);
-  if (!t) return false;
+  if (!t) return Made::No;
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
   if (SDL_SetRenderTarget(renderer_, t) != 0) {
     SDL_DestroyTexture(t);
-    return false;
+    return Made::No;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -203,10 +253,59 @@ bool CopyCache::make(Entry& e, SDL_Texture* picture, bool solid, const QuadCopy&
   SDL_SetRenderTarget(renderer_, before);
   if (drawn != 0) {
     SDL_DestroyTexture(t);
-    return false;
+    return Made::No;
   }
   adopt(e, t);
+  return Made::Now;
+}
+
+bool CopyCache::beginTurned(Entry& e, SDL_Texture* picture, Uint32 format, const QuadCopy& c) {
+  // The software renderer's texels stay where they are once uploaded, and
+  // nothing writes them again: the other thread reads them unlocked.
+  CopyMaker::Job job;
+  if (!lockTexels(picture, job.picture)) return false;
+  SDL_UnlockTexture(picture);
+  job.copy = c;
+  job.copy.dst.x = static_cast<float>(e.originX);
+  job.copy.dst.y = static_cast<float>(e.originY);
+  job.format = format;
+  job.width = e.width;
+  job.height = e.height;
+  job.mode = static_cast<SDL_ScaleMode>(e.key.mode);
+  e.format = format;
+  e.ticket = maker_.start(job);
+  making_.emplace(e.ticket, e.key);
+  const size_t bytes = static_cast<size_t>(e.width) * e.height * 4;
+  bytes_ += bytes;
+  // A new screen's are not bound by the frame's share: they leave it all to
+  // the copies this thread makes.
+  if (!newScreen_) madeThisFrame_ += bytes;
   return true;
+}
+
+bool CopyCache::drawOwn(const Entry& e, const SDL_Rect& dst, bool solid) {
+  if (!screen_ || SDL_GetRenderTarget(renderer_)) return false;
+  // What the renderer still has queued lands first; then the copy is blitted
+  // as the renderer blits a texture's surface.
+  SDL_RenderFlush(renderer_);
+  if (!solid && SDL_LockSurface(screen_) == 0) {
+    // Blended by our own blend, to the bits SDL's would give, several times
+    // faster.
+    QuadCopy c;
+    c.src = {0, 0, e.own->w, e.own->h};
+    c.dst = {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+             static_cast<float>(dst.h)};
+    c.color = {255, 255, 255, 255};
+    c.upright = true;
+    const bool drawn = blendUpright(
+        {e.own->pixels, e.own->pitch, e.own->w, e.own->h, e.own->format->format},
+        {screen_->pixels, screen_->pitch, screen_->w, screen_->h, screen_->format->format}, c);
+    SDL_UnlockSurface(screen_);
+    if (drawn) return true;
+  }
+  SDL_SetSurfaceBlendMode(e.own, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_Rect at = dst;
+  return SDL_BlitSurface(e.own, nullptr, screen_, &at) == 0;
 }
 
 bool CopyCache::makeTurned(Entry& e, SDL_Texture* picture, Uint32 format, const QuadCopy& c,
@@ -247,35 +346,45 @@ void CopyCache::adopt(Entry& e, SDL_Texture* copy) {
 bool CopyCache::draw(SDL_Texture* picture, uint32_t id, bool opaque, const QuadCopy& c,
                      SDL_ScaleMode mode) {
   const Key key{id, c.src, c.dst.w, c.dst.h, c.angle, c.flip, packColour(c.color), mode};
+  // A turned copy has clear corners; an upright one is as opaque as the
+  // picture drawn at full alpha.
+  const bool solid = c.upright && opaque && c.color.a == 255;
   auto found = index_.find(key);
+  bool firstSighting = false;
   if (found == index_.end()) {
     // A first sighting: noted, drawn directly. Only so many are remembered,
     // the oldest forgotten first, so a crowd of pictures that never look the
     // same twice costs a note each and no more.
     seen_.push_front(Entry{.key = key, .lastUsed = frame_});
-    index_.emplace(key, seen_.begin());
+    found = index_.emplace(key, seen_.begin()).first;
     if (seen_.size() > kMostSightings) drop(seen_, std::prev(seen_.end()));
-    return false;
+    // On a new screen, what other threads can make is begun at once.
+    if (!newScreen_) return false;
+    firstSighting = true;
   }
   const List::iterator it = found->second;
-  const bool seenBefore = it->lastUsed < frame_;
+  const bool seenBefore = firstSighting || it->lastUsed < frame_;
   it->lastUsed = frame_;
-  // A turned copy has clear corners; an upright one is as opaque as the
-  // picture drawn at full alpha.
-  const bool solid = c.upright && opaque && c.color.a == 255;
-  if (!it->texture) {
-    const bool made = seenBefore && make(*it, picture, solid, c);
-    if (!made) {
+  if (it->ticket) {
+    // Being made elsewhere: drawn directly until the next frame takes it in.
+    kept_.splice(kept_.begin(), kept_, it);
+    return false;
+  }
+  if (!it->texture && !it->own) {
+    const Made made = seenBefore ? make(*it, picture, solid, c) : Made::No;
+    if (made == Made::No) {
       seen_.splice(seen_.begin(), seen_, it);
       return false;
     }
     kept_.splice(kept_.begin(), seen_, it);
+    if (made == Made::Begun) return false;
   } else {
     kept_.splice(kept_.begin(), kept_, it);
   }
-  SDL_SetTextureBlendMode(it->texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect dst{static_cast<int>(c.dst.x) - it->originX,
                      static_cast<int>(c.dst.y) - it->originY, it->width, it->height};
+  if (it->own) return drawOwn(*it, dst, solid);
+  SDL_SetTextureBlendMode(it->texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(renderer_, it->texture, nullptr, &dst);
   return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/quad_copy.h"
 #include "engine/backend/sdl/startup_times.h"
 #include "engine/backend/sdl/turned_copy.h"
+#include "engine/backend/sdl/upright_blend.h"
 #include "engine/core/log.h"
 
 namespace vex {
@@ -27,6 +28,8 @@ SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, TextureStore& store, Ui
 }
 
 SdlRenderTarget::~SdlRenderTarget() {
+  // Copies still being made read the pictures' texels.
+  copies_.clear();
   for (const Picture& p : pictures_)
     if (p.texture) SDL_DestroyTexture(p.texture);
 }
@@ -104,11 +107,11 @@ void SdlRenderTarget::upload(const Texture& t, SDL_Surface* s, const Prepared& p
   store_.release(t.id);
 }
 
-void SdlRenderTarget::preparePictures(const Display& display) {
+bool SdlRenderTarget::preparePictures(const Display& display) {
   // Only when something loaded is still to be decoded (a new screen, a new
   // level): then the pictures the frame shows are decoded and made ready
   // several at once, instead of one by one as the drawing reaches them.
-  if (store_.allDecoded()) return;
+  if (store_.allDecoded()) return false;
   PictureLister lister;
   display.stage()->draw(lister, Affine{}, 1);
   std::vector<const Texture*> fresh;
@@ -119,7 +122,7 @@ void SdlRenderTarget::preparePictures(const Display& display) {
     fresh.push_back(t);
     ids.push_back(t->id);
   }
-  if (fresh.empty()) return;
+  if (fresh.empty()) return false;
   store_.decode(ids);
   const double start = startup::nowMs();
   const uint32_t largest = *std::max_element(ids.begin(), ids.end());
@@ -127,7 +130,7 @@ void SdlRenderTarget::preparePictures(const Display& display) {
   if (software_) {
     uploadInPlace(fresh);
     startup::addUploading(startup::nowMs() - start);
-    return;
+    return true;
   }
   std::vector<Prepared> prepared(fresh.size());
   forEachInParallel(fresh.size(), [&](size_t i) {
@@ -140,6 +143,7 @@ void SdlRenderTarget::preparePictures(const Display& display) {
       pictures_[fresh[i]->id - 1].made = true;
   }
   startup::addUploading(startup::nowMs() - start);
+  return true;
 }
 
 void SdlRenderTarget::uploadInPlace(const std::vector<const Texture*>& fresh) {
@@ -262,13 +266,36 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
     const bool turned = turnedOffAxis(c);
     const bool seen = c.color.a >= 16;
     mode = turned && seen ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    // Upright and blended: our own blend, to the same bits as SDL's
+    // (upright_blend.h). SDL blends such a copy (a blast, scaled, tinted or
+    // faded afresh) a pixel at a time; ours, many at once. (An opaque picture
+    // mirrored at full alpha SDL draws through a mask of its own.)
+    const bool blended = !(picture->opaque && c.color.a == 255);
+    const bool upright = !turned && (c.upright || blended);
+    const auto blend = [&](bool plainToo) {
+      return drawOwnCopy(picture, [&](const PixelRect& texels, const PixelRect& screen) {
+        return blendUpright(texels, screen, c, plainToo);
+      });
+    };
+    // Scaled up (a blast's frames), each row of texels serves several rows of
+    // the screen: ours costs less than SDL's blend of a kept copy, and there
+    // is no copy to make. (What SDL's plain blend would draw is kept.)
+    const bool enlarged = c.dst.w >= c.src.w && c.dst.h >= c.src.h;
+    if (upright && blended && enlarged && blend(false)) return;
     if (CopyCache::worthKeeping(c) && copies_.draw(tex, picture->id, picture->opaque, c, mode))
       return;
-    if (turned && drawOwnCopy(picture, c, mode, TurnedWrite::Blend)) return;
+    if (turned && drawOwnCopy(picture, [&](const PixelRect& texels, const PixelRect& screen) {
+          return drawTurned(texels, screen, c, TurnedWrite::Blend, mode);
+        }))
+      return;
     // An opaque picture scaled upright at full colour: SDL's scaled copy
     // between two pixel formats costs several times a plain pick of texels.
     const bool plain = c.upright && picture->opaque && CopyCache::untinted(c);
-    if (plain && drawOwnCopy(picture, c, mode, TurnedWrite::Replace)) return;
+    if (plain && drawOwnCopy(picture, [&](const PixelRect& texels, const PixelRect& screen) {
+          return drawTurned(texels, screen, c, TurnedWrite::Replace, mode);
+        }))
+      return;
+    if (upright && blend(true)) return;
     SDL_SetTextureScaleMode(tex, mode);
   }
   SDL_SetTextureBlendMode(
@@ -281,8 +308,7 @@ void SdlRenderTarget::drawCopy(const Picture* picture, const QuadCopy& copy) {
     SDL_RenderCopyExF(renderer_, tex, &c.src, &c.dst, c.angle, nullptr, c.flip);
 }
 
-bool SdlRenderTarget::drawOwnCopy(const Picture* picture, const QuadCopy& c, SDL_ScaleMode mode,
-                                  TurnedWrite write) {
+bool SdlRenderTarget::drawOwnCopy(const Picture* picture, const OwnCopy& draw) {
   if (!screen_ || SDL_GetRenderTarget(renderer_)) return false;
   PixelRect texels;
   if (!lockTexels(picture->texture, texels)) return false;
@@ -292,7 +318,7 @@ bool SdlRenderTarget::drawOwnCopy(const Picture* picture, const QuadCopy& c, SDL
   if (SDL_LockSurface(screen_) == 0) {
     const PixelRect screen{screen_->pixels, screen_->pitch, screen_->w, screen_->h,
                            screen_->format->format};
-    drawn = drawTurned(texels, screen, c, write, mode);
+    drawn = draw(texels, screen);
     SDL_UnlockSurface(screen_);
   }
   SDL_UnlockTexture(picture->texture);
@@ -325,7 +351,8 @@ void SdlRenderTarget::renderStage(const Display& display) {
   clearPending_ = true;
   setTransform(display.metrics().contentToPixels());
   store_.takeDecodedAhead();
-  preparePictures(display);
+  // A new screen: its copies are begun at once (copy_cache.h).
+  copies_.setNewScreen(preparePictures(display) && software_);
   display.stage()->draw(*this, Affine{}, 1);
   clearIfPending();
   // What else has been loaded (the other creatures' sheets, a screen built

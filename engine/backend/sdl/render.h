@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/backend/sdl/copy_cache.h"
@@ -39,14 +40,17 @@ class SdlRenderTarget : public RenderTarget {
   /// the surface it was made for), set before each frame; null when not known.
   /// Pictures turned by odd angles are then turned by our own smooth copy
   /// (turned_copy.h), straight into them.
-  void setScreen(SDL_Surface* screen) { screen_ = software_ ? screen : nullptr; }
+  void setScreen(SDL_Surface* screen) {
+    screen_ = software_ ? screen : nullptr;
+    copies_.setScreen(screen_);
+  }
   void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                      const int* indices, int indexCount) override;
   /// Clears to black and draws the whole stage.
   void renderStage(const Display& display);
   /// Decodes and uploads, several at once, the pictures the stage shows that
-  /// are not ready yet (renderStage does it first).
-  void preparePictures(const Display& display);
+  /// are not ready yet (renderStage does it first); true when there were any.
+  bool preparePictures(const Display& display);
   int drawCalls() const { return drawCalls_; }
   const CopyCache& copies() const { return copies_; }
 
@@ -69,10 +73,13 @@ class SdlRenderTarget : public RenderTarget {
   void upload(const Texture& t, SDL_Surface* decoded, const Prepared& prepared);
   void uploadInPlace(const std::vector<const Texture*>& fresh);
   void drawCopy(const Picture* picture, const QuadCopy& copy);
-  /// Draws the copy with our own (turned_copy.h) straight into the screen's
-  /// pixels; false when it cannot (the caller has SDL draw it).
-  bool drawOwnCopy(const Picture* picture, const QuadCopy& copy, SDL_ScaleMode mode,
-                   TurnedWrite write);
+  /// One of our own copies (turned_copy.h, upright_blend.h), from the
+  /// picture's texels straight into the screen's pixels; false when it
+  /// cannot draw the copy.
+  using OwnCopy = std::function<bool(const PixelRect& texels, const PixelRect& screen)>;
+  /// Draws the picture with `draw`; false when it cannot (the caller has SDL
+  /// draw it).
+  bool drawOwnCopy(const Picture* picture, const OwnCopy& draw);
   static void snapToGrid(QuadCopy& copy);
   /// True when the copy, drawn opaque, leaves no pixel of the screen unwritten.
   bool coversScreen(const QuadCopy& copy) const;

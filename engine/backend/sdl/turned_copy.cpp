@@ -1,39 +1,16 @@
 #include "engine/backend/sdl/turned_copy.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
+#include "engine/backend/sdl/pixel_layout.h"
+#include "engine/backend/sdl/pixel_rows.h"
 #include "engine/backend/sdl/quad_copy.h"
 
 namespace vex {
 namespace {
-
-// Where each channel sits in a 32-bit pixel.
-struct Layout {
-  int r = 0, g = 0, b = 0, a = 0;
-  bool alpha = false;
-};
-
-bool channelAt(Uint32 mask, int& shift) {
-  if (mask == 0) return false;
-  shift = std::countr_zero(mask);
-  return shift % 8 == 0 && mask >> shift == 0xff;
-}
-
-bool layoutOf(Uint32 format, Layout& l) {
-  if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_INDEXED(format)) return false;
-  int bpp = 0;
-  Uint32 r = 0, g = 0, b = 0, a = 0;
-  if (!SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) return false;
-  if (!channelAt(r, l.r) || !channelAt(g, l.g) || !channelAt(b, l.b)) return false;
-  l.alpha = a != 0;
-  // Without alpha, the spare byte.
-  l.a = 48 - l.r - l.g - l.b;
-  return !l.alpha || channelAt(a, l.a);
-}
 
 // A pixel's four bytes spread into the 16-bit lanes of a 64-bit word (bytes 0
 // and 2 in lanes 0 and 1, bytes 1 and 3 in lanes 2 and 3), so that all four
@@ -57,7 +34,7 @@ int laneOf(int shift) { return shift == 0 ? 0 : shift == 16 ? 16 : shift == 8 ? 
 
 class Texels {
  public:
-  Texels(const PixelRect& p, const SDL_Rect& src, const Layout& l)
+  Texels(const PixelRect& p, const SDL_Rect& src, const PixelLayout& l)
       : base_(static_cast<const Uint8*>(p.pixels) + static_cast<ptrdiff_t>(src.y) * p.pitch +
               static_cast<ptrdiff_t>(src.x) * 4),
         pitch_(p.pitch),
@@ -135,6 +112,28 @@ void narrow(double start, double step, double lo, double hi, double& from, doubl
   to = std::min(to, b);
 }
 
+// Narrows [first, last] to the steps k where 0 <= start + step * k < end.
+void within(int64_t start, int64_t step, int64_t end, int64_t& first, int64_t& last) {
+  const auto floorDiv = [](int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+  };
+  if (step == 0) {
+    if (start < 0 || start >= end) last = first - 1;
+    return;
+  }
+  // start + step * k >= 0 and start + step * k <= end - 1.
+  int64_t lo, hi;
+  if (step > 0) {
+    lo = -floorDiv(start, step);  // ceil(-start / step)
+    hi = floorDiv(end - 1 - start, step);
+  } else {
+    lo = -floorDiv(end - 1 - start, -step);
+    hi = floorDiv(start, -step);
+  }
+  first = std::max(first, lo);
+  last = std::min(last, hi);
+}
+
 }  // namespace
 
 bool turnedOffAxis(const QuadCopy& c) {
@@ -143,8 +142,8 @@ bool turnedOffAxis(const QuadCopy& c) {
 
 bool drawTurned(const PixelRect& picture, const PixelRect& screen, const QuadCopy& c,
                 TurnedWrite write, SDL_ScaleMode mode) {
-  Layout sl, dl;
-  if (!layoutOf(picture.format, sl) || !layoutOf(screen.format, dl)) return false;
+  PixelLayout sl, dl;
+  if (!pixelLayoutOf(picture.format, sl) || !pixelLayoutOf(screen.format, dl)) return false;
   if (sl.r != dl.r || sl.g != dl.g || sl.b != dl.b) return false;
   SDL_Rect src = c.src;
   const SDL_Rect whole{0, 0, picture.width, picture.height};
@@ -181,6 +180,12 @@ bool drawTurned(const PixelRect& picture, const PixelRect& screen, const QuadCop
        {std::pair{sl.r, c.color.r}, std::pair{sl.g, c.color.g}, std::pair{sl.b, c.color.b}})
     tint |= Lanes{m} << laneOf(shift);
   const uint32_t fade = c.color.a;
+  const Uint32 tintPixel =
+      Uint32{c.color.r} << sl.r | Uint32{c.color.g} << sl.g | Uint32{c.color.b} << sl.b;
+  const Uint32 opaque = sl.alpha ? 0 : Uint32{255} << sl.a;
+  const Uint8* texelBase = static_cast<const Uint8*>(picture.pixels) +
+                           static_cast<ptrdiff_t>(src.y) * picture.pitch +
+                           static_cast<ptrdiff_t>(src.x) * 4;
   const bool tinted = (c.color.r & c.color.g & c.color.b) != 255;
   const bool smooth = mode != SDL_ScaleModeNearest;
   // Nearest: the texel whose square the pixel's centre falls in.
@@ -224,7 +229,32 @@ bool drawTurned(const PixelRect& picture, const PixelRect& screen, const QuadCop
         if (static_cast<unsigned>(u >> 16) < w) row[x] = from[u >> 16];
       continue;
     }
+    // Where all four texels are inside the picture, many pixels at once
+    // (pixel_rows.h), to the same bits.
+    int fastFrom = x1 + 1, fastCount = 0;
+    if (smooth && write == TurnedWrite::Blend) {
+      int64_t first = 0, last = x1 - x0;
+      within(u, du, int64_t{src.w - 1} << 16, first, last);
+      within(v, dv, int64_t{src.h - 1} << 16, first, last);
+      if (first <= last) {
+        const TexelWalk walk{texelBase,
+                             picture.pitch,
+                             static_cast<int32_t>(u + first * du),
+                             static_cast<int32_t>(v + first * dv),
+                             du,
+                             dv};
+        fastFrom = x0 + static_cast<int>(first);
+        fastCount = blendTurnedRow(row + fastFrom, static_cast<int>(last - first + 1), walk,
+                                   tintPixel, fade, sl.a, opaque);
+      }
+    }
     for (int x = x0; x <= x1; ++x, u += du, v += dv) {
+      if (x == fastFrom && fastCount > 0) {
+        x += fastCount - 1;
+        u += du * (fastCount - 1);
+        v += dv * (fastCount - 1);
+        continue;
+      }
       // Each lane: the colour times alpha, over 255; alpha's lane: alpha.
       Lanes s = smooth ? texels.at(u >> 16, v >> 16, (static_cast<uint32_t>(u) >> 8) & 255,
                                    (static_cast<uint32_t>(v) >> 8) & 255)

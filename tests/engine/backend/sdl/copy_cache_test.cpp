@@ -105,13 +105,23 @@ class CopyCacheTest : public ::testing::Test {
 };
 
 TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
+  // Both pictures shown once as they are (nothing to keep), so that each case
+  // below is drawn on a screen whose pictures are already up.
+  for (const char* file : {"soft.png", "solid.png"}) {
+    auto img = display_.newImage(nullptr, file);
+    img->x = 100;
+    img->y = 100;
+    frame();
+    img->removeSelf();
+  }
   const struct {
     const char* what;
     const char* file;
     double x, y, rotation, xScale, yScale, alpha;
     bool tinted;
+    size_t kept = 1;  ///< copies kept: none for what our own upright blend draws for less
   } cases[] = {
-      {"scaled up", "soft.png", 200, 150, 0, 5, 3, 1, false},
+      {"scaled up", "soft.png", 200, 150, 0, 5, 3, 1, false, 0},
       {"scaled, opaque", "solid.png", 200, 150, 0, 7.3, 4.1, 1, false},
       {"turned", "soft.png", 200, 150, 33, 5, 5, 1, false},
       {"turned by a hair", "soft.png", 200, 150, 0.09, 5, 5, 1, false},
@@ -119,10 +129,11 @@ TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
       {"mirrored", "soft.png", 200, 150, 0, -5, 5, 1, false},
       {"mirrored and turned", "soft.png", 200, 150, 120, -4, 6, 1, false},
       {"upside down", "soft.png", 200, 150, 0, 5, -5, 1, false},
-      {"faded", "soft.png", 200, 150, 0, 1, 1, 0.4, false},
+      {"faded", "soft.png", 200, 150, 0, 1, 1, 0.4, false, 0},
       {"faded opaque, turned", "solid.png", 200, 150, 20, 4, 4, 0.3, false},
       {"all but invisible, turned and blown up", "solid.png", 200, 150, 12, 15, 15, 0.01, false},
-      {"tinted", "soft.png", 200, 150, 0, 4, 4, 1, true},
+      {"tinted", "soft.png", 200, 150, 0, 4, 4, 1, true, 0},
+      {"tinted, scaled down", "soft.png", 200, 150, 0, 0.6, 0.7, 0.8, true},
       {"tinted and turned", "soft.png", 200, 150, 70, 4, 4, 0.8, true},
       {"over the top left edge", "soft.png", -10, -20, 0, 6, 6, 1, false},
       {"turned over the bottom right edge", "soft.png", 470, 315, 45, 6, 6, 1, false},
@@ -148,7 +159,7 @@ TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
     EXPECT_EQ(target_->copies().size(), 0u) << "a copy is kept only for what repeats";
     frame();
     const std::vector<Uint32> kept = frame();
-    EXPECT_EQ(target_->copies().size(), 1u);
+    EXPECT_EQ(target_->copies().size(), c.kept);
     const auto [worst, count] = compare(direct, kept);
     // Blending rounds a level differently once the fade is in the texels.
     EXPECT_LE(worst, 3) << count << " pixels differ";
@@ -156,6 +167,81 @@ TEST_F(CopyCacheTest, AKeptCopyDrawsWhatTheDirectDrawDid) {
     back->removeSelf();
     for (int i = 0; i < 62; ++i) frame();
     EXPECT_EQ(target_->copies().size(), 0u) << "an unused copy goes within a second or so";
+  }
+}
+
+TEST_F(CopyCacheTest, ANewScreenDrawsFromItsCopiesFromItsSecondFrame) {
+  // The first frame that shows a picture never shown before makes its copies
+  // at once: on the other threads (turned, or opaque and scaled), or here
+  // (faded and shrunk: blown up, our own upright blend draws it directly);
+  // the second frame draws from them, as the first drew.
+  const struct {
+    const char* what;
+    bool opaque;
+    double rotation, scale, alpha;
+  } cases[] = {
+      {"turned", false, 33, 5, 1},
+      {"opaque, scaled upright", true, 0, 7.3, 1},
+      {"shrunk and faded", false, 0, 0.8, 0.6},
+      {"turned and faded, bigger than the frame's share", false, 20, 30, 0.5},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = "new" + std::to_string(n++) + ".png";
+    writePicture(dir_.path() / file, c.opaque);
+    auto img = display_.newImage(nullptr, file);
+    img->x = 240;
+    img->y = 160;
+    img->rotation = c.rotation;
+    img->setScale(c.scale);
+    img->alpha = c.alpha;
+    const std::vector<Uint32> first = frame();
+    const std::vector<Uint32> second = frame();
+    EXPECT_EQ(target_->copies().size(), 1u) << "drawn from its copy in the second frame";
+    EXPECT_LE(compare(first, second).first, 3);
+    img->removeSelf();
+    for (int i = 0; i < 62; ++i) frame();
+    ASSERT_EQ(target_->copies().size(), 0u);
+    ASSERT_EQ(target_->copies().bytes(), 0u) << "nothing left of a copy that went";
+  }
+}
+
+TEST_F(CopyCacheTest, CopiesStillBeingMadeAreLetGoOfSafely) {
+  // A new screen of large turned pictures begins their copies on the other
+  // threads; before the next frame takes them in, the pictures go from the
+  // screen, or the drawing ends altogether. Nothing is left of a copy that
+  // went, and no copy reads a picture that is gone (the sanitizers' build
+  // watches that).
+  const struct {
+    const char* what;
+    bool drawingEnds;
+  } cases[] = {{"pictures removed", false}, {"the drawing ends", true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::shared_ptr<Image>> shown;
+    for (int i = 0; i < 6; ++i) {
+      const std::string file = "gone" + std::to_string(n++) + ".png";
+      writePicture(dir_.path() / file, i % 2 == 0);
+      auto img = display_.newImage(nullptr, file);
+      img->x = 80 + 60 * i;
+      img->y = 160;
+      img->rotation = 10 + 7 * i;
+      img->setScale(20);
+      shown.push_back(img);
+    }
+    frame();
+    if (!c.drawingEnds) {
+      for (auto& img : shown) img->removeSelf();
+      for (int i = 0; i < 62; ++i) frame();
+      EXPECT_EQ(target_->copies().size(), 0u);
+      EXPECT_EQ(target_->copies().bytes(), 0u);
+    } else {
+      target_ = std::make_unique<SdlRenderTarget>(renderer_, store_, SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_PIXELFORMAT_RGB888);
+      for (auto& img : shown) img->removeSelf();
+    }
   }
 }
 
@@ -196,8 +282,9 @@ TEST_F(CopyCacheTest, KeptCopiesStayWithinTheirBudget) {
     auto img = display_.newImage(nullptr, "soft.png");
     img->x = 100 + 50 * i;
     img->y = 160;
+    // At full colour and over the screen's edges: kept, not what our own
+    // upright blend draws directly.
     img->setScale(75 + i);
-    img->alpha = 0.9;
     big.push_back(img);
   }
   const std::vector<Uint32> direct = frame();
@@ -216,8 +303,9 @@ TEST_F(CopyCacheTest, MakingRoomDropsTheLeastRecentlyUsedCopy) {
     auto img = display_.newImage(nullptr, "soft.png");
     img->x = 240;
     img->y = 160;
+    // At full colour and over the screen's edges: kept, not what our own
+    // upright blend draws directly.
     img->setScale(scale);
-    img->alpha = 0.9;
     return img;
   };
   auto bytesAt = [](double scale) { return static_cast<size_t>(16 * scale) * (16 * scale) * 4; };
@@ -236,15 +324,15 @@ TEST_F(CopyCacheTest, MakingRoomDropsTheLeastRecentlyUsedCopy) {
 }
 
 TEST_F(CopyCacheTest, ManyNewCopiesAreMadeOverSeveralFramesAndDrawRightMeanwhile) {
-  // 40 faded pictures, each blown up a little more than the last (25 to 80 KB,
-  // 2 MB in all): more than a frame makes at once, a quarter of the 600 KB
-  // screen.
+  // 40 mirrored pictures (kept: not what our own upright blend draws
+  // directly), each blown up a little more than the last (25 to 80 KB, 2 MB in
+  // all): more than a frame makes at once, a quarter of the 600 KB screen.
   for (int i = 0; i < 40; ++i) {
     auto img = display_.newImage(nullptr, i % 2 ? "soft.png" : "solid.png");
     img->x = 40 + (i % 8) * 55;
     img->y = 40 + (i / 8) * 60;
-    img->setScale(5 + 0.1 * i);
-    img->alpha = 0.7;
+    img->xScale = -(5 + 0.1 * i);
+    img->yScale = 5 + 0.1 * i;
   }
   const std::vector<Uint32> direct = frame();
   std::vector<size_t> kept;

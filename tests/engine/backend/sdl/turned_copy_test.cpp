@@ -2,7 +2,8 @@
 // SDL's smooth rotation does (place, turn, mirror, tint, fade, channel order),
 // nothing beyond its edge is touched, and the edge blends the picture into
 // what is under it without the dark fringe that the black of clear texels
-// would leave if they lent their colour.
+// would leave if they lent their colour; and it comes out the same, to the
+// bit, whichever form of the row routines (AVX2, SSE2, 64-bit words) draws it.
 #include "engine/backend/sdl/turned_copy.h"
 
 #include <SDL.h>
@@ -13,7 +14,9 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <vector>
 
+#include "engine/backend/sdl/pixel_rows.h"
 #include "engine/backend/sdl/quad_copy.h"
 
 namespace vex {
@@ -187,6 +190,110 @@ TEST(TurnedCopyTest, DrawsAsSdlsSmoothRotationDoesWithSoftEdgesAndNothingBeyond)
     SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(sdl);
+    SDL_FreeSurface(picture);
+  }
+}
+
+TEST(TurnedCopyTest, EveryFormOfTheRowRoutinesDrawsTheSameBits) {
+  // Texels that all differ, so that a texel or a weight taken wrongly shows.
+  const auto noisy = [](Uint32 format) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, format);
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        const uint32_t h = static_cast<uint32_t>(x * 7919 + y * 104729) * 2654435761u;
+        *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4) =
+            (x + y) % 6 == 0 ? 0 : h;
+      }
+    return s;
+  };
+  const struct {
+    const char* what;
+    double angle, scale;
+    int flip;
+    SDL_Color mod;
+    Uint32 picture, screen;
+  } cases[] = {
+      {"turned, blown up",
+       33,
+       3.3,
+       SDL_FLIP_NONE,
+       {255, 255, 255, 255},
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_PIXELFORMAT_RGB888},
+      {"turned back, shrunk",
+       -151,
+       0.7,
+       SDL_FLIP_NONE,
+       {255, 255, 255, 255},
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_PIXELFORMAT_RGB888},
+      {"mirrored, tinted, faded",
+       71,
+       2.1,
+       SDL_FLIP_HORIZONTAL,
+       {250, 130, 60, 170},
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_PIXELFORMAT_ARGB8888},
+      {"upside down, faded",
+       200,
+       1.7,
+       SDL_FLIP_VERTICAL,
+       {255, 255, 255, 90},
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_PIXELFORMAT_RGB888},
+      {"alpha in the low byte",
+       12,
+       2.5,
+       SDL_FLIP_NONE,
+       {200, 255, 255, 255},
+       SDL_PIXELFORMAT_RGBA8888,
+       SDL_PIXELFORMAT_RGBA8888},
+      {"a picture without alpha",
+       48,
+       2.9,
+       SDL_FLIP_NONE,
+       {255, 255, 255, 200},
+       SDL_PIXELFORMAT_RGB888,
+       SDL_PIXELFORMAT_RGB888},
+      {"over the screen's edges",
+       101,
+       9,
+       SDL_FLIP_NONE,
+       {255, 255, 255, 255},
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_PIXELFORMAT_RGB888},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* picture = noisy(c.picture);
+    QuadCopy copy;
+    copy.src = {2, 1, 33, 21};
+    const float w = static_cast<float>(33 * c.scale), h = static_cast<float>(21 * c.scale);
+    copy.dst = {kW / 2.0f - w / 2 + 0.3f, kH / 2.0f - h / 2 + 0.6f, w, h};
+    copy.angle = c.angle;
+    copy.flip = static_cast<SDL_RendererFlip>(c.flip);
+    copy.color = c.mod;
+    const PixelRect texels{picture->pixels, picture->pitch, picture->w, picture->h, c.picture};
+    std::vector<std::vector<Uint32>> drawn;
+    for (PixelRowsPath path : {PixelRowsPath::Words, PixelRowsPath::Sse2, PixelRowsPath::Avx2}) {
+      setPixelRowsPath(path);
+      SDL_Surface* screen = noisy(c.screen);
+      SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, c.screen);
+      SDL_BlitScaled(screen, nullptr, big, nullptr);
+      ASSERT_TRUE(drawTurned(texels, {big->pixels, big->pitch, kW, kH, c.screen}, copy,
+                             TurnedWrite::Blend));
+      const auto* px = static_cast<const Uint32*>(big->pixels);
+      drawn.emplace_back(px, px + static_cast<size_t>(kW) * kH);
+      SDL_FreeSurface(big);
+      SDL_FreeSurface(screen);
+    }
+    setPixelRowsPath(PixelRowsPath::Best);
+    for (size_t i = 1; i < drawn.size(); ++i) {
+      const auto [a, b] = std::mismatch(drawn[0].begin(), drawn[0].end(), drawn[i].begin());
+      if (a != drawn[0].end())
+        ADD_FAILURE() << "form " << i << " differs at pixel " << (a - drawn[0].begin()) << ": "
+                      << std::hex << *b << " for " << *a;
+    }
     SDL_FreeSurface(picture);
   }
 }
