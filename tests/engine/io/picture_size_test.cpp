@@ -3,15 +3,14 @@
 #include "engine/io/picture_size.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "tests/support/harness.h"
-
 namespace vex {
-namespace {
+namespace picture_size_test {
 
 std::string png(int w, int h) {
   std::string b = "\x89PNG\r\n\x1a\n";
@@ -60,7 +59,9 @@ TEST(PictureSize, ReadsPngAndJpegHeadersAndRefusesTheRest) {
       {"text", "width 10 height 10", false, 0, 0},
       {"empty", "", false, 0, 0},
   };
-  test::TempDir dir;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("vexwings-picture-size-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto file = dir / "picture";
@@ -74,8 +75,9 @@ TEST(PictureSize, ReadsPngAndJpegHeadersAndRefusesTheRest) {
   }
   int w = 0, h = 0;
   EXPECT_FALSE(readPictureSize(dir / "missing.png", w, h));
-  EXPECT_FALSE(readPictureSize(dir.path(), w, h)) << "a folder";
+  EXPECT_FALSE(readPictureSize(dir, w, h)) << "a folder";
+  std::filesystem::remove_all(dir);
 }
 
-}  // namespace
+}  // namespace picture_size_test
 }  // namespace vex
