@@ -26,7 +26,7 @@ lint=$(lintian --fail-on error,warning "$changes" 2>&1) || fail "lintian: $lint"
 if echo "$lint" | grep -E '^[EW]: ' >/dev/null; then fail "lintian: $lint"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libsqlite3-0 libcurl4 libbox2d; do
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 libcurl4 libbox2d; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 

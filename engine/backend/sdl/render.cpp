@@ -1,13 +1,13 @@
 #include "engine/backend/sdl/render.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "engine/backend/sdl/parallel.h"
+#include "engine/backend/sdl/picture_codec.h"
 #include "engine/backend/sdl/quad_copy.h"
 #include "engine/backend/sdl/startup_times.h"
 #include "engine/backend/sdl/turned_copy.h"
@@ -403,8 +403,9 @@ bool saveScreenshot(const Display& display, TextureStore& store, int width, int 
       SDL_RenderPresent(r);
     }
     SDL_DestroyRenderer(r);
-    ok = IMG_SavePNG(surface, file.c_str()) == 0;
-    if (!ok) logWarning("cannot save screenshot " + file.string() + ": " + IMG_GetError());
+    std::string error;
+    ok = picture_codec::savePng(surface, file.string(), error);
+    if (!ok) logWarning("cannot save screenshot " + file.string() + ": " + error);
   } else {
     logWarning(std::string("cannot make a software renderer: ") + SDL_GetError());
   }

@@ -1,11 +1,11 @@
 #include "engine/backend/sdl/texture_store.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
 #include "engine/backend/sdl/parallel.h"
+#include "engine/backend/sdl/picture_codec.h"
 #include "engine/backend/sdl/startup_times.h"
 #include "engine/core/log.h"
 
@@ -43,7 +43,7 @@ std::shared_ptr<Texture> TextureStore::load(const std::string& file) {
 SDL_Surface* TextureStore::decodeFile(const std::string& file, std::string& error) const {
   const fs::path path = files_.dir() / file;
   if (SDL_Surface* kept = cache_.read(path, file, format_)) return kept;
-  SDL_Surface* raw = IMG_Load(path.c_str());
+  SDL_Surface* raw = picture_codec::load(path.string(), error);
   SDL_Surface* out = raw;
   // A PNG with alpha comes out of the decoder as RGBA32 already; anything
   // else becomes RGBA32 first, so every picture is opaque where it was.
@@ -55,7 +55,7 @@ SDL_Surface* TextureStore::decodeFile(const std::string& file, std::string& erro
     }
   }
   if (!out) {
-    error = raw ? SDL_GetError() : IMG_GetError();
+    if (raw) error = SDL_GetError();
     return nullptr;
   }
   cache_.write(path, file, out);
@@ -128,8 +128,6 @@ void TextureStore::decodeAhead() {
     aheadQueue_.emplace_back(e.texture->id, e.texture->file);
   }
   if (!aheadThread_) {
-    // The decoders' libraries are loaded here, before another thread uses them.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     aheadThread_ = SDL_CreateThread(decodeAheadLoop, "vex-decode-ahead", this);
     if (!aheadThread_) {
       // No thread to spare: each is decoded when first drawn, as before.
@@ -183,8 +181,6 @@ void TextureStore::decode(const std::vector<uint32_t>& ids) {
   }
   if (todo.empty()) return;
   const double start = startup::nowMs();
-  // The decoders' libraries are loaded once, here, before several threads use them.
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   std::vector<SDL_Surface*> decoded(todo.size(), nullptr);
   std::vector<std::string> errors(todo.size());
   forEachInParallel(todo.size(),
