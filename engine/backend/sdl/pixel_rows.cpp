@@ -258,25 +258,44 @@ VEX_AVX2 __m256i roundOver255x8(__m256i x) {
   return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
-// Four texels at `at` (in pixels from `base`), alpha multiplied in (alpha's
-// own lane keeps it).
-VEX_AVX2 __m256i premultipliedAt(const int* base, __m128i at, __m128i forced, __m256i toAlpha,
-                                 __m256i alphaLane, __m256i lane255) {
-  const __m256i t = _mm256_cvtepu8_epi16(_mm_or_si128(_mm_i32gather_epi32(base, at, 4), forced));
+// Four texels, alpha multiplied in (alpha's own lane keeps it).
+VEX_AVX2 __m256i premultiplied4(__m128i texels, __m256i toAlpha, __m256i alphaLane,
+                                __m256i lane255) {
+  const __m256i t = _mm256_cvtepu8_epi16(texels);
   const __m256i by =
       _mm256_or_si256(_mm256_andnot_si256(alphaLane, _mm256_shuffle_epi8(t, toAlpha)), lane255);
   return roundOver255x8(_mm256_mullo_epi16(t, by));
+}
+// The texel at each of four places (in pixels from `base`) and the one to its
+// right, read as pairs: the left ones and the right ones, each four to a register.
+VEX_AVX2 void pairsAt(const int* base, const int* at, __m128i& left, __m128i& right) {
+  const auto pair = [](const int* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  };
+  const __m128 a = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(base + at[0]), pair(base + at[1])));
+  const __m128 b = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(base + at[2]), pair(base + at[3])));
+  left = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+  right = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 // Four weights (0..256) in all four lanes of their pixel each.
 VEX_AVX2 __m256i weightLanes(__m128i f, __m256i toWeight) {
   return _mm256_shuffle_epi8(_mm256_cvtepu32_epi64(f), toWeight);
 }
 
+// Eight 16-bit lanes over eight others, rounded down (in floats, exact for
+// numbers below 2^24); a lane over 0 gives 0.
+VEX_AVX2 __m128i divideLanes(__m128i num, __m128i by) {
+  const __m256 n = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(num));
+  const __m256 d = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(by));
+  const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(n, d));
+  return _mm_packus_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1));
+}
+
 // Four pixels of a turned picture, smoothly, in the 16-bit lanes of one
 // register (a pixel's four bytes in four lanes): the arithmetic of the 64-bit
 // words in turned_copy.cpp, lane for lane.
-VEX_AVX2 int blendTurnedRowAvx2(Uint32* dst, int n, const TexelWalk& w, Uint32 tint, Uint32 fade,
-                                int alphaShift, Uint32 opaque) {
+VEX_AVX2 int turnRowAvx2(Uint32* dst, int n, const TexelWalk& w, TurnStyle style, Uint32 tint,
+                         Uint32 fade, int alphaShift, Uint32 opaque) {
   const int alphaByte = alphaShift / 8;
   // Shuffles: alpha's lane into all four lanes of its pixel; a pixel's weight
   // (the low lane of its 64 bits) likewise.
@@ -297,6 +316,7 @@ VEX_AVX2 int blendTurnedRowAvx2(Uint32* dst, int n, const TexelWalk& w, Uint32 t
   const __m256i fadeLanes = _mm256_set1_epi16(static_cast<short>(fade));
   const __m256i full = _mm256_set1_epi16(256), max = _mm256_set1_epi16(255);
   const __m128i forced = _mm_set1_epi32(static_cast<int>(opaque));
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(Uint32{255} << alphaShift));
   const bool tinted = (tint | (Uint32{255} << alphaShift)) != 0xffffffffu;
   const int rowStep = w.pitch / 4;
   const auto* base = reinterpret_cast<const int*>(w.texels);
@@ -310,30 +330,77 @@ VEX_AVX2 int blendTurnedRowAvx2(Uint32* dst, int n, const TexelWalk& w, Uint32 t
   for (; i + 4 <= n; i += 4) {
     const __m128i at =
         _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(v, 16), row), _mm_srai_epi32(u, 16));
-    const __m256i fx = weightLanes(_mm_and_si128(_mm_srli_epi32(u, 8), low8), toWeight);
-    const __m256i fy = weightLanes(_mm_and_si128(_mm_srli_epi32(v, 8), low8), toWeight);
-    const __m256i gx = _mm256_sub_epi16(full, fx), gy = _mm256_sub_epi16(full, fy);
-    const __m128i one = _mm_set1_epi32(1), below = _mm_add_epi32(at, row);
-    const __m256i t00 = premultipliedAt(base, at, forced, toAlpha, alphaLane, lane255);
-    const __m256i t10 =
-        premultipliedAt(base, _mm_add_epi32(at, one), forced, toAlpha, alphaLane, lane255);
-    const __m256i t01 = premultipliedAt(base, below, forced, toAlpha, alphaLane, lane255);
-    const __m256i t11 =
-        premultipliedAt(base, _mm_add_epi32(below, one), forced, toAlpha, alphaLane, lane255);
-    const __m256i top = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(t00, gx), _mm256_mullo_epi16(t10, fx)), 8);
-    const __m256i bottom = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(t01, gx), _mm256_mullo_epi16(t11, fx)), 8);
-    __m256i s = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(top, gy), _mm256_mullo_epi16(bottom, fy)), 8);
+    alignas(16) int places[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(places), at);
+    __m256i s;
+    if (style.smooth) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(places + 4), _mm_add_epi32(at, row));
+      __m128i p00, p10, p01, p11;
+      pairsAt(base, places, p00, p10);
+      pairsAt(base, places + 4, p01, p11);
+      p00 = _mm_or_si128(p00, forced);
+      p10 = _mm_or_si128(p10, forced);
+      p01 = _mm_or_si128(p01, forced);
+      p11 = _mm_or_si128(p11, forced);
+      // All sixteen clear: the four pixels stay as they are.
+      const __m128i any =
+          _mm_and_si128(_mm_or_si128(_mm_or_si128(p00, p10), _mm_or_si128(p01, p11)), alphaMask);
+      if (_mm_testz_si128(any, any)) {
+        u = _mm_add_epi32(u, du4);
+        v = _mm_add_epi32(v, dv4);
+        continue;
+      }
+      const __m256i fx = weightLanes(_mm_and_si128(_mm_srli_epi32(u, 8), low8), toWeight);
+      const __m256i fy = weightLanes(_mm_and_si128(_mm_srli_epi32(v, 8), low8), toWeight);
+      const __m256i gx = _mm256_sub_epi16(full, fx), gy = _mm256_sub_epi16(full, fy);
+      const __m256i t00 = premultiplied4(p00, toAlpha, alphaLane, lane255);
+      const __m256i t10 = premultiplied4(p10, toAlpha, alphaLane, lane255);
+      const __m256i t01 = premultiplied4(p01, toAlpha, alphaLane, lane255);
+      const __m256i t11 = premultiplied4(p11, toAlpha, alphaLane, lane255);
+      const __m256i top = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(t00, gx), _mm256_mullo_epi16(t10, fx)), 8);
+      const __m256i bottom = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(t01, gx), _mm256_mullo_epi16(t11, fx)), 8);
+      s = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(top, gy), _mm256_mullo_epi16(bottom, fy)), 8);
+    } else {
+      // The nearest texel alone.
+      const __m128i p = _mm_or_si128(
+          _mm_setr_epi32(base[places[0]], base[places[1]], base[places[2]], base[places[3]]),
+          forced);
+      const __m128i any = _mm_and_si128(p, alphaMask);
+      if (_mm_testz_si128(any, any)) {
+        u = _mm_add_epi32(u, du4);
+        v = _mm_add_epi32(v, dv4);
+        continue;
+      }
+      s = premultiplied4(p, toAlpha, alphaLane, lane255);
+    }
     if (tinted) s = roundOver255x8(_mm256_mullo_epi16(s, tintLanes));
     if (fade != 255) s = roundOver255x8(_mm256_mullo_epi16(s, fadeLanes));
-    const __m256i keep = _mm256_sub_epi16(max, _mm256_shuffle_epi8(s, toAlpha));
-    auto* px = reinterpret_cast<__m128i*>(dst + i);
-    const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(px));
-    const __m256i out = _mm256_add_epi16(s, roundOver255x8(_mm256_mullo_epi16(d, keep)));
-    _mm_storeu_si128(
-        px, _mm_packus_epi16(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1)));
+    const __m256i a = _mm256_shuffle_epi8(s, toAlpha);
+    if (style.replace) {
+      // Straight colour again: colour times 255 over alpha, rounded; alpha as it is.
+      const __m256i num = _mm256_add_epi16(_mm256_mullo_epi16(s, max), _mm256_srli_epi16(a, 1));
+      const __m128i lo = divideLanes(_mm256_castsi256_si128(num), _mm256_castsi256_si128(a));
+      const __m128i hi =
+          divideLanes(_mm256_extracti128_si256(num, 1), _mm256_extracti128_si256(a, 1));
+      __m256i q = _mm256_min_epu16(_mm256_set_m128i(hi, lo), max);
+      q = _mm256_or_si256(_mm256_andnot_si256(alphaLane, q), _mm256_and_si256(alphaLane, a));
+      const __m128i out =
+          _mm_packus_epi16(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1));
+      // Clear pixels are left as they were.
+      const __m128i shown = _mm_xor_si128(
+          _mm_cmpeq_epi32(_mm_and_si128(out, alphaMask), _mm_setzero_si128()), _mm_set1_epi32(-1));
+      _mm_maskstore_epi32(reinterpret_cast<int*>(dst + i), shown, out);
+    } else {
+      const __m256i keep = _mm256_sub_epi16(max, a);
+      auto* px = reinterpret_cast<__m128i*>(dst + i);
+      const __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(px));
+      const __m256i out = _mm256_add_epi16(s, roundOver255x8(_mm256_mullo_epi16(d, keep)));
+      _mm_storeu_si128(
+          px, _mm_packus_epi16(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1)));
+    }
     u = _mm_add_epi32(u, du4);
     v = _mm_add_epi32(v, dv4);
   }
@@ -376,11 +443,11 @@ void blendStraight(Uint32* dst, const Uint32* src, int n, int alphaShift) {
   }
 }
 
-int blendTurnedRow(Uint32* dst, int n, const TexelWalk& walk, Uint32 tint, Uint32 fade,
-                   int alphaShift, Uint32 opaque) {
+int turnRow(Uint32* dst, int n, const TexelWalk& walk, TurnStyle style, Uint32 tint, Uint32 fade,
+            int alphaShift, Uint32 opaque) {
 #ifdef VEX_PIXEL_ROWS_X86
   if (pathToTake() == PixelRowsPath::Avx2)
-    return blendTurnedRowAvx2(dst, n, walk, tint, fade, alphaShift, opaque);
+    return turnRowAvx2(dst, n, walk, style, tint, fade, alphaShift, opaque);
 #endif
   return 0;
 }

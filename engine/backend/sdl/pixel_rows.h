@@ -38,16 +38,24 @@ struct TexelWalk {
   int32_t u = 0, v = 0, du = 0, dv = 0;
 };
 
-/// Blends `n` pixels of a turned picture over `dst` as our turned copy does
-/// (turned_copy.h): each mixed from the four texels around its place, their
-/// alpha multiplied in, then tinted by the colour bytes of `tint`, faded by
-/// `fade`, and blended (every product over 255 rounded to nearest). `opaque`
-/// is or-ed into every texel (alpha's byte, for a picture without alpha). All
-/// four texels around every place must be inside the picture. Returns how
-/// many pixels from the first it drew: all with AVX2, none without (the
-/// caller draws the rest).
-int blendTurnedRow(Uint32* dst, int n, const TexelWalk& walk, Uint32 tint, Uint32 fade,
-                   int alphaShift, Uint32 opaque);
+/// How a turned picture's texels are taken and written: mixed from the four
+/// around each place, or the nearest alone; blended over what is there, or
+/// written in its place in straight colour (clear pixels left alone).
+struct TurnStyle {
+  bool smooth = true;
+  bool replace = false;
+};
+
+/// Draws `n` pixels of a turned picture into `dst` as our turned copy does
+/// (turned_copy.h): each taken from its texels as `style` says, their alpha
+/// multiplied in, then tinted by the colour bytes of `tint`, faded by `fade`,
+/// and blended or written (every product over 255 rounded to nearest).
+/// `opaque` is or-ed into every texel (alpha's byte, for a picture without
+/// alpha). Every texel taken must be inside the picture. Returns how many
+/// pixels from the first it drew: all with AVX2, none without (the caller
+/// draws the rest).
+int turnRow(Uint32* dst, int n, const TexelWalk& walk, TurnStyle style, Uint32 tint, Uint32 fade,
+            int alphaShift, Uint32 opaque);
 
 /// The forms the routines come in. Best (the default) is the fastest this
 /// processor has; tests pick the others to check each of them.

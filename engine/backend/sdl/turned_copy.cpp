@@ -229,13 +229,15 @@ bool drawTurned(const PixelRect& picture, const PixelRect& screen, const QuadCop
         if (static_cast<unsigned>(u >> 16) < w) row[x] = from[u >> 16];
       continue;
     }
-    // Where all four texels are inside the picture, many pixels at once
-    // (pixel_rows.h), to the same bits.
+    // Where every texel a pixel takes is inside the picture, many pixels at
+    // once (pixel_rows.h), to the same bits.
     int fastFrom = x1 + 1, fastCount = 0;
-    if (smooth && write == TurnedWrite::Blend) {
+    {
+      // Smooth: the texel right of and below each place too.
+      const int more = smooth ? 1 : 0;
       int64_t first = 0, last = x1 - x0;
-      within(u, du, int64_t{src.w - 1} << 16, first, last);
-      within(v, dv, int64_t{src.h - 1} << 16, first, last);
+      within(u, du, int64_t{src.w - more} << 16, first, last);
+      within(v, dv, int64_t{src.h - more} << 16, first, last);
       if (first <= last) {
         const TexelWalk walk{texelBase,
                              picture.pitch,
@@ -244,8 +246,8 @@ bool drawTurned(const PixelRect& picture, const PixelRect& screen, const QuadCop
                              du,
                              dv};
         fastFrom = x0 + static_cast<int>(first);
-        fastCount = blendTurnedRow(row + fastFrom, static_cast<int>(last - first + 1), walk,
-                                   tintPixel, fade, sl.a, opaque);
+        fastCount = turnRow(row + fastFrom, static_cast<int>(last - first + 1), walk,
+                            {smooth, write == TurnedWrite::Replace}, tintPixel, fade, sl.a, opaque);
       }
     }
     for (int x = x0; x <= x1; ++x, u += du, v += dv) {

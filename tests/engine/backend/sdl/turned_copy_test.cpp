@@ -212,56 +212,22 @@ TEST(TurnedCopyTest, EveryFormOfTheRowRoutinesDrawsTheSameBits) {
     int flip;
     SDL_Color mod;
     Uint32 picture, screen;
+    TurnedWrite write = TurnedWrite::Blend;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
   } cases[] = {
-      {"turned, blown up",
-       33,
-       3.3,
-       SDL_FLIP_NONE,
-       {255, 255, 255, 255},
-       SDL_PIXELFORMAT_ARGB8888,
-       SDL_PIXELFORMAT_RGB888},
-      {"turned back, shrunk",
-       -151,
-       0.7,
-       SDL_FLIP_NONE,
-       {255, 255, 255, 255},
-       SDL_PIXELFORMAT_ARGB8888,
-       SDL_PIXELFORMAT_RGB888},
-      {"mirrored, tinted, faded",
-       71,
-       2.1,
-       SDL_FLIP_HORIZONTAL,
-       {250, 130, 60, 170},
-       SDL_PIXELFORMAT_ARGB8888,
-       SDL_PIXELFORMAT_ARGB8888},
-      {"upside down, faded",
-       200,
-       1.7,
-       SDL_FLIP_VERTICAL,
-       {255, 255, 255, 90},
-       SDL_PIXELFORMAT_ARGB8888,
-       SDL_PIXELFORMAT_RGB888},
-      {"alpha in the low byte",
-       12,
-       2.5,
-       SDL_FLIP_NONE,
-       {200, 255, 255, 255},
-       SDL_PIXELFORMAT_RGBA8888,
-       SDL_PIXELFORMAT_RGBA8888},
-      {"a picture without alpha",
-       48,
-       2.9,
-       SDL_FLIP_NONE,
-       {255, 255, 255, 200},
-       SDL_PIXELFORMAT_RGB888,
-       SDL_PIXELFORMAT_RGB888},
-      {"over the screen's edges",
-       101,
-       9,
-       SDL_FLIP_NONE,
-       {255, 255, 255, 255},
-       SDL_PIXELFORMAT_ARGB8888,
-       SDL_PIXELFORMAT_RGB888},
+      // clang-format off
+      {"turned, blown up", 33, 3.3, SDL_FLIP_NONE, {255, 255, 255, 255}, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888},
+      {"turned back, shrunk", -151, 0.7, SDL_FLIP_NONE, {255, 255, 255, 255}, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888},
+      {"mirrored, tinted, faded", 71, 2.1, SDL_FLIP_HORIZONTAL, {250, 130, 60, 170}, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888},
+      {"upside down, faded", 200, 1.7, SDL_FLIP_VERTICAL, {255, 255, 255, 90}, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888},
+      {"alpha in the low byte", 12, 2.5, SDL_FLIP_NONE, {200, 255, 255, 255}, SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_RGBA8888},
+      {"a picture without alpha", 48, 2.9, SDL_FLIP_NONE, {255, 255, 255, 200}, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB888},
+      {"over the screen's edges", 101, 9, SDL_FLIP_NONE, {255, 255, 255, 255}, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888},
+      {"the nearest texel, all but clear", -7, 4.4, SDL_FLIP_NONE, {255, 255, 255, 10}, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888, TurnedWrite::Blend, SDL_ScaleModeNearest},
+      {"written in place (a kept copy)", 28, 2.2, SDL_FLIP_NONE, {255, 255, 255, 255}, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, TurnedWrite::Replace},
+      {"written in place, tinted and faded", 117, 1.6, SDL_FLIP_HORIZONTAL, {90, 200, 255, 120}, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, TurnedWrite::Replace},
+      {"the nearest texel written in place, faded", -6.9, 6, SDL_FLIP_NONE, {255, 255, 255, 3}, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, TurnedWrite::Replace, SDL_ScaleModeNearest},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,8 +246,8 @@ TEST(TurnedCopyTest, EveryFormOfTheRowRoutinesDrawsTheSameBits) {
       SDL_Surface* screen = noisy(c.screen);
       SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, c.screen);
       SDL_BlitScaled(screen, nullptr, big, nullptr);
-      ASSERT_TRUE(drawTurned(texels, {big->pixels, big->pitch, kW, kH, c.screen}, copy,
-                             TurnedWrite::Blend));
+      ASSERT_TRUE(
+          drawTurned(texels, {big->pixels, big->pitch, kW, kH, c.screen}, copy, c.write, c.mode));
       const auto* px = static_cast<const Uint32*>(big->pixels);
       drawn.emplace_back(px, px + static_cast<size_t>(kW) * kH);
       SDL_FreeSurface(big);
