@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/physics/sensor_contacts.h"
 
 namespace vex {
 
@@ -68,11 +69,15 @@ class ParentFrames {
   const ParentFrame& of(const Group* p) {
     for (size_t i = 0; i < count_; ++i)
       if (entries_[i].group == p) return entries_[i].frame;
-    // The newest goes first; the oldest falls off when all are taken.
-    count_ = std::min(count_ + 1, entries_.size());
-    std::move_backward(entries_.begin(), entries_.begin() + count_ - 1, entries_.begin() + count_);
-    entries_[0] = {p, parentFrameOf(p)};
-    return entries_[0].frame;
+    // Room for every layer of a level; past that, the places are taken in turn.
+    size_t i = count_ < entries_.size() ? count_++ : next_++ % entries_.size();
+    entries_[i] = {p, parentFrameOf(p)};
+    return entries_[i].frame;
+  }
+  /// Forgets every frame: a new walk over the bodies.
+  void clear() {
+    count_ = 0;
+    next_ = 0;
   }
   /// `object` was placed anew: the frames of groups inside it (or of itself) are stale.
   void moved(const DisplayObject* object) {
@@ -91,8 +96,9 @@ class ParentFrames {
     const Group* group = nullptr;
     ParentFrame frame;
   };
-  std::array<Entry, 4> entries_;
+  std::array<Entry, 16> entries_;
   size_t count_ = 0;
+  size_t next_ = 0;
 };
 
 b2BodyType toBox2D(BodyType t) {
@@ -139,6 +145,18 @@ struct PhysicsWorld::Impl : b2ContactListener {
   void BeginContact(b2Contact* contact) override { queue(ContactPhase::Began, contact); }
   void EndContact(b2Contact* contact) override { queue(ContactPhase::Ended, contact); }
   void queue(ContactPhase phase, b2Contact* contact);
+  // Our own sensor contacts, queued like Box2D's.
+  void queue(ContactPhase phase, const physics::Fixture& a, const physics::Fixture& b);
+  physics::SensorContacts::Report reporter() {
+    return [this](ContactPhase phase, const physics::Fixture& a, const physics::Fixture& b) {
+      queue(phase, a, b);
+    };
+  }
+  // Box2D's mass for a body whose sensors it does not hold (see applyMass).
+  static void applyMass(Body::Impl& body);
+  // Makes a solid fixture's twin in Box2D.
+  void giveToBox2D(physics::Fixture& f);
+  void setSensor(Body::Impl& body, bool sensor);
 
   void syncFromObjects();
   // Lets bodies at rest skip the step where the step would leave them as they are.
@@ -156,9 +174,18 @@ struct PhysicsWorld::Impl : b2ContactListener {
   std::unique_ptr<b2World> world;   // null once the PhysicsWorld is destroyed
   std::vector<Body::Impl*> bodies;  // in creation order, so every run walks them alike
   std::vector<QueuedContact> pending;
-  bool placedAny = false;      // syncFromObjects moved a body this step
+  physics::SensorContacts sensorContacts;
+  ParentFrames frames;  // for the walks over the bodies, kept to spare making it each time
+  // Pairs that were touching through a sensor until both sides became solid:
+  // Box2D's first Began for them is no news, and without one they have parted.
+  std::vector<std::pair<const physics::Fixture*, const physics::Fixture*>> handedToBox2D;
+  bool placedAny = false;  // syncFromObjects moved a body this step
+  float lastDt = -1;       // the length of Box2D's last step
+  // Some body takes part in this step: awake, and not parked.
+  bool anyStepped() const;
   bool fixturesAdded = false;  // bodies with fixtures were added since the last step
   uint64_t nextSerial = 1;
+  uint64_t nextFixtureSerial = 1;
   double scale = 30;
   int velocityIterations = 8;
   int positionIterations = 3;
@@ -178,6 +205,9 @@ struct Body::Impl {
   uint64_t serial = 0;
   double scale = 30;
   int fixtureCount = 0;
+  // Every fixture made, in the definition's order. Sensors live only here;
+  // solid ones also in Box2D. Sized once, so the contacts may point into it.
+  std::vector<physics::Fixture> fixtures;
   // What the body and its object last agreed on, to tell who moved.
   double syncedX = 0, syncedY = 0, syncedRotation = 0;
   b2Vec2 syncedPosition{0.0f, 0.0f};
@@ -208,21 +238,40 @@ struct Body::Impl {
 
 // --- PhysicsWorld::Impl -------------------------------------------------------
 
+bool PhysicsWorld::Impl::anyStepped() const {
+  return std::any_of(bodies.begin(), bodies.end(),
+                     [](const Body::Impl* b) { return b->awakeInStep; });
+}
+
 void PhysicsWorld::Impl::queue(ContactPhase phase, b2Contact* contact) {
   if (destroying) return;
   b2Fixture* fa = contact->GetFixtureA();
   b2Fixture* fb = contact->GetFixtureB();
-  auto* a = reinterpret_cast<Body::Impl*>(fa->GetBody()->GetUserData().pointer);
-  auto* b = reinterpret_cast<Body::Impl*>(fb->GetBody()->GetUserData().pointer);
+  const auto* a = reinterpret_cast<const physics::Fixture*>(fa->GetUserData().pointer);
+  const auto* b = reinterpret_cast<const physics::Fixture*>(fb->GetUserData().pointer);
   if (!a || !b) return;
-  pending.push_back({phase, a->object, b->object, a->serial, b->serial,
-                     static_cast<int>(fa->GetUserData().pointer),
-                     static_cast<int>(fb->GetUserData().pointer)});
+  if (phase == ContactPhase::Began && !handedToBox2D.empty()) {
+    auto was = std::find_if(handedToBox2D.begin(), handedToBox2D.end(), [&](const auto& p) {
+      return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+    });
+    if (was != handedToBox2D.end()) {
+      handedToBox2D.erase(was);
+      return;
+    }
+  }
+  queue(phase, *a, *b);
+}
+
+void PhysicsWorld::Impl::queue(ContactPhase phase, const physics::Fixture& fa,
+                               const physics::Fixture& fb) {
+  const auto* a = static_cast<const Body::Impl*>(fa.owner);
+  const auto* b = static_cast<const Body::Impl*>(fb.owner);
+  pending.push_back({phase, a->object, b->object, a->serial, b->serial, fa.element, fb.element});
 }
 
 void PhysicsWorld::Impl::syncFromObjects() {
   // Moving bodies touches no display object, so every parent stays put.
-  ParentFrames frames;
+  frames.clear();
   placedAny = false;
   for (Body::Impl* b : bodies) {
     b->unpark();  // parked for one step at a time: parkRestingBodies decides afresh
@@ -286,7 +335,7 @@ void PhysicsWorld::Impl::parkRestingBodies() {
 }
 
 void PhysicsWorld::Impl::writeBackToObjects() {
-  ParentFrames frames;
+  frames.clear();
   for (Body::Impl* b : bodies) {
     if (b->b2->GetType() == b2_staticBody) continue;
     DisplayObject* o = b->liveObject();
@@ -355,6 +404,10 @@ void PhysicsWorld::Impl::dispatch(std::vector<QueuedContact> batch) {
 void PhysicsWorld::Impl::destroyBody(Body::Impl& body) {
   if (!body.b2) return;
   assert(world && !world->IsLocked() && "a body destroyed during the physics step");
+  for (physics::Fixture& f : body.fixtures) {
+    sensorContacts.remove(f);
+    std::erase_if(handedToBox2D, [&](const auto& p) { return p.first == &f || p.second == &f; });
+  }
   destroying = true;
   world->DestroyBody(body.b2);
   destroying = false;
@@ -371,10 +424,94 @@ void PhysicsWorld::Impl::destroyOrphans() {
   for (Body::Impl* b : orphans) destroyBody(*b);
 }
 
+void PhysicsWorld::Impl::giveToBox2D(physics::Fixture& f) {
+  b2FixtureDef d;
+  d.shape = &f.shape();
+  d.density = f.density;
+  d.friction = f.friction;
+  d.restitution = f.restitution;
+  d.filter.categoryBits = f.category;
+  d.filter.maskBits = f.mask;
+  d.userData.pointer = reinterpret_cast<uintptr_t>(&f);
+  f.inBox2D = f.body->CreateFixture(&d);
+  fixturesAdded = true;
+}
+
+// Box2D weighs a dynamic body by all its fixtures, sensors too, newest first;
+// this sums them the same way, float for float, and hands Box2D the result,
+// which it turns into the same mass, centre and inertia as its own sum would.
+// A body that weighs nothing keeps what Box2D made of it (it would make the
+// mass 1 if told 0).
+void PhysicsWorld::Impl::applyMass(Body::Impl& body) {
+  b2Body* b2 = body.b2;
+  if (b2->GetType() != b2_dynamicBody) return;
+  const bool sensorWeighs =
+      std::any_of(body.fixtures.begin(), body.fixtures.end(),
+                  [](const physics::Fixture& f) { return f.isSensor && f.density != 0.0f; });
+  if (!sensorWeighs) return;  // Box2D holds every fixture that weighs anything
+  float mass = 0;
+  float inertia = 0;
+  b2Vec2 centre = b2Vec2_zero;
+  for (auto f = body.fixtures.rbegin(); f != body.fixtures.rend(); ++f) {
+    if (f->density == 0.0f) continue;
+    b2MassData m;
+    f->shape().ComputeMass(&m, f->density);
+    mass += m.mass;
+    centre += m.mass * m.center;
+    inertia += m.I;
+  }
+  if (!(mass > 0.0f)) return;
+  centre *= 1.0f / mass;
+  b2MassData data;
+  data.mass = mass;
+  data.center = centre;
+  data.I = inertia;
+  b2->SetMassData(&data);
+}
+
+void PhysicsWorld::Impl::setSensor(Body::Impl& body, bool sensor) {
+  bool changed = false;
+  for (physics::Fixture& f : body.fixtures) {
+    if (f.isSensor == sensor) continue;
+    changed = true;
+    f.isSensor = sensor;
+    if (sensor) {
+      // Ours from now on, with the pairs Box2D had touching.
+      for (b2ContactEdge* e = body.b2->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (!c->IsTouching()) continue;
+        b2Fixture* other = c->GetFixtureA() == f.inBox2D   ? c->GetFixtureB()
+                           : c->GetFixtureB() == f.inBox2D ? c->GetFixtureA()
+                                                           : nullptr;
+        if (other)
+          sensorContacts.adoptTouching(
+              f, *reinterpret_cast<physics::Fixture*>(other->GetUserData().pointer));
+      }
+      destroying = true;
+      body.b2->DestroyFixture(f.inBox2D);
+      destroying = false;
+      f.inBox2D = nullptr;
+      sensorContacts.resort(f);
+    } else {
+      sensorContacts.resort(f);
+      giveToBox2D(f);
+      // Pairs of two solid sides are Box2D's now.
+      for (Body::Impl* o : bodies)
+        for (const physics::Fixture& g : o->fixtures)
+          if (!g.isSensor && sensorContacts.release(f, g)) handedToBox2D.emplace_back(&f, &g);
+    }
+  }
+  if (!changed) return;
+  body.b2->SetAwake(true);  // as Box2D does when a fixture's sensor flag changes
+  applyMass(body);
+}
+
 void PhysicsWorld::Impl::shutdown() {
   for (Body::Impl* b : bodies) b->b2 = nullptr;
   bodies.clear();
   pending.clear();
+  sensorContacts = {};
+  handedToBox2D.clear();
   world.reset();
 }
 
@@ -397,7 +534,11 @@ void Body::setType(BodyType type) {
   if (!impl_->b2) return;
   impl_->unpark();
   impl_->settled = false;
-  impl_->b2->SetType(toBox2D(type));
+  const b2BodyType to = toBox2D(type);
+  if (impl_->b2->GetType() == to) return;
+  impl_->b2->SetType(to);  // ends Box2D's contacts of the body, which it makes anew
+  if (auto w = impl_->world.lock()) w->sensorContacts.endPairsOf(impl_->b2, w->reporter());
+  PhysicsWorld::Impl::applyMass(*impl_);
 }
 
 void Body::setLinearVelocity(double vx, double vy) {
@@ -467,7 +608,7 @@ bool Body::isAwake() const { return impl_->b2 && (impl_->parked || impl_->b2->Is
 
 void Body::setSensor(bool b) {
   if (!impl_->b2) return;
-  for (b2Fixture* f = impl_->b2->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(b);
+  if (auto w = impl_->world.lock()) w->setSensor(*impl_, b);
 }
 
 double Body::mass() const { return impl_->b2 ? impl_->b2->GetMass() : 0.0; }
@@ -564,6 +705,7 @@ std::shared_ptr<Body> PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>
   bd.fixedRotation = def.isFixedRotation;
   bd.userData.pointer = reinterpret_cast<uintptr_t>(impl.get());
   impl->b2 = w.world->CreateBody(&bd);
+  impl->fixtures.reserve(def.fixtures.size());
 
   for (size_t i = 0; i < def.fixtures.size(); ++i) {
     const FixtureDef& fd = def.fixtures[i];
@@ -576,33 +718,39 @@ std::shared_ptr<Body> PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>
                "' skipped: bad shape");
       continue;
     }
-    b2PolygonShape polygon;
-    b2CircleShape circle;
+    physics::Fixture& own = impl->fixtures.emplace_back();
+    own.body = impl->b2;
+    own.parked = &impl->parked;
+    own.stepped = &impl->awakeInStep;
+    own.owner = impl.get();
+    own.isCircle = !isPolygon;
     if (isPolygon) {
       std::vector<b2Vec2> corners;
       for (const Point& p : fd.polygon)
         corners.emplace_back(static_cast<float>(p.x / w.scale), static_cast<float>(p.y / w.scale));
-      polygon.Set(corners.data(), static_cast<int32>(corners.size()));
+      own.polygon.Set(corners.data(), static_cast<int32>(corners.size()));
     } else {
-      circle.m_radius = static_cast<float>(fd.radius / w.scale);
+      own.circle.m_radius = static_cast<float>(fd.radius / w.scale);
     }
-    b2FixtureDef f;
-    f.shape = isPolygon ? static_cast<const b2Shape*>(&polygon) : &circle;
-    f.density = static_cast<float>(fd.density.value_or(1.0));
-    f.friction = static_cast<float>(fd.friction);
-    f.restitution = static_cast<float>(fd.bounce);
-    f.filter.categoryBits = fd.categoryBits;
-    f.filter.maskBits = fd.maskBits;
-    f.isSensor = fd.isSensor;
-    f.userData.pointer = i + 1;  // the element number in contact events
-    impl->b2->CreateFixture(&f);
+    own.density = static_cast<float>(fd.density.value_or(1.0));
+    own.friction = static_cast<float>(fd.friction);
+    own.restitution = static_cast<float>(fd.bounce);
+    own.category = fd.categoryBits;
+    own.mask = fd.maskBits;
+    own.isSensor = fd.isSensor;
+    own.element = static_cast<int>(i + 1);
+    own.serial = w.nextFixtureSerial++;
+    own.bodySerial = impl->serial;
+    if (!own.isSensor) w.giveToBox2D(own);
     ++impl->fixtureCount;
   }
+  for (physics::Fixture& f : impl->fixtures) w.sensorContacts.add(f);
+  w.fixturesAdded = w.fixturesAdded || impl->fixtureCount > 0;
+  Impl::applyMass(*impl);
 
   impl->object = object;
   impl->objectPtr = object.get();
   impl->recordSync(*object);
-  w.fixturesAdded = w.fixturesAdded || impl->fixtureCount > 0;
   w.bodies.push_back(impl.get());
   auto body = std::shared_ptr<Body>(new Body(std::move(impl)));
   object->body = body;
@@ -625,8 +773,24 @@ void PhysicsWorld::step(double dtSeconds) {
   w->stepping = true;
   w->destroyOrphans();
   w->syncFromObjects();
-  w->world->Step(static_cast<float>(dtSeconds), w->velocityIterations, w->positionIterations);
+  // Where Box2D updates its contacts, at the start of its step.
+  w->sensorContacts.update(w->reporter(), w->placedAny || w->fixturesAdded);
+  const float dt = static_cast<float>(dtSeconds);
+  if (w->anyStepped() || dt != w->lastDt) {
+    w->world->Step(dt, w->velocityIterations, w->positionIterations);
+    w->lastDt = dt;
+  } else {
+    // Every body sleeps, is parked or stands: Box2D's step would move and
+    // update nothing (no force is kept on a sleeping body, a contact is
+    // updated only with an awake side, and the step's length is the last
+    // one's), but it would still look for new contacts after its solve.
+    const_cast<b2ContactManager&>(w->world->GetContactManager()).FindNewContacts();
+  }
+  w->sensorContacts.afterStep();
   w->fixturesAdded = false;
+  // Pairs handed to Box2D touching that it did not find touching have parted.
+  for (const auto& [a, b] : w->handedToBox2D) w->queue(ContactPhase::Ended, *a, *b);
+  w->handedToBox2D.clear();
   w->writeBackToObjects();
   std::vector<QueuedContact> batch;
   batch.swap(w->pending);

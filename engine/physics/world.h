@@ -18,7 +18,10 @@
 //
 // Contacts are collected during the step and dispatched after it, so handlers
 // may create, change and destroy bodies. Destroying a body raises no events:
-// its touching contacts end silently, on both sides.
+// its touching contacts end silently, on both sides. Pairs with a sensor on
+// either side are found by the engine's own overlap tests under Box2D's rules
+// (sensor_contacts.h), Box2D holding only solid fixtures; a step's events come
+// newest pair first, as Box2D orders its contacts.
 #include <cstdint>
 #include <functional>
 #include <memory>

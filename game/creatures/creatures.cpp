@@ -223,10 +223,13 @@ void Creatures::drawFish(const LevelConfig& level) {
   run_.fishTable.push_back(fish);
   fish_ = fish;
   killers_.diveAbove(fish->y);
+  // Placed along its way every frame, it never rests long enough to sleep;
+  // a body that may not sleep skips the physics step where it stands.
   engine_.physics().addBody(
       fish,
       {.type = BodyType::Kinematic,
-       .fixtures = {{.radius = 12, .friction = 1, .bounce = 0, .categoryBits = 2, .maskBits = 1}}});
+       .fixtures = {{.radius = 12, .friction = 1, .bounce = 0, .categoryBits = 2, .maskBits = 1}},
+       .isSleepingAllowed = false});
   fish->findStartRotation = StartRotation::AlongHeading;
   fish->rotateGradually = false;
   moveObject(timers_, *fish);

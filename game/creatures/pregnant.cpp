@@ -71,7 +71,8 @@ BodyDef babyBirdBodyDef() {
 BodyDef eggBodyDef() {
   FixtureDef circle = sensor({}, 0.1);
   circle.radius = 11;
-  return {.type = BodyType::Kinematic, .fixtures = {circle}};
+  // Placed as it falls, like the fish: it may skip the step, never sleep.
+  return {.type = BodyType::Kinematic, .fixtures = {circle}, .isSleepingAllowed = false};
 }
 
 Point eggDropPoint(double x, double y) {

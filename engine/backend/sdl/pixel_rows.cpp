@@ -443,8 +443,10 @@ void blendStraight(Uint32* dst, const Uint32* src, int n, int alphaShift) {
   }
 }
 
-int turnRow(Uint32* dst, int n, const TexelWalk& walk, TurnStyle style, Uint32 tint, Uint32 fade,
-            int alphaShift, Uint32 opaque) {
+int turnRow([[maybe_unused]] Uint32* dst, [[maybe_unused]] int n,
+            [[maybe_unused]] const TexelWalk& walk, [[maybe_unused]] TurnStyle style,
+            [[maybe_unused]] Uint32 tint, [[maybe_unused]] Uint32 fade,
+            [[maybe_unused]] int alphaShift, [[maybe_unused]] Uint32 opaque) {
 #ifdef VEX_PIXEL_ROWS_X86
   if (pathToTake() == PixelRowsPath::Avx2)
     return turnRowAvx2(dst, n, walk, style, tint, fade, alphaShift, opaque);
