@@ -12,7 +12,8 @@ class FrameStats {
  public:
   /// Notes the clocks; called once a frame is on screen (or run, headless).
   void frameShown();
-  /// {"frames": n, "monotonicMs": [...], "cpuMs": [...]}, one entry per frame,
+  /// {"frames": n, "monotonicMs": [...], "cpuMs": [...], "threadCpuMs": [...]},
+  /// one entry per frame (the process's CPU, and the drawing thread's alone),
   /// and "peakResidentKb", the process's peak resident memory so far, where
   /// the system tells it.
   nlohmann::json toJson() const;
@@ -20,6 +21,7 @@ class FrameStats {
  private:
   std::vector<double> monotonicMs_;
   std::vector<double> cpuMs_;
+  std::vector<double> threadCpuMs_;
 };
 
 }  // namespace vex::game

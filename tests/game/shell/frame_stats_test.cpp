@@ -26,13 +26,15 @@ TEST(FrameStatsTest, TheBinaryWritesOneEntryPerFrameOnClocksThatOnlyGoForward) {
   std::ifstream f(out);
   auto stats = nlohmann::json::parse(f);
   EXPECT_EQ(stats["frames"], 30);
-  for (const char* key : {"monotonicMs", "cpuMs"}) {
+  for (const char* key : {"monotonicMs", "cpuMs", "threadCpuMs"}) {
     const auto& times = stats[key];
     ASSERT_EQ(times.size(), 30u) << key;
     EXPECT_GT(times[0].get<double>(), 0) << key;
     for (size_t i = 1; i < times.size(); ++i)
       EXPECT_GE(times[i].get<double>(), times[i - 1].get<double>()) << key << " frame " << i;
   }
+  // The drawing thread's CPU is part of the process's.
+  EXPECT_LE(stats["threadCpuMs"][29].get<double>(), stats["cpuMs"][29].get<double>());
   // The peak memory is the process's own: more than its binary, less than a gigabyte.
   ASSERT_TRUE(stats.contains("peakResidentKb"));
   EXPECT_GT(stats["peakResidentKb"].get<long>(), 1024);
