@@ -15,6 +15,7 @@
 // with the window framebuffer written directly (no GL upload); any other name
 // goes to SDL_RENDER_DRIVER as it is.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,9 @@ struct Figures {
   std::vector<double> cpuPerFrame, interval, firstFrame, peakMb;
   std::vector<double> worstInterval, worstCpu, slowIntervals;
   std::vector<std::pair<double, long>> worstCpuAt;  // each round's worst CPU and its frame
+  // The drawing thread's own worst frame (work on other cores beside it left
+  // out); NaN for a build whose stats do not split it.
+  std::vector<double> worstDrawCpu;
   std::vector<double> secondCpu;              // the second frame's CPU: a new screen's kept copies
   std::vector<double> overInterval, overCpu;  // the worst around the game-over screen's opening
   std::map<std::string, std::vector<double>> steps;  // start-up step -> ms it took, per round
@@ -247,6 +251,14 @@ int main(int argc, char** argv) {
           }
           slow += iv > kSlowIntervalMs;
         }
+        double worstDraw = std::nan("");
+        if (j.contains("threadCpuMs") && j["threadCpuMs"].size() == mono.size()) {
+          const auto& own = j["threadCpuMs"];
+          worstDraw = 0;
+          for (long i = 1; i <= b; ++i)
+            worstDraw = std::max(worstDraw, own[i].get<double>() - own[i - 1].get<double>());
+        }
+        f.worstDrawCpu.push_back(worstDraw);
         double overIv = 0, overCpu = 0;
         for (long i = std::max(1L, play.gameOverFrame - kOverFramesBefore);
              i <= std::min(b, play.gameOverFrame + kOverFramesAfter); ++i) {
@@ -277,16 +289,17 @@ int main(int argc, char** argv) {
   std::printf(
       "frame cost, medians of %d rounds; each level played whole (%s) to a second of its\n"
       "game-over screen; CPU and frame ms: means over the frames after the tip closed, every\n"
-      "thread; worst: of any frame after the first (at: which, in the median round); 2nd: the\n"
-      "second frame's CPU; over: the worst from %ld frames before the game-over screen opens\n"
-      "(the result is saved) to %ld after; slow: intervals over %.0f ms;\n"
+      "thread; worst: of any frame after the first (at: which, in the median round); draw: the\n"
+      "worst frame's CPU on the drawing thread alone (what ran beside it on other cores left\n"
+      "out); 2nd: the second frame's CPU; over: the worst from %ld frames before the game-over\n"
+      "screen opens (the result is saved) to %ld after; slow: intervals over %.0f ms;\n"
       "first: a returning player's first frame, 1st launch: the very first launch's\n",
       rounds, scripts.empty() ? "tip closed, no shots" : "the level bot's scripts",
       kOverFramesBefore, kOverFramesAfter, kSlowIntervalMs);
-  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %5s %7s %7s %8s %5s %9s %10s %8s",
+  std::printf("%-10s %-10s %5s %6s  %7s %6s %8s %7s %9s %9s %5s %6s %7s %7s %8s %5s %9s %10s %8s",
               "renderer", "size", "level", "frames", "cpu ms", "budget", "frame ms", "fps",
-              "worst iv", "worst cpu", "at", "2nd cpu", "over iv", "over cpu", "slow", "first ms",
-              "1st launch", "peak MB");
+              "worst iv", "worst cpu", "at", "draw", "2nd cpu", "over iv", "over cpu", "slow",
+              "first ms", "1st launch", "peak MB");
   if (games.size() > 1) std::printf("  %s", "cpu/first first/first peak/first");
   std::printf("  build\n");
   for (size_t ci = 0; ci < configs.size(); ++ci) {
@@ -299,14 +312,16 @@ int main(int argc, char** argv) {
       std::vector<std::pair<double, long>> worstAt = f.worstCpuAt;
       std::sort(worstAt.begin(), worstAt.end());
       std::printf(
-          "%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %5ld %7.1f %7.1f %8.1f "
+          "%-10s %-10s %5d %6ld  %7.2f %5.0f%% %8.2f %7.1f %9.1f %9.1f %5ld %6.1f %7.1f %7.1f "
+          "%8.1f "
           "%5.0f "
           "%9.1f %10.1f %8.1f",
           configs[ci].renderer.c_str(), configs[ci].size.c_str(), configs[ci].level,
           plays[configs[ci].level].gameOverFrame + kFramesAfterGameOver, cpu,
           100 * cpu / (1000.0 / 60), iv, 1000 / iv, median(f.worstInterval), median(f.worstCpu),
-          worstAt[worstAt.size() / 2].second, median(f.secondCpu), median(f.overInterval),
-          median(f.overCpu), median(f.slowIntervals), first, firstLaunchMs[{ci, gi}], peak);
+          worstAt[worstAt.size() / 2].second, median(f.worstDrawCpu), median(f.secondCpu),
+          median(f.overInterval), median(f.overCpu), median(f.slowIntervals), first,
+          firstLaunchMs[{ci, gi}], peak);
       if (games.size() > 1) {
         auto base = figures.find({ci, 0});
         if (base != figures.end())
