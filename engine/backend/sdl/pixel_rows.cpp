@@ -450,12 +450,8 @@ int turnRow([[maybe_unused]] Uint32* dst, [[maybe_unused]] int n,
 #ifdef VEX_PIXEL_ROWS_X86
   if (pathToTake() == PixelRowsPath::Avx2)
     return turnRowAvx2(dst, n, walk, style, tint, fade, alphaShift, opaque);
-#else
-  // Only x86 has a wide form; elsewhere every row is turned the plain way.
-  static_cast<void>(dst), static_cast<void>(n), static_cast<void>(walk), static_cast<void>(style),
-      static_cast<void>(tint), static_cast<void>(fade), static_cast<void>(alphaShift),
-      static_cast<void>(opaque);
 #endif
+  // Elsewhere (and without AVX2) every row is turned the plain way.
   return 0;
 }
 
