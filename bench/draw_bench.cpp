@@ -13,7 +13,8 @@
 //  - "crowd": an opaque background and many animated sprites, two thirds
 //    upright (some mirrored), one third turning, alpha-blended; the raw loop is
 //    written by hand.
-// The engine's own share is (engine - raw) / engine.
+// The engine's own share is (engine - raw) / engine, none where the engine is
+// the faster.
 // Then single routines: our own copies (a turned picture, an upright one scaled
 // and faded) against SDL's calls for the same copy, in nanoseconds a pixel.
 //
@@ -226,11 +227,13 @@ void print(const std::string& scene, const std::string& size, const Summary& s) 
   for (size_t i = 0; i < s.engine.size(); ++i) ratio.push_back(s.engine[i] / s.raw[i]);
   const double e = vex::bench::median(s.engine), r = vex::bench::median(s.raw);
   const double q = vex::bench::median(ratio);
+  // Where the engine draws the same pictures faster than the raw loop, none
+  // of its frame is its own cost: the share is 0, not a negative figure.
   std::printf(
       "%-9s %-10s engine %7.3f ms  raw %7.3f ms  engine/raw %5.3f  engine's share %5.1f%%"
       "  (per frame: %d copies, %d rotated, %d triangles, %d fills)\n",
-      scene.c_str(), size.c_str(), e, r, q, 100 * (1 - 1 / q), s.copies, s.rotated, s.triangles,
-      s.fills);
+      scene.c_str(), size.c_str(), e, r, q, q > 1 ? 100 * (1 - 1 / q) : 0.0, s.copies, s.rotated,
+      s.triangles, s.fills);
 }
 
 void countKinds(const std::vector<RawDraw>& draws, Summary& s) {
